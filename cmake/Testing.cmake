@@ -1,0 +1,18 @@
+# zv_add_test(<name> SOURCES <files...> LIBS <targets...> [QT])
+# One GoogleTest executable per area. QT tests run on the offscreen platform,
+# so no X server is needed.
+function(zv_add_test name)
+    cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE
+        ZV_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+        ZV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    set(env "")
+    if(ARG_QT)
+        set(env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    gtest_discover_tests(${name}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "${env}")
+endfunction()

@@ -1,0 +1,40 @@
+#include "message_seam.h"
+
+#include <cstdio>
+
+#include "ansi_text.h"
+
+namespace platform {
+namespace {
+
+class StderrSeam final : public MessageSeam {
+public:
+    int showMessageBox(const MessageBoxRequest& request) override {
+        std::fprintf(stderr, "[%s] %s\n", ansiToUtf8(request.caption).c_str(),
+                     ansiToUtf8(request.text).c_str());
+        switch (request.buttons) {
+        case BoxButtons::Ok:
+            return IDOK;
+        case BoxButtons::YesNo:
+            return IDYES;
+        case BoxButtons::RetryCancel:
+            return IDCANCEL;
+        }
+        return 0;
+    }
+};
+
+StderrSeam theFallback;
+MessageSeam* theSeam = nullptr;
+
+} // namespace
+
+MessageSeam& messageSeam() { return theSeam ? *theSeam : theFallback; }
+
+MessageSeam* installMessageSeam(MessageSeam* seam) {
+    MessageSeam* previous = theSeam;
+    theSeam = seam;
+    return previous;
+}
+
+} // namespace platform

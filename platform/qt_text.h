@@ -1,0 +1,17 @@
+// Windows-1252 bytes to and from Qt strings: the one place where the system's
+// own text meets Qt.
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+QString toQString(std::string_view ansi);
+
+// Nothing if the text holds a character Windows-1252 cannot hold.
+std::optional<std::string> fromQString(const QString& text);
+
+} // namespace platform

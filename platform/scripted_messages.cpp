@@ -1,0 +1,23 @@
+#include "scripted_messages.h"
+
+namespace platform {
+
+int ScriptedMessages::showMessageBox(const MessageBoxRequest& request) {
+    shown_.push_back(request);
+    if (!script_.empty()) {
+        int reply = script_.front();
+        script_.pop_front();
+        return reply;
+    }
+    switch (request.buttons) {
+    case BoxButtons::Ok:
+        return IDOK;
+    case BoxButtons::YesNo:
+        return IDYES;
+    case BoxButtons::RetryCancel:
+        return IDCANCEL;
+    }
+    return 0;
+}
+
+} // namespace platform

@@ -1,0 +1,35 @@
+// A message seam for tests: records every box and answers from a script.
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "message_seam.h"
+
+namespace platform {
+
+class ScriptedMessages final : public MessageSeam {
+public:
+    ScriptedMessages() { previous_ = installMessageSeam(this); }
+    ~ScriptedMessages() override { installMessageSeam(previous_); }
+    ScriptedMessages(const ScriptedMessages&) = delete;
+    ScriptedMessages& operator=(const ScriptedMessages&) = delete;
+
+    // Queues the answers of the next boxes. A box without a queued answer
+    // takes its first button, except Retry/Cancel, which cancels so that a
+    // retry loop under test always ends.
+    void answer(int reply) { script_.push_back(reply); }
+
+    int showMessageBox(const MessageBoxRequest& request) override;
+
+    const std::vector<MessageBoxRequest>& shown() const { return shown_; }
+    const MessageBoxRequest& last() const { return shown_.back(); }
+    void clear() { shown_.clear(); }
+
+private:
+    std::deque<int> script_;
+    std::vector<MessageBoxRequest> shown_;
+    MessageSeam* previous_ = nullptr;
+};
+
+} // namespace platform

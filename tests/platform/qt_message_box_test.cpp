@@ -1,0 +1,112 @@
+// The real boxes, driven from a timer while they run their own loop: the
+// box found must carry the requested caption, icon and buttons, be modal for
+// the application and own no parent.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "qt_message_box.h"
+#include "translations.h"
+
+using namespace platform;
+
+namespace {
+
+struct SeenBox {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    Qt::WindowModality modality = Qt::NonModal;
+    bool hasParent = true;
+    QStringList buttonTexts;
+};
+
+// Answers the next box with `press` and reports what it looked like.
+void answerNextBox(SeenBox& seen, QMessageBox::StandardButton press) {
+    QTimer::singleShot(0, [&seen, press] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.buttons = box->standardButtons();
+        seen.modality = box->windowModality();
+        seen.hasParent = box->parentWidget() != nullptr;
+        for (auto* b : box->buttons())
+            seen.buttonTexts << b->text();
+        box->button(press)->click();
+    });
+}
+
+class QtBoxes : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test";
+        static char* argv[] = {name, nullptr};
+        static QApplication app(argc, argv);
+        installGermanTranslations(app);
+    }
+    QtMessageSeam seam;
+};
+
+} // namespace
+
+TEST_F(QtBoxes, WarningWithEmptyCaption) {
+    SeenBox seen;
+    answerNextBox(seen, QMessageBox::Ok);
+    MessageBoxRequest request{"Kann Datei 'a.dat' nicht \xf6" "ffnen", "", BoxIcon::Exclamation,
+                              BoxButtons::Ok, FocusAfterBox::LeaveAlone};
+    EXPECT_EQ(seam.showMessageBox(request), IDOK);
+    EXPECT_EQ(seen.title, QString());
+    EXPECT_EQ(seen.text, QString::fromUtf8("Kann Datei 'a.dat' nicht \u00f6ffnen"));
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.buttons, QMessageBox::Ok);
+    EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+    EXPECT_FALSE(seen.hasParent);
+}
+
+TEST_F(QtBoxes, AnswersAndGermanButtons) {
+    struct Case {
+        BoxButtons buttons;
+        QMessageBox::StandardButton press;
+        int answer;
+        QString germanText;
+    } cases[] = {
+        {BoxButtons::YesNo, QMessageBox::Yes, IDYES, "&Ja"},
+        {BoxButtons::YesNo, QMessageBox::No, IDNO, "&Nein"},
+        {BoxButtons::RetryCancel, QMessageBox::Retry, IDRETRY, "&Wiederholen"},
+        {BoxButtons::RetryCancel, QMessageBox::Cancel, IDCANCEL, "&Abbrechen"},
+    };
+    for (const auto& c : cases) {
+        SeenBox seen;
+        answerNextBox(seen, c.press);
+        EXPECT_EQ(seam.showMessageBox({"?", "Frage", BoxIcon::Question, c.buttons, {}}), c.answer);
+        EXPECT_EQ(seen.title, "Frage");
+        EXPECT_TRUE(seen.buttonTexts.contains(c.germanText)) << seen.buttonTexts.join(",").toStdString();
+    }
+}
+
+TEST_F(QtBoxes, FocusComesBackOnlyWhenAsked) {
+    QWidget window;
+    auto* first = new QLineEdit(&window);
+    auto* second = new QLineEdit(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    first->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), first);
+
+    SeenBox seen;
+    QTimer::singleShot(0, [&] {
+        second->setFocus(); // something moves the focus while the box is up
+        answerNextBox(seen, QMessageBox::Cancel);
+    });
+    seam.showMessageBox({"x", "", BoxIcon::None, BoxButtons::RetryCancel, FocusAfterBox::Restore});
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), first);
+}

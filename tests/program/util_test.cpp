@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "devnames.h"
+#include "scripted_messages.h"
+#include "stringtable.h"
+#include "util.h"
+
+using namespace platform;
+
+namespace {
+
+// The pieces of a double-zero-terminated filter list.
+std::vector<std::string> filterPieces(const char* filter) {
+    std::vector<std::string> pieces;
+    for (const char* p = filter;; p += pieces.back().size() + 1) {
+        pieces.emplace_back(p);
+        if (pieces.back().empty())
+            break;
+    }
+    return pieces;
+}
+
+} // namespace
+
+TEST(StringTable, TextsAreWindows1252Bytes) {
+    EXPECT_EQ(loadString(0, 130), "Zorvan %s Seite %d");
+    EXPECT_EQ(loadString(22, 130), "Kann Datei '%s' nicht \xf6" "ffnen");
+    EXPECT_EQ(loadString(37, 130), "Maximalma\xdf eines Formulars:\n\t%d %s");
+    EXPECT_EQ(loadString(42, 130), "Der Ger\xe4tetreiber von %s unterst\xfctztWindows 3.0 nicht");
+    EXPECT_EQ(loadString(6, 130), "nicht belegt"); // carried though nothing shows it
+    EXPECT_EQ(loadString(13, 130), "");
+    EXPECT_EQ(loadString(101, 130), "Kein String unter %d");
+    EXPECT_EQ(loadString(33, 10), "interner F");
+}
+
+TEST(Messages, BoxesCarryTheirIconButtonsAndCaption) {
+    ScriptedMessages boxes;
+    printError(22, "a.dat");
+    EXPECT_EQ(boxes.last().text, "Kann Datei 'a.dat' nicht \xf6" "ffnen");
+    EXPECT_EQ(boxes.last().icon, BoxIcon::Exclamation);
+    EXPECT_EQ(boxes.last().buttons, BoxButtons::Ok);
+    EXPECT_EQ(boxes.last().caption, "");
+    EXPECT_EQ(boxes.last().focus, FocusAfterBox::LeaveAlone);
+
+    EXPECT_EQ(printInternError(33, "FIELD", 7), IDOK);
+    EXPECT_EQ(boxes.last().text, "interner Fehler in Modul FIELD an Zeile 7");
+    EXPECT_EQ(boxes.last().icon, BoxIcon::Stop);
+
+    boxes.answer(IDNO);
+    EXPECT_EQ(YesNoQuery(7, "x.par"), IDNO);
+    EXPECT_EQ(boxes.last().icon, BoxIcon::Question);
+    EXPECT_EQ(boxes.last().buttons, BoxButtons::YesNo);
+
+    boxes.answer(IDRETRY);
+    EXPECT_EQ(RetryCancelBox(24, "f.fsa"), IDRETRY);
+    EXPECT_EQ(boxes.last().icon, BoxIcon::None);
+    EXPECT_EQ(boxes.last().buttons, BoxButtons::RetryCancel);
+    EXPECT_EQ(boxes.last().focus, FocusAfterBox::Restore);
+
+    OkMsgBox("Info", "%d Seiten", 3);
+    EXPECT_EQ(boxes.last().caption, "Info");
+    EXPECT_EQ(boxes.last().text, "3 Seiten");
+    EXPECT_EQ(boxes.last().focus, FocusAfterBox::Restore);
+}
+
+TEST(Messages, ExitTheApplicationOnlyShowsABox) {
+    ScriptedMessages boxes;
+    exitTheApplication("TOKENIZE", 174, "not yet implemented");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last().caption, "fatal error");
+    EXPECT_EQ(boxes.last().text, "In file TOKENIZE line 174 error'not yet implemented'");
+}
+
+TEST(Messages, LongTextsAreCut) {
+    ScriptedMessages boxes;
+    const std::string longName(1000, 'n');
+    printError(22, longName.c_str());
+    EXPECT_EQ(boxes.last().text.size(), 511u);
+    YesNoQuery(7, longName.c_str());
+    EXPECT_EQ(boxes.last().text.size(), 255u);
+
+    char caption[132];
+    getMessage(caption, 8, "form.fsa");
+    EXPECT_STREQ(caption, "Die Datei form.fsa wird gelesen");
+    char tiny[10];
+    getMessage(tiny, 8, "form.fsa");
+    EXPECT_STREQ(tiny, "Die Datei");
+}
+
+TEST(Messages, FilterAndTitle) {
+    ScriptedMessages boxes;
+    const char* filter = mkFilter(3);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filterPieces(filter),
+              (std::vector<std::string>{"Daten (*.dat)", "*.dat", "Alle (*.*)", "*.*", ""}));
+    EXPECT_EQ(filterPieces(mkFilter(2)).at(0), "systmabh\xe4ngig(*.fsa)");
+    EXPECT_STREQ(mkTitle(81), "Formular \xf6" "ffnen");
+    EXPECT_TRUE(boxes.shown().empty());
+
+    for (auto* make : {&mkFilter, &mkTitle}) {
+        boxes.clear();
+        EXPECT_EQ(make(13), nullptr);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.last().text, "Kein String unter 13");
+        EXPECT_EQ(boxes.last().icon, BoxIcon::Stop);
+    }
+}
+
+TEST(Messages, WriteableFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "zv_writeable";
+    fs::create_directories(dir);
+    const std::string file = (dir / "m.par").string();
+    std::fclose(std::fopen(file.c_str(), "w"));
+    EXPECT_NE(writeableFile(file.c_str()), 0);
+    ::chmod(file.c_str(), 0444);
+    EXPECT_EQ(writeableFile(file.c_str()), 0);
+    EXPECT_EQ(writeableFile((dir / "none.par").c_str()), 0);
+    EXPECT_EQ(writeableFile(dir.c_str()), 0);
+    fs::remove_all(dir);
+}
+
+TEST(Messages, ReportOldDriverNamesTheDevice) {
+    ScriptedMessages boxes;
+    reportOldDriver(makeDevNames("CUPS", "Laser 5", "lpt1"));
+    EXPECT_EQ(boxes.last().text, "Der Ger\xe4tetreiber von Laser 5 unterst\xfctztWindows 3.0 nicht");
+    reportOldDriver(std::vector<std::uint8_t>{1, 2});
+    EXPECT_EQ(boxes.last().text, "Der Ger\xe4tetreiber von  unterst\xfctztWindows 3.0 nicht");
+}

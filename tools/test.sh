@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the normal build, the build under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
+# libFuzzer target. Exits non-zero when anything fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+tools/deps.sh
+
+export QT_QPA_PLATFORM=offscreen
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export ASAN_OPTIONS="detect_leaks=1"
+jobs=$(nproc)
+
+configure() { # build-dir, extra cmake arguments
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja -Wno-dev "$@" >/dev/null
+}
+
+configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/release -j "$jobs"
+
+configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BENCH=OFF
+cmake --build build/sanitize -j "$jobs"
+
+configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DZV_FUZZ=ON -DZV_BENCH=OFF
+cmake --build build/fuzz --target fuzzers -j "$jobs"
+tools/fuzz.sh build/fuzz "${ZV_FUZZ_SECONDS:-20}"
+
+echo "== tests under the sanitizers"
+ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+echo "== tests"
+ctest --test-dir build/release --output-on-failure -j "$jobs"
