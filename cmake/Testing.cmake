@@ -1,10 +1,14 @@
 # zv_add_test(<name> SOURCES <files...> LIBS <targets...> [QT])
-# One GoogleTest executable per area. QT tests run on the offscreen platform,
-# so no X server is needed.
+# One GoogleTest executable per area. QT tests get a main with one
+# QApplication and run on the offscreen platform, so no X server is needed.
 function(zv_add_test name)
     cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    if(ARG_QT)
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} zv_qt_test_main GTest::gtest)
+    else()
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    endif()
     target_compile_definitions(${name} PRIVATE
         ZV_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
         ZV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -56,6 +56,12 @@ int answerOf(int qtButton) {
 
 } // namespace
 
+QString windowTitleFor(std::string_view caption) {
+    // Qt puts the application's name into a title bar whose title is empty;
+    // a single space keeps the bar visibly empty.
+    return caption.empty() ? QStringLiteral(" ") : toQString(caption);
+}
+
 int QtMessageSeam::showMessageBox(const MessageBoxRequest& request) {
     if (!QApplication::instance())
         return 0;
@@ -63,8 +69,8 @@ int QtMessageSeam::showMessageBox(const MessageBoxRequest& request) {
     // focus only goes back to a window that still exists.
     QPointer<QWidget> hadFocus = QApplication::focusWidget();
 
-    QMessageBox box(qtIcon(request.icon), toQString(request.caption), toQString(request.text),
-                    qtButtons(request.buttons), nullptr);
+    QMessageBox box(qtIcon(request.icon), windowTitleFor(request.caption),
+                    toQString(request.text), qtButtons(request.buttons), nullptr);
     box.setWindowModality(Qt::ApplicationModal);
     // Escape answers the box's cancelling button, as on Windows.
     if (request.buttons == BoxButtons::Ok)

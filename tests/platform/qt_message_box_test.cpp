@@ -10,7 +10,6 @@
 #include <QTimer>
 
 #include "qt_message_box.h"
-#include "translations.h"
 
 using namespace platform;
 
@@ -37,20 +36,13 @@ void answerNextBox(SeenBox& seen, QMessageBox::StandardButton press) {
         seen.modality = box->windowModality();
         seen.hasParent = box->parentWidget() != nullptr;
         for (auto* b : box->buttons())
-            seen.buttonTexts << b->text();
+            seen.buttonTexts << b->text().remove('&');
         box->button(press)->click();
     });
 }
 
 class QtBoxes : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-        installGermanTranslations(app);
-    }
     QtMessageSeam seam;
 };
 
@@ -62,7 +54,7 @@ TEST_F(QtBoxes, WarningWithEmptyCaption) {
     MessageBoxRequest request{"Kann Datei 'a.dat' nicht \xf6" "ffnen", "", BoxIcon::Exclamation,
                               BoxButtons::Ok, FocusAfterBox::LeaveAlone};
     EXPECT_EQ(seam.showMessageBox(request), IDOK);
-    EXPECT_EQ(seen.title, QString());
+    EXPECT_EQ(seen.title.trimmed(), QString()); // and not the application's name
     EXPECT_EQ(seen.text, QString::fromUtf8("Kann Datei 'a.dat' nicht \u00f6ffnen"));
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
     EXPECT_EQ(seen.buttons, QMessageBox::Ok);
@@ -77,10 +69,10 @@ TEST_F(QtBoxes, AnswersAndGermanButtons) {
         int answer;
         QString germanText;
     } cases[] = {
-        {BoxButtons::YesNo, QMessageBox::Yes, IDYES, "&Ja"},
-        {BoxButtons::YesNo, QMessageBox::No, IDNO, "&Nein"},
-        {BoxButtons::RetryCancel, QMessageBox::Retry, IDRETRY, "&Wiederholen"},
-        {BoxButtons::RetryCancel, QMessageBox::Cancel, IDCANCEL, "&Abbrechen"},
+        {BoxButtons::YesNo, QMessageBox::Yes, IDYES, "Ja"},
+        {BoxButtons::YesNo, QMessageBox::No, IDNO, "Nein"},
+        {BoxButtons::RetryCancel, QMessageBox::Retry, IDRETRY, "Wiederholen"},
+        {BoxButtons::RetryCancel, QMessageBox::Cancel, IDCANCEL, "Abbrechen"},
     };
     for (const auto& c : cases) {
         SeenBox seen;
@@ -92,21 +84,35 @@ TEST_F(QtBoxes, AnswersAndGermanButtons) {
 }
 
 TEST_F(QtBoxes, FocusComesBackOnlyWhenAsked) {
-    QWidget window;
-    auto* first = new QLineEdit(&window);
-    auto* second = new QLineEdit(&window);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    first->setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), first);
+    for (auto focus : {FocusAfterBox::Restore, FocusAfterBox::LeaveAlone}) {
+        QWidget window;
+        auto* first = new QLineEdit(&window);
+        auto* second = new QLineEdit(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        first->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), first);
+        SeenBox seen;
+        QTimer::singleShot(0, [&] {
+            second->setFocus(); // something moves the focus while the box is up
+            answerNextBox(seen, QMessageBox::Cancel);
+        });
+        seam.showMessageBox({"x", "", BoxIcon::None, BoxButtons::RetryCancel, focus});
+        EXPECT_EQ(window.focusWidget(), focus == FocusAfterBox::Restore ? first : second);
+    }
+}
 
+TEST_F(QtBoxes, AWindowDestroyedMeanwhileIsNotTouched) {
+    auto* window = new QWidget;
+    auto* edit = new QLineEdit(window);
+    window->show();
+    QApplication::setActiveWindow(window);
+    edit->setFocus();
     SeenBox seen;
     QTimer::singleShot(0, [&] {
-        second->setFocus(); // something moves the focus while the box is up
-        answerNextBox(seen, QMessageBox::Cancel);
+        delete window;
+        answerNextBox(seen, QMessageBox::Ok);
     });
-    seam.showMessageBox({"x", "", BoxIcon::None, BoxButtons::RetryCancel, FocusAfterBox::Restore});
-    QApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), first);
+    EXPECT_EQ(seam.showMessageBox({"x", "", BoxIcon::None, BoxButtons::Ok, FocusAfterBox::Restore}),
+              IDOK);
 }
