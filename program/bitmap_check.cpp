@@ -1,0 +1,80 @@
+#include "bitmap_check.h"
+
+#include "util.h"
+
+std::uint64_t bitmapBytesNeeded(const BitmapInfoHeader& header) {
+    const std::uint64_t stride =
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(header.biWidth)) *
+             header.biBitCount +
+         31) /
+        32 * 4;
+    return BitmapInfoHeader::kSize + 4ull * getNumColors(header) +
+           stride * static_cast<std::uint32_t>(header.biHeight);
+}
+
+BitmapFault checkBitmap(const BitmapInfoHeader& header, std::uint64_t blockBytes, bool checkDepth) {
+    if (header.biCompression != 0)
+        return BitmapFault::compressed;
+    if (header.biHeight < 0)
+        return BitmapFault::topDown;
+    if (header.biWidth <= 0 || header.biHeight == 0)
+        return BitmapFault::noPixels;
+    const int bits = header.biBitCount;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24) {
+        if (checkDepth || bits == 0 || bits > 32)
+            return BitmapFault::depth;
+    }
+    const std::uint64_t needed = bitmapBytesNeeded(header);
+    if (needed > kLargestBlock)
+        return BitmapFault::tooLarge;
+    if (needed > blockBytes)
+        return BitmapFault::doesNotFit;
+    return BitmapFault::none;
+}
+
+namespace {
+
+void warn(const char* format, std::initializer_list<FormatArg> args) {
+    platform::MessageBoxRequest request;
+    request.text = platform::formatText(format, args, 511);
+    request.icon = platform::BoxIcon::Exclamation;
+    platform::messageSeam().showMessageBox(request);
+}
+
+} // namespace
+
+void reportBitmapFault(BitmapFault fault, const BitmapInfoHeader& header) {
+    // Windows-1252 texts: \xe4 is a-umlaut, \xf6 o-umlaut, \xfc u-umlaut.
+    switch (fault) {
+    case BitmapFault::none:
+        return;
+    case BitmapFault::compressed:
+        warn("Die Bitmap ist komprimiert gespeichert.\nEs k\xf6"
+             "nnen nur unkomprimierte Bitmaps gezeigt werden.",
+             {});
+        return;
+    case BitmapFault::topDown:
+        warn("Die Bitmap ist von oben nach unten gespeichert.\nEs k\xf6"
+             "nnen nur Bitmaps gezeigt werden, deren unterste Zeile zuerst kommt.",
+             {});
+        return;
+    case BitmapFault::noPixels:
+        warn("Die Bitmap hat keine Bildpunkte.", {});
+        return;
+    case BitmapFault::depth:
+        warn("Bitmaps mit %d Bit pro Bildpunkt k\xf6"
+             "nnen nicht gezeigt werden.\nM\xf6glich sind 1, 4, 8 und 24 Bit.",
+             {static_cast<int>(header.biBitCount)});
+        return;
+    case BitmapFault::tooLarge: {
+        const std::uint64_t needed = bitmapBytesNeeded(header);
+        printError(31, static_cast<long long>(needed > 0x7fffffffu ? 0x7fffffffu : needed));
+        return;
+    }
+    case BitmapFault::doesNotFit:
+        warn("Die Bitmap ist unvollst\xe4ndig: Kopf, Farbtabelle und Bildzeilen\n"
+             "passen nicht in die Datei.",
+             {});
+        return;
+    }
+}

@@ -1,0 +1,30 @@
+// What the adaptation can show: uncompressed rows stored bottom-up, 1, 4, 8
+// or 24 bits per pixel, and header, colour table and rows inside the block.
+// Bitmaps outside that are refused with a warning that says why.
+#pragma once
+
+#include <cstdint>
+
+#include "image.h"
+
+enum class BitmapFault {
+    none,
+    compressed,
+    topDown,
+    noPixels,
+    depth,
+    tooLarge,  // more than kLargestBlock bytes
+    doesNotFit // header, colour table and rows need more than the block holds
+};
+
+// The fault of a DIB with `header` in a block of `blockBytes` bytes. With
+// `checkDepth` false an unusual bit depth is left to the adaptation.
+BitmapFault checkBitmap(const BitmapInfoHeader& header, std::uint64_t blockBytes,
+                        bool checkDepth = true);
+
+// Bytes that header, colour table and rows need (40 + 4 x colours + stride x
+// height), without wrapping; for positive sizes.
+std::uint64_t bitmapBytesNeeded(const BitmapInfoHeader& header);
+
+// Shows the warning for `fault` (message 31 for tooLarge).
+void reportBitmapFault(BitmapFault fault, const BitmapInfoHeader& header);

@@ -1,0 +1,167 @@
+// A page image: the scanned picture of a paper page, shown behind the fields.
+// It holds up to three forms at once: the packed DIB as read from a bitmap
+// file or a portable form file, the device bitmap adapted to the page and the
+// screen, and the memory device context the main window copies it from.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "device.h"
+#include "progress.h"
+
+// The 40-byte BITMAPINFOHEADER at the start of a packed DIB, little-endian.
+struct BitmapInfoHeader {
+    static constexpr std::size_t kSize = 40;
+    std::uint32_t biSize = 0;
+    std::int32_t biWidth = 0;
+    std::int32_t biHeight = 0;
+    std::uint16_t biPlanes = 0;
+    std::uint16_t biBitCount = 0;
+    std::uint32_t biCompression = 0;
+    std::uint32_t biSizeImage = 0;
+    std::int32_t biXPelsPerMeter = 0;
+    std::int32_t biYPelsPerMeter = 0;
+    std::uint32_t biClrUsed = 0;
+    std::uint32_t biClrImportant = 0;
+
+    static BitmapInfoHeader load(const std::uint8_t* bytes);
+    void store(std::uint8_t* bytes) const;
+};
+
+// Entries of the colour table behind `header`.
+int getNumColors(const BitmapInfoHeader& header);
+
+// Row length of a DIB row: ((width x bits + 31) / 32) x 4, in 32 bits.
+std::int32_t dibStride(std::int32_t width, int bitCount);
+
+// The "info" box for an operation a class of image does not have.
+void notThere(const char* name);
+
+// A logical palette (LOGPALETTE): version 0x0300 and the entries.
+struct LogPalette {
+    std::uint16_t palVersion = 0x0300;
+    std::vector<PaletteEntry> entries;
+};
+
+// Largest memory block the image code asks for. Larger requests fail like a
+// failed allocation (message 31), so damaged sizes never claim gigabytes.
+constexpr std::uint32_t kLargestBlock = 256u * 1024u * 1024u;
+
+class Image {
+public:
+    Image() = default;
+    virtual ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    virtual int readHeader(const char* header);
+    virtual int getWidth();
+    virtual int getHeight();
+    virtual int getHRes();
+    virtual int getVRes();
+    virtual int readImage(const int file, Progress& meter);
+
+    // Opens a bitmap file and recognises it; a BMImage or PCXImage with its
+    // header read, owned by the caller, or null.
+    static Image* processHeader(const char* path);
+
+    int makeNumColors();
+    std::unique_ptr<LogPalette> getLogPalette();
+    void makePalette();
+    std::unique_ptr<DeviceBitmap> makeBitmap(const Device& device);
+    int setHRes(int dpi);
+    int setVRes(int dpi);
+    int complete() const { return dib != nullptr ? 1 : 0; }
+    int ddbOnly() const { return dib == nullptr && hbitmap != nullptr ? 1 : 0; }
+    const MemoryContext* getHdc() const { return hdc.get(); }
+    const Palette* getHpal() const { return hpal.get(); }
+
+    // Image records of form files.
+    long dibSize(const BitmapInfoHeader* header = nullptr);
+    int writeDib(const int file, Progress& meter);
+    int readDib(const int file, Progress& meter);
+    int writeDdb(const int file, Progress& meter);
+    int readDdb(const int file, Progress& meter);
+    static int writeHuge(const int file, const std::uint8_t* block, std::uint32_t size,
+                         Progress& meter);
+
+    // Adaptation to a page of `width` x `height` twips on `device`, and the
+    // memory context of an image that holds only its device bitmap.
+    int mkMemHdc(const Device& device, int width, int height, Progress& meter);
+    int mkMemHdc(const Device& device);
+
+    // The packed DIB and its size in bytes, or null.
+    const std::uint8_t* dibBytes() const { return dib.get(); }
+    std::uint32_t dibByteCount() const { return dibBytes_; }
+    // Takes `block` of `size` bytes as the image's DIB.
+    void setDib(std::unique_ptr<std::uint8_t[]> block, std::uint32_t size);
+    const DeviceBitmap* getBitmap() const { return hbitmap.get(); }
+    unsigned short getNumColorsHeld() const { return numColors; }
+
+protected:
+    void releaseDib();
+
+    std::unique_ptr<std::uint8_t[]> dib;
+    std::unique_ptr<Palette> hpal;
+    std::unique_ptr<DeviceBitmap> hbitmap;
+    std::unique_ptr<MemoryContext> hdc;
+    unsigned short numColors = 0;
+
+private:
+    std::uint32_t dibBytes_ = 0;
+};
+
+class BMImage : public Image {
+public:
+    static constexpr std::size_t headerSize() { return 14; }
+
+    int readHeader(const char* header) override;
+    int getWidth() override;
+    int getHeight() override;
+    int getHRes() override;
+    int getVRes() override;
+    int readImage(const int file, Progress& meter) override;
+
+    // The 14-byte file header.
+    struct FileHeader {
+        std::uint16_t bfType = 0;
+        std::uint32_t bfSize = 0;
+        std::uint16_t bfReserved1 = 0;
+        std::uint16_t bfReserved2 = 0;
+        std::uint32_t bfOffBits = 0;
+    };
+    const FileHeader& getFileHeader() const { return fileHeader; }
+    const BitmapInfoHeader& getInfoHeader() const { return infoHeader; }
+
+private:
+    FileHeader fileHeader;
+    BitmapInfoHeader infoHeader;
+};
+
+class PCXImage : public Image {
+public:
+    static constexpr std::size_t headerSize() { return 128; }
+
+    int readHeader(const char* header) override;
+    int getWidth() override;
+    int getHeight() override;
+    int getHRes() override;
+    int getVRes() override;
+    // Not the virtual slot: PCX pixels are not read.
+    int readImage(const int file);
+    using Image::readImage;
+
+private:
+    std::uint8_t header[128] = {};
+};
+
+// Adaptation helpers.
+int adaptBits(const std::uint8_t* source, const std::uint8_t* adapted,
+              std::unique_ptr<std::uint8_t[]>& bits, Progress& meter);
+void reduceRatio(std::int32_t a, std::int32_t b, std::uint16_t& ra, std::uint16_t& rb);
+int get1Pixel(unsigned char byte, int x);
+unsigned char put1Pixel(unsigned char value, int x);
+int get4Pixel(unsigned char byte, int x);
+unsigned char put4Pixel(unsigned char value, int x);

@@ -1,0 +1,294 @@
+// Adapting a page image to the page and the screen: every destination pixel
+// is a copy of one source pixel (no colour arithmetic), chosen by adding the
+// reduced size ratio as the original's 16-bit sums did. The sums here are 32
+// bits wide, so the choice is exactly
+//   destination row r    = source row    min((r + 1) x Hs / Hd, Hs - 1),
+//   destination pixel c  = source pixel  min((c + 1) x Ws / Wd, Ws - 1)
+// for every size. The pixel choice of a row is the same for all rows, so it is
+// worked out once; each row then touches its destination pixels once and only
+// the source rows that are sampled are read.
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "bitmap_check.h"
+#include "bytes_le.h"
+#include "image.h"
+#include "util.h"
+
+namespace {
+
+constexpr std::uint16_t smallPrimes[] = {2, 3, 5, 7, 11, 13, 17};
+constexpr std::uint8_t bitMask[] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
+
+struct Frame {
+    const std::uint8_t* sourceRows = nullptr;
+    std::int32_t sourceStride = 0;
+    std::int32_t ws = 0, hs = 0;
+    std::uint8_t* destRows = nullptr;
+    std::int32_t destStride = 0;
+    std::int32_t wd = 0, hd = 0;
+};
+
+// Source pixel of each destination pixel, by the running sum.
+std::vector<std::uint32_t> pixelChoice(std::int32_t ws, std::int32_t wd) {
+    std::uint16_t xs = 0, xd = 0;
+    reduceRatio(ws, wd, xs, xd);
+    std::vector<std::uint32_t> choice(static_cast<std::size_t>(wd));
+    std::uint32_t sum = 0;
+    std::int32_t c = 0;
+    for (std::int32_t k = 0; k < ws && c < wd; ++k) {
+        sum += xd;
+        while (sum > xs && c < wd) {
+            choice[c++] = static_cast<std::uint32_t>(k);
+            sum -= xs;
+        }
+    }
+    while (c < wd)
+        choice[c++] = static_cast<std::uint32_t>(ws - 1);
+    return choice;
+}
+
+// Runs the row frame: one destination row per meter step. 0 done, 1 cancelled.
+template <class ProduceRow> int adaptRows(const Frame& f, Progress& meter, ProduceRow produce) {
+    meter.setup("Bitmap anpassen", static_cast<unsigned short>(f.hd));
+    std::uint16_t ys = 0, yd = 0;
+    reduceRatio(f.hs, f.hd, ys, yd);
+    std::uint32_t sum = 0;
+    std::int32_t r = 0;
+    for (std::int32_t i = 0; i < f.hs && r < f.hd; ++i) {
+        sum += yd;
+        while (sum > ys && r < f.hd) {
+            produce(f.sourceRows + static_cast<std::size_t>(i) * f.sourceStride,
+                    f.destRows + static_cast<std::size_t>(r) * f.destStride);
+            if (meter.step() == 0)
+                return 1;
+            sum -= ys;
+            ++r;
+        }
+    }
+    for (; r < f.hd; ++r) {
+        produce(f.sourceRows + static_cast<std::size_t>(f.hs - 1) * f.sourceStride,
+                f.destRows + static_cast<std::size_t>(r) * f.destStride);
+        if (meter.step() == 0)
+            return 1;
+    }
+    return 0;
+}
+
+void clearTail(std::uint8_t* row, std::size_t used, std::int32_t stride) {
+    if (used < static_cast<std::size_t>(stride))
+        std::memset(row + used, 0, static_cast<std::size_t>(stride) - used);
+}
+
+int adapt1Bit(const Frame& f, Progress& meter) {
+    const std::vector<std::uint32_t> choice = pixelChoice(f.ws, f.wd);
+    const std::size_t full = static_cast<std::size_t>(f.wd) / 8;
+    const int rest = f.wd % 8;
+    return adaptRows(f, meter, [&](const std::uint8_t* src, std::uint8_t* dst) {
+        const std::uint32_t* k = choice.data();
+        for (std::size_t b = 0; b < full; ++b, k += 8) {
+            unsigned char byte = 0;
+            for (int x = 0; x < 8; ++x)
+                byte |= put1Pixel(static_cast<unsigned char>(get1Pixel(src[k[x] >> 3], k[x])), x);
+            dst[b] = byte;
+        }
+        std::size_t used = full;
+        if (rest != 0) {
+            unsigned char byte = 0;
+            for (int x = 0; x < rest; ++x)
+                byte |= put1Pixel(static_cast<unsigned char>(get1Pixel(src[k[x] >> 3], k[x])), x);
+            dst[used++] = byte;
+        }
+        clearTail(dst, used, f.destStride);
+    });
+}
+
+int adapt4Bit(const Frame& f, Progress& meter) {
+    const std::vector<std::uint32_t> choice = pixelChoice(f.ws, f.wd);
+    const std::size_t pairs = static_cast<std::size_t>(f.wd) / 2;
+    return adaptRows(f, meter, [&](const std::uint8_t* src, std::uint8_t* dst) {
+        const std::uint32_t* k = choice.data();
+        for (std::size_t b = 0; b < pairs; ++b, k += 2) {
+            const auto left = static_cast<unsigned char>(get4Pixel(src[k[0] >> 1], k[0]));
+            const auto right = static_cast<unsigned char>(get4Pixel(src[k[1] >> 1], k[1]));
+            dst[b] = put4Pixel(left, 0) | put4Pixel(right, 1);
+        }
+        std::size_t used = pairs;
+        if (f.wd % 2 != 0)
+            dst[used++] = put4Pixel(static_cast<unsigned char>(get4Pixel(src[k[0] >> 1], k[0])), 0);
+        clearTail(dst, used, f.destStride);
+    });
+}
+
+int adapt8Bit(const Frame& f, Progress& meter) {
+    const std::vector<std::uint32_t> choice = pixelChoice(f.ws, f.wd);
+    return adaptRows(f, meter, [&](const std::uint8_t* src, std::uint8_t* dst) {
+        const std::uint32_t* k = choice.data();
+        for (std::int32_t c = 0; c < f.wd; ++c)
+            dst[c] = src[k[c]];
+        clearTail(dst, static_cast<std::size_t>(f.wd), f.destStride);
+    });
+}
+
+int adapt24Bit(const Frame& f, Progress& meter) {
+    std::vector<std::uint32_t> choice = pixelChoice(f.ws, f.wd);
+    for (std::uint32_t& k : choice)
+        k *= 3;
+    return adaptRows(f, meter, [&](const std::uint8_t* src, std::uint8_t* dst) {
+        const std::uint32_t* k = choice.data();
+        std::uint8_t* out = dst;
+        for (std::int32_t c = 0; c < f.wd; ++c, out += 3) {
+            const std::uint8_t* in = src + k[c];
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+        }
+        clearTail(dst, static_cast<std::size_t>(f.wd) * 3, f.destStride);
+    });
+}
+
+} // namespace
+
+int get1Pixel(unsigned char byte, int x) {
+    return (byte & bitMask[x & 7]) != 0 ? 1 : 0;
+}
+
+unsigned char put1Pixel(unsigned char value, int x) {
+    return value == 0 ? 0 : static_cast<unsigned char>(value << (7 - (x & 7)));
+}
+
+int get4Pixel(unsigned char byte, int x) {
+    return (x & 1) != 0 ? (byte & 0x0f) : (byte >> 4);
+}
+
+unsigned char put4Pixel(unsigned char value, int x) {
+    return (x & 1) != 0 ? value : static_cast<unsigned char>(value << 4);
+}
+
+void reduceRatio(std::int32_t a, std::int32_t b, std::uint16_t& ra, std::uint16_t& rb) {
+    for (const std::uint16_t p : smallPrimes) {
+        while (a % p == 0 && b % p == 0 && (a != 0 || b != 0)) {
+            a /= p;
+            b /= p;
+        }
+    }
+    ra = static_cast<std::uint16_t>(a);
+    rb = static_cast<std::uint16_t>(b);
+}
+
+int adaptBits(const std::uint8_t* source, const std::uint8_t* adapted,
+              std::unique_ptr<std::uint8_t[]>& bits, Progress& meter) {
+    const BitmapInfoHeader from = BitmapInfoHeader::load(source);
+    const BitmapInfoHeader to = BitmapInfoHeader::load(adapted);
+    int (*routine)(const Frame&, Progress&) = nullptr;
+    switch (from.biBitCount) {
+    case 1:
+        routine = adapt1Bit;
+        break;
+    case 4:
+        routine = adapt4Bit;
+        break;
+    case 8:
+        routine = adapt8Bit;
+        break;
+    case 24:
+        routine = adapt24Bit;
+        break;
+    default:
+        printInternError(33, "IMAGE", 2);
+        return -1;
+    }
+    Frame f;
+    f.ws = from.biWidth;
+    f.hs = from.biHeight;
+    f.wd = to.biWidth;
+    f.hd = to.biHeight;
+    if (f.ws <= 0 || f.hs <= 0 || f.wd < 0 || f.hd < 0)
+        return -1;
+    f.sourceStride = dibStride(f.ws, from.biBitCount);
+    f.destStride = dibStride(f.wd, from.biBitCount);
+    f.sourceRows = source + BitmapInfoHeader::kSize + 4 * getNumColors(from);
+
+    const std::uint64_t size =
+        static_cast<std::uint64_t>(f.hd) * static_cast<std::uint32_t>(f.destStride);
+    if (size <= kLargestBlock)
+        bits.reset(new (std::nothrow) std::uint8_t[size]);
+    if (size > kLargestBlock || bits == nullptr) {
+        printError(31, static_cast<long>(std::min<std::uint64_t>(size, 0x7fffffff)));
+        return -1;
+    }
+    f.destRows = bits.get();
+    return routine(f, meter);
+}
+
+int Image::mkMemHdc(const Device& device, int width, int height, Progress& meter) {
+    hdc.reset();
+    if (dib == nullptr)
+        return -1;
+    makeNumColors();
+    const BitmapInfoHeader header = BitmapInfoHeader::load(dib.get());
+    // A DIB from a form file is only checked for its sizes when read; what
+    // cannot be shown is refused here rather than read past its block.
+    const BitmapFault fault = checkBitmap(header, dibByteCount(), false);
+    if (fault != BitmapFault::none) {
+        reportBitmapFault(fault, header);
+        return -1;
+    }
+    if (hpal == nullptr && numColors != 0 && device.paletteBased())
+        makePalette();
+
+    auto context = device.createCompatibleDC();
+    if (context == nullptr) {
+        printError(31, 2L);
+        return -1;
+    }
+    const auto targetHeight =
+        static_cast<int>(static_cast<double>(height) / 1440.0 * device.logPixelsY());
+    const auto targetWidth =
+        static_cast<int>(static_cast<double>(width) / 1440.0 * device.logPixelsX());
+    hbitmap = device.createCompatibleBitmap(targetWidth, targetHeight);
+    if (hbitmap == nullptr) {
+        printError(31, static_cast<long>(std::max(targetWidth, 0)) * 4 * std::max(targetHeight, 0));
+        hdc = std::move(context);
+        return -1;
+    }
+    context->selectBitmap(hbitmap.get());
+    context->setMapMode(device.mapping());
+    if (hpal != nullptr)
+        context->selectPalette(hpal.get());
+    hdc = std::move(context);
+
+    const std::size_t headBytes = BitmapInfoHeader::kSize + 4u * numColors;
+    std::vector<std::uint8_t> copy(dib.get(), dib.get() + headBytes);
+    storeLe32(copy.data() + 4, static_cast<std::uint32_t>(targetWidth));
+    storeLe32(copy.data() + 8, static_cast<std::uint32_t>(targetHeight));
+
+    std::unique_ptr<std::uint8_t[]> bits;
+    const int result = adaptBits(dib.get(), copy.data(), bits, meter);
+    if (result != 0)
+        return -1;
+    device.setDIBits(*hdc, *hbitmap, copy.data(), bits.get());
+    return 0;
+}
+
+int Image::mkMemHdc(const Device& device) {
+    auto context = device.createCompatibleDC();
+    if (context == nullptr) {
+        printError(31, 2L);
+        return -1;
+    }
+    const Palette* previous = nullptr;
+    if (hpal != nullptr)
+        previous = context->selectPalette(hpal.get());
+    if (hbitmap == nullptr)
+        printInternError(33, "IMAGE", 3);
+    else
+        context->selectBitmap(hbitmap.get());
+    context->setMapMode(device.mapping());
+    if (hpal != nullptr)
+        context->selectPalette(previous);
+    hdc = std::move(context);
+    return 0;
+}
