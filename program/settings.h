@@ -1,0 +1,50 @@
+// The settings file "Zorvan.ini" (section "Zorvan") and the command line:
+// where forms, data, bitmaps and the measures file live, and the default
+// font and colour for new fields.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gdi_types.h"
+#include "logfont.h"
+
+class Formular;
+
+// Filled by readSettings and live for the whole run.
+extern std::string theHelpFile;     // the program file's path with ".hlp"
+extern std::string theOption;       // forms directory, key "Formulare"
+extern std::string theDataDir;      // data directory, key "Daten"
+extern std::string theImageDir;     // bitmap directory, key "Bilder"
+extern std::string theRootDir;      // key "Root", kept as read
+extern std::string theMeasuresFile; // the measures file, key "Maße"
+
+// The default font (height in points, negative) and colour of new fields.
+struct FieldDefaults {
+    platform::LogFont logFont;
+    platform::ColorRef color = 0;
+};
+
+// The settings file: Zorvan.ini in the Windows directory.
+std::string settingsFilePath();
+
+// Reads the settings file into the globals and `defaults`. `programFile` is
+// the program's full path; its directory is the base of every default
+// directory. `windowTextColor` is the system's window-text colour, the
+// default of the colour.
+void readSettings(const std::string& programFile, platform::ColorRef windowTextColor,
+                  FieldDefaults& defaults);
+
+// Writes the globals and `defaults` back; false when the file could not be
+// written (it is then left as it was).
+bool writeSettings(const FieldDefaults& defaults);
+
+// The form and data file names given on the command line (the arguments
+// after the program's name): the first names the form, the second the
+// data. Absolute paths are taken as they are; other names are relative to
+// the forms and data directories.
+struct CommandLineNames {
+    std::string form;
+    std::string data;
+};
+CommandLineNames parseCommandLine(const std::vector<std::string>& arguments);
