@@ -55,7 +55,7 @@ private:
     std::unique_ptr<char[]> buffer; // the text and one extra zero byte
     char* pos = nullptr;
     char* ungot = nullptr;
-    const char* fileName = nullptr;
+    [[maybe_unused]] const char* fileName = nullptr; // as given to the file constructor
     std::int32_t remaining = 0;
     Error error = ok;
     char* end = nullptr;        // the extra zero byte behind the text
