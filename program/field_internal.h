@@ -1,0 +1,8 @@
+// What the parts of the field module share among themselves.
+#pragma once
+
+#include "field.h"
+
+// Gives the field's text back to the store (if it lies there) and clears
+// `text`.
+void releaseFieldText(TextField* field);
