@@ -101,9 +101,9 @@ int Image::readDib(const int file, Progress& meter) {
     if (readBytes(file, bytes, sizeof bytes) != sizeof bytes)
         return -1;
     const BitmapInfoHeader header = BitmapInfoHeader::load(bytes);
+    seekTo(file, start);
     if (header.biSize < 16)
         return -1;
-    seekTo(file, start);
 
     const std::uint32_t size = static_cast<std::uint32_t>(dibSize(&header));
     const std::uint32_t colours = static_cast<std::uint32_t>(getNumColors(header));

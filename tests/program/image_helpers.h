@@ -43,9 +43,9 @@ inline Truth readTruth(const std::string& path) {
 inline Rgb dibPixel(const std::uint8_t* dib, int x, int y) {
     const BitmapInfoHeader h = BitmapInfoHeader::load(dib);
     const std::uint8_t* table = dib + 40;
-    const std::uint8_t* row = table + 4 * getNumColors(h) +
-                              static_cast<std::size_t>(h.biHeight - 1 - y) *
-                                  dibStride(h.biWidth, h.biBitCount);
+    const std::uint8_t* row =
+        table + 4 * getNumColors(h) +
+        static_cast<std::size_t>(h.biHeight - 1 - y) * dibStride(h.biWidth, h.biBitCount);
     int index = 0;
     switch (h.biBitCount) {
     case 1:

@@ -69,18 +69,17 @@ TEST_P(RealBitmaps, ReadPixelsAsTheWriterMeantThem) {
                 << c.name << " at " << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ImageMagickAndNetpbm, RealBitmaps,
-    ::testing::Values(RealBitmap{"im1", 1, 37, 23, 11811, 5905},
-                      RealBitmap{"im4", 4, 37, 23, 11811, 5905},
-                      RealBitmap{"im8", 8, 37, 23, 11811, 5905},
-                      RealBitmap{"im24", 24, 37, 23, 11811, 5905},
-                      RealBitmap{"im1small", 1, 30, 5, 0, 0},
-                      RealBitmap{"netpbm1", 1, 30, 5, 0, 0},
-                      RealBitmap{"netpbm4", 4, 37, 23, 0, 0},
-                      RealBitmap{"netpbm8", 8, 37, 23, 0, 0},
-                      RealBitmap{"netpbm24", 24, 37, 23, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ImageMagickAndNetpbm, RealBitmaps,
+                         ::testing::Values(RealBitmap{"im1", 1, 37, 23, 11811, 5905},
+                                           RealBitmap{"im4", 4, 37, 23, 11811, 5905},
+                                           RealBitmap{"im8", 8, 37, 23, 11811, 5905},
+                                           RealBitmap{"im24", 24, 37, 23, 11811, 5905},
+                                           RealBitmap{"im1small", 1, 30, 5, 0, 0},
+                                           RealBitmap{"netpbm1", 1, 30, 5, 0, 0},
+                                           RealBitmap{"netpbm4", 4, 37, 23, 0, 0},
+                                           RealBitmap{"netpbm8", 8, 37, 23, 0, 0},
+                                           RealBitmap{"netpbm24", 24, 37, 23, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProcessHeader, RecognisesOnlyBmpAndPcxHeaders) {
     TempDir dir;
@@ -131,9 +130,9 @@ TEST(ProcessHeader, PcxNeedsOneFourEightOr24BitsInAll) {
     std::vector<std::uint8_t> header(128, 0);
     header[0] = 10;
     header[8] = 9; // x-max
-    for (auto [bits, planes, ok] : {std::tuple{8, 1, true}, std::tuple{8, 3, true},
-                                    std::tuple{1, 4, true}, std::tuple{2, 1, false},
-                                    std::tuple{8, 2, false}, std::tuple{1, 1, true}}) {
+    for (auto [bits, planes, ok] :
+         {std::tuple{8, 1, true}, std::tuple{8, 3, true}, std::tuple{1, 4, true},
+          std::tuple{2, 1, false}, std::tuple{8, 2, false}, std::tuple{1, 1, true}}) {
         header[3] = static_cast<std::uint8_t>(bits);
         header[65] = static_cast<std::uint8_t>(planes);
         std::unique_ptr<Image> image(Image::processHeader(dir.write("p.pcx", header).c_str()));
@@ -267,7 +266,8 @@ TEST(ColourTable, LogicalPaletteAndPaletteComeFromTheTable) {
     Image image;
     EXPECT_EQ(image.getLogPalette(), nullptr);
     // 8 bits with 20 colours: the rows start at 40 + 80.
-    auto dib = makeDib(3, 2, 8, 20, [](std::size_t) { return std::uint8_t{0}; }, 20);
+    auto dib = makeDib(
+        3, 2, 8, 20, [](std::size_t) { return std::uint8_t{0}; }, 20);
     image.setDib(std::unique_ptr<std::uint8_t[]>(new std::uint8_t[dib.size()]), dib.size());
     std::copy(dib.begin(), dib.end(), const_cast<std::uint8_t*>(image.dibBytes()));
     EXPECT_EQ(image.makeNumColors(), 20);

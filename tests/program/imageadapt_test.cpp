@@ -50,8 +50,7 @@ std::uint32_t rowPixel(const std::uint8_t* row, int bits, int x) {
 }
 
 std::uint32_t closed(std::uint32_t i, std::uint32_t source, std::uint32_t dest) {
-    return std::min<std::uint64_t>((static_cast<std::uint64_t>(i) + 1) * source / dest,
-                                   source - 1);
+    return std::min<std::uint64_t>((static_cast<std::uint64_t>(i) + 1) * source / dest, source - 1);
 }
 
 } // namespace
@@ -69,9 +68,8 @@ TEST(AdaptBits, PixelChoiceOfTheEdgeCases) {
     };
     for (const Case& c : cases) {
         // One 8-bit row whose pixel k holds k.
-        auto dib = makeDib(c.ws, 1, 8, 256, [](std::size_t i) {
-            return static_cast<std::uint8_t>(i - 40 - 1024);
-        });
+        auto dib = makeDib(c.ws, 1, 8, 256,
+                           [](std::size_t i) { return static_cast<std::uint8_t>(i - 40 - 1024); });
         SilentProgress meter;
         auto rows = adapt(dib, c.wd, 1, meter);
         std::vector<int> got(rows.begin(), rows.begin() + c.wd);
@@ -81,9 +79,8 @@ TEST(AdaptBits, PixelChoiceOfTheEdgeCases) {
 
 TEST(AdaptBits, RowChoiceProducesTheTopRowAndStepsOncePerRow) {
     // Two source rows 0 and 1 (bottom first), four destination rows.
-    auto dib = makeDib(1, 2, 8, 256, [](std::size_t i) {
-        return static_cast<std::uint8_t>((i - 40 - 1024) / 4);
-    });
+    auto dib = makeDib(
+        1, 2, 8, 256, [](std::size_t i) { return static_cast<std::uint8_t>((i - 40 - 1024) / 4); });
     RecordingProgress meter;
     auto rows = adapt(dib, 1, 4, meter);
     EXPECT_EQ((std::vector<int>{rows[0], rows[4], rows[8], rows[12]}),
@@ -94,9 +91,9 @@ TEST(AdaptBits, RowChoiceProducesTheTopRowAndStepsOncePerRow) {
 
 TEST(AdaptBits, EveryDepthGivesTheClosedFormForEverySize) {
     std::mt19937 random(7);
-    const std::vector<std::pair<int, int>> sizes = {
-        {1, 1}, {1, 9}, {9, 1}, {7, 7}, {37, 23}, {23, 37}, {100, 13}, {13, 100}, {2480, 793},
-        {33, 32}, {32, 33}, {65, 8}};
+    const std::vector<std::pair<int, int>> sizes = {{1, 1},      {1, 9},   {9, 1},    {7, 7},
+                                                    {37, 23},    {23, 37}, {100, 13}, {13, 100},
+                                                    {2480, 793}, {33, 32}, {32, 33},  {65, 8}};
     for (int bits : {1, 4, 8, 24}) {
         for (auto [ws, wd] : sizes) {
             const int hs = 1 + ws % 17, hd = 1 + wd % 13;

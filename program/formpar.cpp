@@ -1,0 +1,196 @@
+#include "formpar.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "rawfile.h"
+#include "stringtable.h"
+#include "tokenize.h"
+#include "util.h"
+
+std::list<std::unique_ptr<NamedParameter>> NamedParameter::list;
+NamedParameter* NamedParameter::actual = nullptr;
+NamedParameter NamedParameter::freeDefined;
+std::int16_t NamedParameter::unchanged = 1;
+
+namespace {
+
+constexpr int kNoActualFormat = 453; // place of the check for the internal error
+
+// The number printer of the format dialogs: decimal comma, `decimals` places,
+// which are dropped when they are all zero.
+std::string printNumber(unsigned value, int decimals) {
+    std::string digits = std::to_string(value);
+    if (static_cast<int>(digits.size()) <= decimals)
+        return "0," + std::string(static_cast<std::size_t>(decimals) - digits.size(), '0') + digits;
+    const std::string whole = digits.substr(0, digits.size() - decimals);
+    const std::string fraction = digits.substr(digits.size() - decimals);
+    if (fraction.find_first_not_of('0') == std::string::npos)
+        return whole;
+    return whole + "," + fraction;
+}
+
+// True when a word would be read as a number (and so end a name).
+bool readsAsNumber(const char* word) {
+    char* stop = nullptr;
+    std::strtol(word, &stop, 0);
+    return stop != word;
+}
+
+enum class EntryResult { complete, noMore, incomplete };
+
+// Reads one entry of the measures file into `entry`.
+EntryResult readEntry(Tokenizer& tokens, NamedParameter& entry) {
+    char* word = tokens.get();
+    if (word == nullptr)
+        return EntryResult::noMore;
+    std::string name;
+    std::int16_t number = 0;
+    for (;;) {
+        const std::size_t blank = name.empty() ? 0 : 1;
+        if (name.size() + std::strlen(word) + blank > NamedParameter::maxName)
+            return EntryResult::incomplete;
+        if (blank != 0)
+            name += ' ';
+        name += word;
+        if (tokens.getNumber(number) == 0)
+            break; // the width
+        word = tokens.get();
+        if (word == nullptr)
+            return EntryResult::incomplete;
+    }
+    entry.setName(name.c_str());
+    entry.width = static_cast<unsigned short>(number);
+
+    if (tokens.getNumber(number) != 0) {
+        if (tokens.get() == nullptr)
+            return EntryResult::incomplete;
+        number = 0; // a height without digits
+    }
+    entry.height = static_cast<unsigned short>(number);
+
+    const char* unit = tokens.get();
+    if (unit == nullptr)
+        return EntryResult::incomplete;
+    if (std::strcmp(unit, "cm") == 0)
+        entry.unit = Unit::cm;
+    else if (std::strcmp(unit, "inch") == 0)
+        entry.unit = Unit::inch;
+    else
+        return EntryResult::incomplete;
+    return EntryResult::complete;
+}
+
+// One line of the measures file. A name whose later word would read as a
+// number is written as one quoted word, so that it reads back whole.
+std::string entryLine(const NamedParameter& entry) {
+    std::string name = entry.name;
+    bool quote = false;
+    for (std::size_t at = name.find(' '); at != std::string::npos; at = name.find(' ', at + 1))
+        quote = quote || readsAsNumber(name.c_str() + at + 1);
+    if (quote && name.find('"') == std::string::npos)
+        name = '"' + name + '"';
+    char line[96];
+    std::snprintf(line, sizeof line, "%s %d %d %s\n", name.c_str(), entry.width, entry.height,
+                  entry.unit == Unit::inch ? "inch" : "cm");
+    return line;
+}
+
+} // namespace
+
+NamedParameter::NamedParameter(Unit unit, unsigned short width, unsigned short height,
+                               const char* text)
+    : Parameter(unit, width, height) {
+    setName(text);
+}
+
+bool NamedParameter::operator==(const NamedParameter& other) const {
+    return Parameter::operator==(other) && std::strcmp(name, other.name) == 0;
+}
+
+void NamedParameter::setName(const char* text) {
+    std::memset(name, 0, sizeof name);
+    if (text != nullptr)
+        std::strncpy(name, text, maxName);
+}
+
+void NamedParameter::init(char* measuresFile, NamedParameter* pages, int pageCount) {
+    Tokenizer tokens(measuresFile != nullptr ? measuresFile : "");
+    freeDefined = NamedParameter(Unit::cm, 0, 0, loadString(21, maxName).c_str());
+    unchanged = 1;
+
+    if (tokens.valid()) {
+        for (;;) {
+            auto entry = std::make_unique<NamedParameter>();
+            const EntryResult result = readEntry(tokens, *entry);
+            if (result == EntryResult::noMore)
+                break;
+            if (result == EntryResult::incomplete) {
+                if (YesNoQuery(7, measuresFile) == IDNO)
+                    measuresFile[0] = '\0';
+                break;
+            }
+            list.push_front(std::move(entry));
+        }
+    }
+    if (list.empty()) {
+        list.push_front(std::make_unique<NamedParameter>(Unit::cm, 210, 295, "DINA4"));
+        unchanged = 0;
+    }
+    actual = list.front().get();
+    if (actual == nullptr) {
+        printInternError(33, "FORMPAR", kNoActualFormat);
+        return;
+    }
+    for (int i = 0; i < pageCount && pages != nullptr; ++i)
+        pages[i] = *actual;
+}
+
+void NamedParameter::print(char* out) const {
+    const int decimals = unit == Unit::inch ? 2 : 1;
+    const std::string word = loadString(unit == Unit::inch ? 20 : 19, 14);
+    const std::string text = printNumber(width, decimals) + " " + word + " " +
+                             printNumber(height, decimals) + " " + word;
+    std::snprintf(out, printChars, "%s", text.c_str());
+}
+
+void NamedParameter::exit(const char* measuresFile) {
+    if (measuresFile == nullptr || measuresFile[0] == '\0' || unchanged != 0)
+        return;
+    // A file the user protected stays as it is.
+    struct stat info {};
+    if (::stat(measuresFile, &info) == 0 && !writeableFile(measuresFile))
+        return;
+
+    // The file is read back newest entry first and its last entry becomes the
+    // current format, so the list goes out oldest first and the current
+    // format last: the next start finds the same list and the same format.
+    std::string text;
+    for (auto entry = list.rbegin(); entry != list.rend(); ++entry)
+        if (entry->get() != actual)
+            text += entryLine(**entry);
+    if (actual != nullptr && actual != &freeDefined)
+        text += entryLine(*actual);
+
+    // The new list goes to a file beside the old one, which it replaces only
+    // once all of it is written.
+    const std::string temporary = std::string(measuresFile) + ".neu";
+    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0) {
+        printError(22, measuresFile);
+        return;
+    }
+    const bool written = writeBytes(file, text.data(), text.size()) == text.size();
+    const bool closed = ::close(file) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), measuresFile) != 0) {
+        ::unlink(temporary.c_str());
+        printError(22, measuresFile);
+    }
+}

@@ -1,0 +1,185 @@
+// Paper formats: the measures file read into the list of named formats,
+// incomplete entries, printing with the decimal comma, and the write-back.
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "formpar.h"
+#include "scripted_messages.h"
+
+namespace {
+
+class MeasuresFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zvparXXXXXX";
+        dir = mkdtemp(pattern);
+        NamedParameter::list.clear();
+        NamedParameter::actual = nullptr;
+    }
+    void TearDown() override {
+        NamedParameter::list.clear();
+        std::filesystem::remove_all(dir);
+    }
+    // Writes `text` as the measures file; its path goes to `path`.
+    void write(const std::string& text) {
+        const std::string file = dir + "/zorvan.par";
+        std::ofstream(file, std::ios::binary) << text;
+        std::snprintf(path, sizeof path, "%s", file.c_str());
+    }
+    std::string read() const {
+        std::ifstream in(dir + "/zorvan.par", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> result;
+        for (const auto& entry : NamedParameter::list)
+            result.push_back(entry->name);
+        return result;
+    }
+    void init() { NamedParameter::init(path, pages, 10); }
+
+    std::string dir;
+    char path[80] = {};
+    NamedParameter pages[10];
+};
+
+} // namespace
+
+TEST_F(MeasuresFile, NoFileGivesDinA4OnEveryPage) {
+    platform::ScriptedMessages boxes;
+    std::snprintf(path, sizeof path, "%s/missing.par", dir.c_str());
+    init();
+    EXPECT_EQ(names(), std::vector<std::string>{"DINA4"});
+    EXPECT_EQ(NamedParameter::unchanged, 0);
+    for (const NamedParameter& page : pages) {
+        EXPECT_EQ(page, NamedParameter(Unit::cm, 210, 295, "DINA4"));
+        EXPECT_EQ(page.unit, Unit::cm);
+    }
+    EXPECT_STREQ(NamedParameter::freeDefined.name, "Frei definiert");
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(MeasuresFile, EntriesAreListedNewestFirstAndTheLastIsCurrent) {
+    platform::ScriptedMessages boxes;
+    write("A 100 200 cm\nB 300 400 inch\n\"DIN A5\" 0x94 0210 cm   DIN A4 210 297 cm\n"
+          "X 100 abc cm\n");
+    init();
+    EXPECT_EQ(names(), (std::vector<std::string>{"X", "DIN A4", "DIN A5", "B", "A"}));
+    EXPECT_EQ(NamedParameter::unchanged, 1);
+    EXPECT_EQ(NamedParameter::actual, NamedParameter::list.front().get());
+    EXPECT_EQ(NamedParameter::actual->height, 0); // "abc" has no digits
+    const auto& a5 = *std::next(NamedParameter::list.begin(), 2);
+    EXPECT_EQ(a5->width, 148);
+    EXPECT_EQ(a5->height, 136); // octal
+    const auto& b = *std::next(NamedParameter::list.begin(), 3);
+    EXPECT_EQ(b->unit, Unit::inch);
+    EXPECT_STREQ(pages[9].name, "X");
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(MeasuresFile, AnIncompleteEntryAsksWhetherToOverwriteTheFile) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"A 1 2 cm\nSehr langer Formatname 100 100 cm\n", {"A"}},
+        {"A 1 2 cm\nX 100 200 mm\nB 1 2 cm\n", {"A"}},
+        {"A 1 2 cm\nX 100 200\n", {"A"}},
+        {"A 1 2 cm\nX\n", {"A"}},
+        {"X 100 200 mm\n", {"DINA4"}},
+    };
+    for (const Case& c : cases) {
+        for (const int answer : {platform::IDYES, platform::IDNO}) {
+            NamedParameter::list.clear();
+            platform::ScriptedMessages boxes;
+            boxes.answer(answer);
+            write(c.text);
+            const std::string file = path;
+            init();
+            EXPECT_EQ(names(), c.kept) << c.text;
+            ASSERT_EQ(boxes.shown().size(), 1u) << c.text;
+            EXPECT_EQ(boxes.last().text, "Die Datei '" + file +
+                                             "' ist unvollst\xe4ndig\nbzw. keine Ma\xdf"
+                                             "datei.\nM\xf6"
+                                             "chten Sie sie \xfc"
+                                             "berschreiben?");
+            EXPECT_EQ(std::string(path), answer == platform::IDNO ? "" : file) << c.text;
+        }
+    }
+}
+
+TEST_F(MeasuresFile, PrintUsesTheDecimalCommaAndDropsZeroDecimals) {
+    char out[NamedParameter::printChars];
+    struct Case {
+        NamedParameter format;
+        const char* text;
+    };
+    for (const Case& c : {Case{NamedParameter(Unit::cm, 210, 295), "21 cm 29,5 cm"},
+                          Case{NamedParameter(Unit::inch, 850, 1100), "8,50 zoll 11 zoll"},
+                          Case{NamedParameter(Unit::inch, 5, 0), "0,05 zoll 0,00 zoll"},
+                          Case{NamedParameter(Unit::cm, 0, 7), "0,0 cm 0,7 cm"}}) {
+        c.format.print(out);
+        EXPECT_STREQ(out, c.text);
+    }
+}
+
+TEST_F(MeasuresFile, TheWriteBackKeepsListAndCurrentFormatForTheNextStart) {
+    platform::ScriptedMessages boxes;
+    write("A 100 200 cm\nB 300 400 inch\n");
+    init();
+    NamedParameter::exit(path); // unchanged: nothing written
+    EXPECT_EQ(read(), "A 100 200 cm\nB 300 400 inch\n");
+
+    NamedParameter::list.push_front(std::make_unique<NamedParameter>(Unit::cm, 1, 2, "Neu 4x"));
+    NamedParameter::unchanged = 0; // as the compose dialog leaves it
+    NamedParameter::exit(path);
+    // B is still the current format and goes last.
+    EXPECT_EQ(read(), "A 100 200 cm\n\"Neu 4x\" 1 2 cm\nB 300 400 inch\n");
+
+    // Another current format: the next start has it again.
+    NamedParameter::list.clear();
+    init();
+    EXPECT_EQ(names(), (std::vector<std::string>{"B", "Neu 4x", "A"}));
+    NamedParameter::actual = std::next(NamedParameter::list.begin(), 1)->get();
+    NamedParameter::unchanged = 0;
+    NamedParameter::exit(path);
+    NamedParameter::list.clear();
+    init();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Neu 4x", "B", "A"}));
+    EXPECT_STREQ(NamedParameter::actual->name, "Neu 4x");
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_FALSE(std::filesystem::exists(std::string(path) + ".neu"));
+}
+
+TEST_F(MeasuresFile, NoWriteBackForAForgottenPathOrAProtectedFile) {
+    platform::ScriptedMessages boxes;
+    write("A 100 200 cm\n");
+    init();
+    NamedParameter::unchanged = 0;
+    char empty[80] = "";
+    NamedParameter::exit(empty);
+    ::chmod(path, 0444);
+    NamedParameter::exit(path);
+    EXPECT_EQ(read(), "A 100 200 cm\n");
+    EXPECT_TRUE(boxes.shown().empty());
+
+    // A directory that cannot take the new file: message 22, old file kept.
+    std::snprintf(path, sizeof path, "%s/no/such/dir.par", dir.c_str());
+    NamedParameter::exit(path);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last().text, "Kann Datei '" + std::string(path) +
+                                     "' nicht \xf6"
+                                     "ffnen");
+}
+
+TEST(Parameter, EqualityComparesSizesAndNames) {
+    EXPECT_EQ(Parameter(Unit::cm, 1, 2), Parameter(Unit::inch, 1, 2));
+    EXPECT_NE(Parameter(Unit::cm, 1, 2), Parameter(Unit::cm, 2, 1));
+    EXPECT_EQ(NamedParameter(Unit::cm, 1, 2, "A"), NamedParameter(Unit::inch, 1, 2, "A"));
+    EXPECT_NE(NamedParameter(Unit::cm, 1, 2, "A"), NamedParameter(Unit::cm, 1, 2, "a"));
+    NamedParameter longName(Unit::cm, 1, 2, "0123456789abcdefXYZ");
+    EXPECT_STREQ(longName.name, "0123456789abcde");
+}
