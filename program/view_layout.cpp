@@ -44,6 +44,10 @@ LayoutResult layoutView(PixelSize client, const ViewState& previous, int pageWid
         vRange = pageHeight - logical.y;
 
     LayoutResult result;
+    result.view.visibleWidth = static_cast<short>(logical.x);
+    result.view.visibleHeight = static_cast<short>(logical.y);
+    result.view.hRange = static_cast<short>(hRange);
+    result.view.vRange = static_cast<short>(vRange);
     if (logical.x > pageWidth + kSlack || logical.y > pageHeight + kSlack) {
         const DevicePoint limited{std::min(logical.x, pageWidth), std::min(logical.y, pageHeight)};
         DevicePoint pixels = LPtoDP(mapping, limited);
@@ -55,12 +59,7 @@ LayoutResult layoutView(PixelSize client, const ViewState& previous, int pageWid
         result.shrinkTo = PixelSize{
             pixels.x + (vRange ? metrics.vScrollWidth : 0) + metrics.extraWidth,
             pixels.y + (hRange ? metrics.hScrollHeight : 0) + metrics.extraHeight};
-        return result;
     }
-    result.view.visibleWidth = static_cast<short>(logical.x);
-    result.view.visibleHeight = static_cast<short>(logical.y);
-    result.view.hRange = static_cast<short>(hRange);
-    result.view.vRange = static_cast<short>(vRange);
     return result;
 }
 

@@ -36,7 +36,9 @@ struct LayoutResult {
     // Set when the client area shows more than 20 twips beyond the page: the
     // window is to take this outer size, and a new layout follows.
     std::optional<PixelSize> shrinkTo;
-    ViewState view; // the new view, when there is no shrink
+    // The new view; with a shrink, the view of the present size, for a
+    // window that cannot shrink (maximised).
+    ViewState view;
 };
 
 // The layout for a new client size (without scroll bars) of a page of

@@ -1,0 +1,466 @@
+#include "fieldwin.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextLayout>
+#include <cstring>
+#include <vector>
+
+#include "fieldsto.h"
+#include "form_events.h"
+#include "qt_font.h"
+#include "qt_text.h"
+#include "twips_painter.h"
+#include "util.h"
+#include "view_layout.h"
+
+using platform::DevicePoint;
+using platform::DeviceRect;
+
+int theWidthOfFrame = 4;
+int theHeightOfFrame = 4;
+int theWidthOfBorder = 1;
+int theHeightOfBorder = 1;
+
+namespace {
+
+QRect qRectOf(const DeviceRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+DeviceRect deviceRectOf(const QRect& r) {
+    return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
+// Stored texts break lines with CR LF; the edit control with LF.
+QString controlTextOf(const char* stored) {
+    QString text = platform::toQString(stored ? stored : "");
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+std::string storedTextOf(const QString& controlText) {
+    QString text = controlText;
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    // The control only ever holds what Windows-1252 can hold.
+    return platform::fromQString(text).value_or(std::string());
+}
+
+bool isAnsi(const QString& text) { return platform::fromQString(text).has_value(); }
+
+// The multi-line edit control of the edit window: wraps at its width, never
+// scrolls, refuses what does not fit or what Windows-1252 cannot hold.
+class FieldEditControl final : public QPlainTextEdit {
+public:
+    explicit FieldEditControl(QWidget* parent) : QPlainTextEdit(parent) {
+        setFrameStyle(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        setTabChangesFocus(false);
+        document()->setDocumentMargin(0);
+        setContentsMargins(0, 0, 0, 0);
+        setViewportMargins(0, 0, 0, 0);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        const QString typed = enter ? QStringLiteral("\n") : event->text();
+        const bool inserts = enter || (!typed.isEmpty() && typed.at(0).isPrint()) ||
+                             event->key() == Qt::Key_Tab;
+        if (inserts && !event->matches(QKeySequence::Paste)) {
+            const QString text = event->key() == Qt::Key_Tab ? QStringLiteral("\t") : typed;
+            if (!isAnsi(text) || !fits(text)) {
+                QApplication::beep();
+                return;
+            }
+            if (enter) {
+                // A plain line break: no soft breaks, no indentation.
+                textCursor().insertText(QStringLiteral("\n"));
+                return;
+            }
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+
+    bool canInsertFromMimeData(const QMimeData* source) const override {
+        return source->hasText();
+    }
+
+    void insertFromMimeData(const QMimeData* source) override {
+        const QString text = source->text();
+        if (!isAnsi(text) || !fits(text)) {
+            QApplication::beep();
+            return;
+        }
+        textCursor().insertText(text);
+    }
+
+private:
+    // Whether the text with `inserted` in place of the selection still fits
+    // into the lines the window can show.
+    bool fits(const QString& inserted) const {
+        const QTextCursor cursor = textCursor();
+        const QString current = toPlainText();
+        const QString candidate = current.left(cursor.selectionStart()) + inserted +
+                                  current.mid(cursor.selectionEnd());
+        const int lineHeight = fontMetrics().lineSpacing();
+        const int maxLines = lineHeight > 0 ? std::max(1, viewport()->height() / lineHeight) : 1;
+        return countLines(candidate) <= maxLines;
+    }
+
+    int countLines(const QString& text) const {
+        QTextOption option = document()->defaultTextOption();
+        option.setWrapMode(wordWrapMode());
+        option.setTabStopDistance(tabStopDistance());
+        const qreal width = viewport()->width();
+        int lines = 0;
+        for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+            QTextLayout layout(paragraph, font());
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                ++lines;
+            }
+            layout.endLayout();
+        }
+        return lines;
+    }
+};
+
+// The shared edit window: the edit control inside a sizing frame that the
+// user drags to resize the field.
+class EditTextField final : public QWidget {
+public:
+    explicit EditTextField(QWidget* mainWindow) : QWidget(mainWindow), control(new FieldEditControl(this)) {
+        setObjectName(QString::fromLatin1(editTextFieldClassName()));
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setMouseTracking(true);
+        setFocusProxy(control);
+        control->installEventFilter(this);
+        control->viewport()->installEventFilter(this);
+        QObject::connect(control, &QPlainTextEdit::textChanged, this, [this] {
+            if (!settingText && parentWidget())
+                QCoreApplication::postEvent(
+                    parentWidget(), new FormEvent(WM_COMMAND_NOTIFY, this, nullptr, {}, EN_CHANGE));
+        });
+        hide();
+    }
+
+    Field* field = nullptr;
+    QPointer<QWidget> fieldWindow;
+    FieldEditControl* control;
+    bool settingText = false;
+
+    void setText(const char* stored) {
+        settingText = true;
+        control->setPlainText(controlTextOf(stored));
+        control->document()->clearUndoRedoStacks();
+        settingText = false;
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        switch (static_cast<int>(event->type())) {
+        case FM_EDITHIDDEN:
+            if (parentWidget())
+                QCoreApplication::postEvent(parentWidget(), new FormEvent(WM_COMMAND_NOTIFY, this,
+                                                                          nullptr, {}, FN_FORGETEDIT));
+            return true;
+        case FM_ATTACHFIELD: {
+            auto* attach = static_cast<FormEvent*>(event);
+            field = attach->field;
+            fieldWindow = attach->window;
+            return true;
+        }
+        default:
+            return QWidget::event(event);
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == control && event->type() == QEvent::FocusIn) {
+            if (field && parentWidget())
+                QCoreApplication::postEvent(parentWidget(),
+                                            new FormEvent(FM_EDITFOCUS, this, field));
+        } else if (watched == control && event->type() == QEvent::FocusOut) {
+            // Opening a menu takes no focus on the system this was made for.
+            if (field && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                textFieldEditOff(field, this);
+        } else if (watched == control->viewport() && event->type() == QEvent::MouseButtonPress) {
+            auto* press = static_cast<QMouseEvent*>(event);
+            if (press->button() == Qt::RightButton && field) {
+                field->flags |= CoreField::dragging;
+                if (parentWidget()) {
+                    FormEvent begin(FM_BEGINMOVE, this, nullptr,
+                                    control->viewport()->mapTo(this, press->position().toPoint()));
+                    QCoreApplication::sendEvent(parentWidget(), &begin);
+                }
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void resizeEvent(QResizeEvent*) override {
+        control->setGeometry(rect().adjusted(theWidthOfFrame, theHeightOfFrame, -theWidthOfFrame,
+                                             -theHeightOfFrame));
+        if (field && !(field->flags & CoreField::dragging) && parentWidget())
+            QCoreApplication::postEvent(parentWidget(), new FormEvent(FM_FIELDSIZED, this, field));
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        // The sizing frame.
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Button));
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.drawRect(rect().adjusted(theWidthOfFrame - 1, theHeightOfFrame - 1,
+                                         -theWidthOfFrame, -theHeightOfFrame));
+    }
+
+    // Dragging the frame resizes the window.
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) {
+            edges = edgesAt(event->position().toPoint());
+            pressGlobal = event->globalPosition().toPoint();
+            pressGeometry = geometry();
+        }
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (!(event->buttons() & Qt::LeftButton) || !edges) {
+            const Qt::Edges at = edgesAt(event->position().toPoint());
+            setCursor((at & (Qt::LeftEdge | Qt::RightEdge)) && (at & (Qt::TopEdge | Qt::BottomEdge))
+                          ? ((at == (Qt::LeftEdge | Qt::TopEdge) || at == (Qt::RightEdge | Qt::BottomEdge))
+                                 ? Qt::SizeFDiagCursor
+                                 : Qt::SizeBDiagCursor)
+                      : (at & (Qt::LeftEdge | Qt::RightEdge)) ? Qt::SizeHorCursor
+                      : at                                     ? Qt::SizeVerCursor
+                                                               : Qt::ArrowCursor);
+            return;
+        }
+        const QPoint d = event->globalPosition().toPoint() - pressGlobal;
+        QRect g = pressGeometry;
+        const int minW = 2 * theWidthOfFrame + 4;
+        const int minH = 2 * theHeightOfFrame + 4;
+        if (edges & Qt::LeftEdge)
+            g.setLeft(std::min(g.left() + d.x(), g.right() - minW));
+        if (edges & Qt::RightEdge)
+            g.setRight(std::max(g.right() + d.x(), g.left() + minW));
+        if (edges & Qt::TopEdge)
+            g.setTop(std::min(g.top() + d.y(), g.bottom() - minH));
+        if (edges & Qt::BottomEdge)
+            g.setBottom(std::max(g.bottom() + d.y(), g.top() + minH));
+        setGeometry(g);
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { edges = {}; }
+
+private:
+    Qt::Edges edgesAt(QPoint p) const {
+        Qt::Edges at;
+        if (p.x() < theWidthOfFrame)
+            at |= Qt::LeftEdge;
+        if (p.x() >= width() - theWidthOfFrame)
+            at |= Qt::RightEdge;
+        if (p.y() < theHeightOfFrame)
+            at |= Qt::TopEdge;
+        if (p.y() >= height() - theHeightOfFrame)
+            at |= Qt::BottomEdge;
+        return at;
+    }
+
+    Qt::Edges edges;
+    QPoint pressGlobal;
+    QRect pressGeometry;
+};
+
+QPointer<EditTextField> editWnd;
+
+} // namespace
+
+int TEXTFIELDWNDREGISTER() { return 1; }
+
+bool hasFocusWithin(const QWidget* window) {
+    const QWidget* focus = QApplication::focusWidget();
+    return window && focus && (focus == window || window->isAncestorOf(focus));
+}
+
+TextFieldWindow::TextFieldWindow(QWidget* mainWindow, Field* field)
+    : QWidget(mainWindow), field_(field) {
+    setObjectName(QString::fromLatin1(textFieldClassName()));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::ClickFocus);
+    setAutoFillBackground(false);
+}
+
+int TextFieldWindow::setFieldText(const char* text) {
+    TextField* textField = asTextField(field_);
+    if (!textField)
+        return -1;
+    const int length = static_cast<int>(std::strlen(text)) + 1;
+    if (textFieldSetTextLength(textField, length) != 0)
+        return -1;
+    std::memcpy(textField->text, text, static_cast<std::size_t>(length));
+    update();
+    return 0;
+}
+
+void TextFieldWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    // The one-pixel border around the field's area.
+    painter.setPen(Qt::black);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.translate(theWidthOfBorder, theHeightOfBorder);
+    painter.setClipRect(rect().adjusted(0, 0, -2 * theWidthOfBorder, -2 * theHeightOfBorder));
+    if (TextField* textField = asTextField(field_)) {
+        painter.setFont(fieldScreenFont(textField, parentWidget() ? parentWidget() : this));
+        textFieldPrint(textField, painter);
+    }
+}
+
+void TextFieldWindow::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    textFieldEditOn(field_, this);
+}
+
+void TextFieldWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        setFocus(Qt::MouseFocusReason);
+}
+
+QWidget* createFieldWindow(QWidget* mainWindow, Field* field) {
+    if (!mainWindow || !field) {
+        printInternError(33, "FORMWIN", 335);
+        return nullptr;
+    }
+    const Rect r = fieldGetRect(field);
+    DeviceRect device = platform::LPtoDP(platform::twipsMappingOf(*mainWindow),
+                                         DeviceRect{r.left, r.top, r.right, r.bottom});
+    widenRectBy(device, theWidthOfBorder, theHeightOfBorder);
+    auto* window = new TextFieldWindow(mainWindow, field);
+    window->setGeometry(qRectOf(device));
+    window->hide();
+    return window;
+}
+
+void textFieldEditInit(QWidget* mainWindow) {
+    if (!editWnd)
+        editWnd = new EditTextField(mainWindow);
+}
+
+void textFieldEditExit() { delete editWnd.data(); }
+
+void textFieldEditOn(Field* field, QWidget* fieldWindow) {
+    if (!field || !fieldWindow)
+        return;
+    field->flags |= CoreField::editing;
+    DeviceRect area = deviceRectOf(fieldWindow->geometry());
+    shrinkRectBy(area, theWidthOfBorder, theHeightOfBorder);
+    widenRectBy(area, theWidthOfFrame, theHeightOfFrame);
+    if (!editWnd)
+        textFieldEditInit(fieldWindow->parentWidget());
+
+    FormEvent attach(FM_ATTACHFIELD, fieldWindow, field);
+    QCoreApplication::sendEvent(editWnd, &attach);
+    editWnd->setGeometry(qRectOf(area));
+
+    // The colours the main window gives the edit control: the field's colour
+    // on the window colour.
+    if (TextField* textField = asTextField(textFieldGetPointer(editWnd))) {
+        QPalette colours = editWnd->control->palette();
+        const platform::ColorRef c = textFieldGetColor(textField);
+        colours.setColor(QPalette::Text, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+        colours.setColor(QPalette::Base, Qt::white);
+        editWnd->control->setPalette(colours);
+        editWnd->control->setFont(fieldScreenFont(textField, fieldWindow->parentWidget()));
+        editWnd->control->setTabStopDistance(
+            8 * QFontMetricsF(editWnd->control->font()).averageCharWidth());
+        editWnd->setText(textField->text);
+    } else {
+        printInternError(33, "FORMWIN", 1434);
+    }
+    fieldWindow->hide();
+    editWnd->raise();
+    editWnd->show();
+    editWnd->control->setFocus(Qt::OtherFocusReason);
+}
+
+void textFieldEditOff(Field* field, QWidget* editWindow) {
+    auto* edit = dynamic_cast<EditTextField*>(editWindow);
+    if (!field || !edit)
+        return;
+    field->flags &= static_cast<std::uint8_t>(~CoreField::editing);
+    if (TextField* textField = asTextField(field)) {
+        const std::string text = storedTextOf(edit->control->toPlainText());
+        if (text.empty()) {
+            textFieldResetText(textField);
+        } else if (textFieldSetTextLength(textField, static_cast<int>(text.size()) + 1) != 0) {
+            printInternError(33, "FIELDWIN", 344);
+        } else {
+            std::memcpy(textField->text, text.c_str(), text.size() + 1);
+        }
+    }
+    DeviceRect area = deviceRectOf(edit->geometry());
+    shrinkRectBy(area, theWidthOfFrame, theHeightOfFrame);
+    widenRectBy(area, theWidthOfBorder, theHeightOfBorder);
+    if (edit->fieldWindow) {
+        edit->fieldWindow->setGeometry(qRectOf(area));
+        edit->fieldWindow->update();
+    }
+    edit->hide();
+}
+
+Field* textFieldGetPointer(QWidget* window) {
+    auto* edit = dynamic_cast<EditTextField*>(window);
+    return edit ? edit->field : nullptr;
+}
+
+QWidget* textFieldGetWnd(QWidget* window) {
+    if (auto* edit = dynamic_cast<EditTextField*>(window))
+        return edit->fieldWindow;
+    return window;
+}
+
+QWidget* fieldGetEdit(Field*) { return editWnd; }
+
+void fieldResetEdit() {
+    if (editWnd)
+        editWnd->hide();
+}
+
+QPlainTextEdit* fieldEditControl() { return editWnd ? editWnd->control : nullptr; }
+
+QFont fieldScreenFont(TextField* field, const QWidget* pageArea) {
+    const platform::LogPixels device{pageArea->logicalDpiX(), pageArea->logicalDpiY()};
+    if (!field->pixFont)
+        textFieldGetPixFont(field, device);
+    return field->pixFont ? platform::qFontOf(field->pixFont->pixelFont) : QFont();
+}
+
+void textFieldPrint(TextField* field, QPainter& painter) {
+    if (!field || !field->text)
+        return;
+    const platform::ColorRef c = field->color;
+    painter.setPen(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    const QFontMetrics metrics(painter.font());
+    const int lineHeight = platform::textMetricHeight(metrics);
+    const char* text = field->text;
+    const char* end = text + std::strlen(text);
+    int y = 0;
+    while (text < end) {
+        const char* lineEnd = text;
+        while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n')
+            ++lineEnd;
+        const QString line = platform::toQString(std::string_view(text, lineEnd - text));
+        painter.drawText(QPoint(0, y + metrics.ascent()), line);
+        text = lineEnd < end ? std::min(lineEnd + 2, end) : end;
+        y += lineHeight;
+    }
+}

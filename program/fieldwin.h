@@ -1,0 +1,72 @@
+// The windows of text fields: one small window per field that shows its text
+// in the field's font and colour on white ("ZV_TEXTFIELD"), and the one
+// shared edit window laid over the field being edited ("ZV_EDITTEXTFIELD").
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "field.h"
+#include "twips_mapping.h"
+
+class QPainter;
+class QPlainTextEdit;
+
+inline const char* textFieldClassName() { return "ZV_TEXTFIELD"; }
+inline const char* editTextFieldClassName() { return "ZV_EDITTEXTFIELD"; }
+
+// Border and frame sizes of field windows and the edit window, in pixels.
+extern int theWidthOfFrame;
+extern int theHeightOfFrame;
+extern int theWidthOfBorder;
+extern int theHeightOfBorder;
+
+// Nothing to register with Qt; kept for the start-up order. 1.
+int TEXTFIELDWNDREGISTER();
+
+// The window of a text field, a child of the page area `mainWindow`.
+class TextFieldWindow : public QWidget {
+    Q_OBJECT
+public:
+    TextFieldWindow(QWidget* mainWindow, Field* field);
+
+    Field* field() const { return field_; }
+    // WM_SETTEXT: stores `text` (Windows-1252) as the field's text; -1 when
+    // the text store has no room (the field keeps its text), else 0.
+    int setFieldText(const char* text);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+
+private:
+    Field* field_;
+};
+
+// The field window for `field`, placed at the field's rectangle as it is
+// (page coordinates) and hidden; null (after an internal error) on failure.
+QWidget* createFieldWindow(QWidget* mainWindow, Field* field);
+
+void textFieldEditInit(QWidget* mainWindow);
+void textFieldEditExit();
+void textFieldEditOn(Field* field, QWidget* fieldWindow);
+void textFieldEditOff(Field* field, QWidget* editWindow);
+Field* textFieldGetPointer(QWidget* window);
+QWidget* textFieldGetWnd(QWidget* window);
+QWidget* fieldGetEdit(Field* field);
+void fieldResetEdit();
+
+// The edit control inside the edit window (for the edit commands and tests),
+// or null while there is no edit window.
+QPlainTextEdit* fieldEditControl();
+
+// Draws the field's text with its screen font and colour, one stored line
+// under the other, leading blanks included, without wrapping.
+void textFieldPrint(TextField* field, QPainter& painter);
+
+// The screen font of a field for the page area's resolution.
+QFont fieldScreenFont(TextField* field, const QWidget* pageArea);
+
+// True when `window` or a child of it has the keyboard focus.
+bool hasFocusWithin(const QWidget* window);

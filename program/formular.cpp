@@ -1,0 +1,57 @@
+#include "formular.h"
+
+#include "fieldsto.h"
+#include "image.h"
+#include "units.h"
+#include "util.h"
+
+Formular theForm;
+
+Formular::Formular() {
+    for (unsigned& store : stores)
+        store = makeFieldStore();
+}
+
+Formular::~Formular() {
+    for (int i = 0; i < pageCount; ++i)
+        destroyFieldStore(stores[i]);
+}
+
+int Formular::hasBackground() const { return pages[curPage]() ? 1 : 0; }
+
+int Formular::getStep() const {
+    switch (pages[curPage].paper.unit) {
+    case Unit::cm:
+        return mm2twip(10);
+    case Unit::inch:
+        return inch2twip(1);
+    }
+    return 0;
+}
+
+int Formular::adaptPno(int& pno) const {
+    if (pno == -1) {
+        pno = curPage;
+        return 0;
+    }
+    return pno >= pageCount || pno < 0 ? -1 : 0;
+}
+
+int Formular::getWidth(int pno) {
+    if (adaptPno(pno) != 0)
+        return 0;
+    return sizeToTwips(pages[pno].paper.unit, static_cast<short>(pages[pno].paper.width));
+}
+
+int Formular::getHeight(int pno) {
+    if (adaptPno(pno) != 0)
+        return 0;
+    return sizeToTwips(pages[pno].paper.unit, static_cast<short>(pages[pno].paper.height));
+}
+
+int Formular::noDibsAvailable() const {
+    for (int i = 0; i < pageCount; ++i)
+        if (const Image* image = pages[i](); image && !image->complete())
+            return 1;
+    return 0;
+}

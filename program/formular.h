@@ -1,0 +1,76 @@
+// The form document: its file names, ten pages with paper formats and
+// background images, one field store per page, the current page, and the
+// printer setup that travels with the form. There is one, theForm.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "devmode.h"
+#include "page.h"
+#include "twips_mapping.h"
+
+class QPainter;
+class QWidget;
+
+class Formular {
+public:
+    static constexpr int maxPages = 10;
+
+    enum Flag : std::uint8_t {
+        printerSetupChanged = 0x01, // the print dialog changed the setup
+        noPrinterSetup = 0x10,      // devMode holds nothing
+    };
+
+    Formular();
+    ~Formular();
+    Formular(const Formular&) = delete;
+    Formular& operator=(const Formular&) = delete;
+
+    void setFname(const std::string& name) { fname = name; }
+    void setDname(const std::string& name) { dname = name; }
+    const std::string& getName() const { return fname; }
+    const std::string& getDName() const { return dname; }
+
+    int hasBackground() const;
+
+    // Paints the current page: the visible part `rect` (twips of the window)
+    // of the page image, with the window's top-left corner at page point
+    // `origin`, and places or hides every field window of the page.
+    int draw(QPainter& painter, const platform::TwipsMapping& mapping,
+             const platform::DeviceRect& rect, platform::DevicePoint origin);
+
+    // Hides the current page's field windows and moves one page on or back.
+    void nextPage(int back);
+
+    int getStep() const; // grid step of the current page, twips
+    int adaptPno(int& pno) const;
+    int getWidth(int pno);
+    int getHeight(int pno);
+    static int getLine() { return 240; } // vertical scroll line, twips
+    static int getCol() { return 144; }  // horizontal scroll column, twips
+    int noDibsAvailable() const;
+
+    void reset();
+    void resetData();
+
+    // The window title of page `page` (-1: the current one), Windows-1252.
+    std::string getTitle(int page, int shortForm) const;
+    void setCaption(QWidget* window, int shortForm) const;
+
+    Page& page(int index) { return pages[index]; }
+    Page& currentPage() { return pages[curPage]; }
+    unsigned store(int index) const { return stores[index]; }
+    unsigned currentStore() const { return stores[curPage]; }
+
+    std::string fname;
+    std::string dname;
+    std::uint8_t flags = noPrinterSetup;
+    platform::DevMode devMode;
+    Page* pages = Page::root;
+    unsigned stores[maxPages] = {};
+    unsigned short pageCount = maxPages;
+    unsigned short curPage = 0;
+};
+
+extern Formular theForm;

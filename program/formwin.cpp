@@ -1,0 +1,466 @@
+#include "formwin.h"
+
+#include <QAction>
+#include <functional>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWindowStateChangeEvent>
+
+#include "field.h"
+#include "fieldsto.h"
+#include "fieldwin.h"
+#include "form_events.h"
+#include "formpar.h"
+#include "formular.h"
+#include "menu_resource.h"
+#include "qt_text.h"
+#include "settings.h"
+#include "twips_painter.h"
+#include "util.h"
+
+FormEnv theFormEnv;
+
+using platform::DevicePoint;
+using platform::DeviceRect;
+
+// The page area: the part of the client area that shows the page, parent of
+// the field windows and of the edit window. Its events are the main
+// window's.
+class PageArea final : public QWidget {
+public:
+    PageArea(FormWindow* owner, QWidget* parent) : QWidget(parent), owner(owner) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        owner->paintPage(painter);
+    }
+    bool event(QEvent* event) override {
+        return owner->handleFormEvent(event) || QWidget::event(event);
+    }
+
+private:
+    FormWindow* owner;
+};
+
+namespace {
+
+// The client area: the page area and the two scroll bars, laid out by the
+// main window's rules whenever it changes size.
+class ClientArea final : public QWidget {
+public:
+    explicit ClientArea(FormWindow* owner) : QWidget(owner), owner(owner) {}
+
+protected:
+    void resizeEvent(QResizeEvent*) override { owner->layoutClient(); }
+
+private:
+    FormWindow* owner;
+};
+
+platform::ColorRef colorRefOf(const QColor& c) {
+    return platform::rgb(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                         static_cast<std::uint8_t>(c.blue()));
+}
+
+// Edit-menu commands that need a current field.
+bool isFieldCommand(int command) {
+    return (command >= 21 && command <= 25) || command == 27;
+}
+
+} // namespace
+
+FormWindow::FormWindow(const std::vector<std::string>& arguments, const std::string& programFile) {
+    setObjectName(QString::fromLatin1(ClassName()));
+    setWindowTitle(QStringLiteral("Formularmanager"));
+
+    client = new ClientArea(this);
+    page = new PageArea(this, client);
+    hBar = new QScrollBar(Qt::Horizontal, client);
+    vBar = new QScrollBar(Qt::Vertical, client);
+    // The view follows the thumb only when it is released.
+    hBar->setTracking(false);
+    vBar->setTracking(false);
+    connect(hBar, &QScrollBar::valueChanged, page, qOverload<>(&QWidget::update));
+    connect(vBar, &QScrollBar::valueChanged, page, qOverload<>(&QWidget::update));
+    setCentralWidget(client);
+    buildMenus();
+
+    // Start-up work, in this order.
+    FieldDefaults defaults;
+    readSettings(programFile, colorRefOf(QApplication::palette().color(QPalette::WindowText)),
+                 defaults);
+    theFormEnv.logFont = defaults.logFont;
+    theFormEnv.color = defaults.color;
+    // The measures file gives the named paper formats; the user may have the
+    // path forgotten when the file is damaged.
+    std::vector<char> measures(theMeasuresFile.begin(), theMeasuresFile.end());
+    measures.push_back('\0');
+    NamedParameter::init(measures.data(), nullptr, 0);
+    theMeasuresFile = measures.data();
+    if (NamedParameter::actual)
+        for (int i = 0; i < Formular::maxPages; ++i)
+            theForm.page(i).paper = *NamedParameter::actual;
+    fieldInitMem();
+    textFieldInitMem();
+
+    metrics.vScrollWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    metrics.hScrollHeight = metrics.vScrollWidth;
+    theFormEnv.view = ViewState{};
+    theFormEnv.field = nullptr;
+    theFormEnv.edit = nullptr;
+    theFormEnv.grid = 0;
+
+    const CommandLineNames names = parseCommandLine(arguments);
+    theForm.setFname(names.form);
+    theForm.setDname(names.data);
+    // Reading the named form and data comes with the form file.
+
+    theForm.setCaption(this, 0);
+    formModified = 0;
+    dataModified = 0;
+
+    qApp->installEventFilter(this);
+    // The platform's default size: most of the screen. The layout then
+    // shrinks the window to the page.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->availableSize() * 3 / 4);
+    else
+        resize(800, 600);
+}
+
+FormWindow::~FormWindow() { qApp->removeEventFilter(this); }
+
+QWidget* FormWindow::pageArea() const { return page; }
+
+void FormWindow::buildMenus() {
+    const MenuResource& resource = mainMenuResource();
+    // Builds one popup; returns it for the handles kept.
+    std::function<void(QMenu*, const std::vector<MenuItem>&)> fill =
+        [&](QMenu* menu, const std::vector<MenuItem>& items) {
+            for (const MenuItem& item : items) {
+                switch (item.kind) {
+                case MenuItem::Kind::Separator:
+                    menu->addSeparator();
+                    break;
+                case MenuItem::Kind::Popup: {
+                    QMenu* sub = menu->addMenu(platform::toQString(item.text));
+                    fill(sub, item.items);
+                    if (item.text == "&Gitter")
+                        gridMenu = sub;
+                    if (item.text == "&Formulare")
+                        formsMenu = sub;
+                    break;
+                }
+                case MenuItem::Kind::Command: {
+                    QAction* action = menu->addAction(platform::toQString(item.text));
+                    action->setData(item.command);
+                    const int id = item.command;
+                    connect(action, &QAction::triggered, this, [this, id] { command(id); });
+                    break;
+                }
+                }
+            }
+        };
+    for (const MenuItem& popup : resource.bar) {
+        QMenu* menu = menuBar()->addMenu(platform::toQString(popup.text));
+        fill(menu, popup.items);
+        if (popup.text == "&Bearbeiten")
+            editMenu = menu;
+    }
+    for (QMenu* menu : {editMenu, formsMenu, gridMenu})
+        if (menu)
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { enableMenu(menu); });
+
+    // The accelerators reach the main window even while a field's edit
+    // window has the focus; an accelerator of a grayed item does nothing.
+    for (const Accelerator& accelerator : resource.accelerators) {
+        auto* action = new QAction(this);
+        const QKeySequence key(QString::fromLatin1(accelerator.key.c_str()));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        const int id = accelerator.command;
+        connect(action, &QAction::triggered, this, [this, id] {
+            if (commandEnabled(id))
+                command(id);
+        });
+        addAction(action);
+        acceleratorKeys.push_back(key);
+    }
+}
+
+bool FormWindow::commandEnabled(int command) const {
+    if (isFieldCommand(command)) {
+        QPlainTextEdit* control = theFormEnv.edit ? fieldEditControl() : nullptr;
+        const bool editing = theFormEnv.edit && control && theFormEnv.edit == fieldGetEdit(nullptr);
+        if (!theFormEnv.edit)
+            return false;
+        switch (command) {
+        case 21:
+            return editing && control->document()->isUndoAvailable();
+        case 22:
+        case 23:
+            return editing && control->textCursor().hasSelection();
+        case 24:
+            return QApplication::clipboard()->mimeData() &&
+                   QApplication::clipboard()->mimeData()->hasText();
+        default:
+            return true;
+        }
+    }
+    switch (command) {
+    case 3:
+    case 7:
+        return !theForm.getName().empty();
+    case 32:
+        return !theFormEnv.grid;
+    case 33:
+        return theFormEnv.grid != 0;
+    default:
+        return true;
+    }
+}
+
+void FormWindow::enableMenu(QMenu* menu) {
+    for (QAction* action : menu->actions())
+        if (action->data().isValid())
+            action->setEnabled(commandEnabled(action->data().toInt()));
+}
+
+void FormWindow::command(int command) {
+    QPlainTextEdit* control = fieldEditControl();
+    switch (command) {
+    case 5:
+        close();
+        return;
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+        if (control && theFormEnv.edit == fieldGetEdit(nullptr)) {
+            if (command == 21)
+                control->undo();
+            else if (command == 22)
+                control->cut();
+            else if (command == 23)
+                control->copy();
+            else if (command == 24)
+                control->paste();
+            else if (control->textCursor().hasSelection())
+                control->textCursor().removeSelectedText();
+            else {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+                QCoreApplication::sendEvent(control, &press);
+            }
+        }
+        break;
+    case 28:
+        paging(0);
+        break;
+    case 29:
+        paging(1);
+        break;
+    case 30:
+        scrollView(vBar, ScrollCode::PageDown, theForm.getHeight(-1), Formular::getLine(),
+                   theFormEnv.view.visibleHeight);
+        break;
+    case 31:
+        scrollView(vBar, ScrollCode::PageUp, theForm.getHeight(-1), Formular::getLine(),
+                   theFormEnv.view.visibleHeight);
+        break;
+    case 32:
+    case 33:
+        theFormEnv.grid = command == 32 ? 1 : 0;
+        page->update();
+        break;
+    default:
+        OkMsgBox("", "menu eintrag noch nicht da");
+        break;
+    }
+    focusCurrentField();
+}
+
+void FormWindow::focusCurrentField() {
+    QWidget* edit = theFormEnv.edit;
+    if (!edit)
+        return;
+    if (edit->isVisible()) {
+        edit->setFocus();
+    } else if (QWidget* fieldWindow = textFieldGetWnd(edit); fieldWindow && fieldWindow->isVisible()) {
+        fieldWindow->setFocus();
+    } else {
+        theFormEnv.edit = nullptr;
+    }
+}
+
+void FormWindow::paging(int back) {
+    if (back ? theForm.curPage == 0 : theForm.curPage >= Formular::maxPages - 1)
+        return;
+    theFormEnv.edit = nullptr;
+    theForm.nextPage(back);
+    // A palette display would realise the new page's palette here; the
+    // displays here show every colour directly.
+    resetView();
+}
+
+void FormWindow::scrollView(QScrollBar* bar, ScrollCode code, int extent, int line, int pageStep) {
+    const auto target = scrollTarget(code, bar->value(), bar->sliderPosition(), extent, line, pageStep);
+    if (target)
+        bar->setValue(*target); // the bar keeps it inside its range
+    page->update();
+}
+
+void FormWindow::resetView() {
+    hBar->setValue(0);
+    vBar->setValue(0);
+    layoutClient();
+    theForm.setCaption(this, 0);
+    page->update();
+}
+
+void FormWindow::layoutClient() {
+    if (!client || !page)
+        return;
+    ViewState& view = theFormEnv.view;
+    const PixelSize clientSize{client->width() - (view.vRange ? metrics.vScrollWidth : 0),
+                               client->height() - (view.hRange ? metrics.hScrollHeight : 0)};
+    metrics.extraWidth = width() - client->width();
+    metrics.extraHeight = height() - client->height();
+    const LayoutResult result =
+        layoutView(clientSize, view, theForm.getWidth(-1), theForm.getHeight(-1), metrics,
+                   platform::twipsMappingOf(*page));
+    if (result.shrinkTo && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        const QSize before = size();
+        resize(result.shrinkTo->width, result.shrinkTo->height);
+        if (size() != before)
+            return; // the new size is laid out again
+    }
+    // Otherwise the window could not shrink (maximised) and shows more than
+    // the page.
+    view = result.view;
+    const int barWidth = view.vRange ? metrics.vScrollWidth : 0;
+    const int barHeight = view.hRange ? metrics.hScrollHeight : 0;
+    page->setGeometry(0, 0, client->width() - barWidth, client->height() - barHeight);
+    vBar->setGeometry(client->width() - metrics.vScrollWidth, 0, metrics.vScrollWidth,
+                      client->height() - barHeight);
+    hBar->setGeometry(0, client->height() - metrics.hScrollHeight, client->width() - barWidth,
+                      metrics.hScrollHeight);
+    vBar->setRange(0, view.vRange);
+    hBar->setRange(0, view.hRange);
+    vBar->setSingleStep(Formular::getLine());
+    hBar->setSingleStep(Formular::getCol());
+    vBar->setPageStep(std::max<int>(1, view.visibleHeight));
+    hBar->setPageStep(std::max<int>(1, view.visibleWidth));
+    vBar->setVisible(view.vRange != 0);
+    hBar->setVisible(view.hRange != 0);
+    page->update();
+    theForm.setCaption(this, 0);
+}
+
+void FormWindow::paintPage(QPainter& painter) {
+    const platform::TwipsMapping mapping = platform::twipsMappingOf(*page);
+    painter.fillRect(page->rect(), Qt::white);
+    platform::setMapMode(painter, mapping);
+    const ViewState& view = theFormEnv.view;
+    const DevicePoint origin{hBar->value(), vBar->value()};
+    theForm.draw(painter, mapping, DeviceRect{0, 0, view.visibleWidth, view.visibleHeight},
+                 origin);
+    if (!theFormEnv.grid)
+        return;
+    // The grid: lines in twips with the default pen, the numbers on an
+    // opaque white ground at device size.
+    const int step = theForm.getStep();
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(Qt::white);
+    const auto label = [&](int x, int y, int number) {
+        const auto at = platform::LPtoDP(mapping, DevicePoint{x, y});
+        painter.save();
+        painter.resetTransform();
+        painter.setWindow(page->rect());
+        painter.setViewport(page->rect());
+        painter.drawText(QPoint(at.x, at.y + painter.fontMetrics().ascent()),
+                         QString::number(number));
+        painter.restore();
+    };
+    for (const GridLine& line : gridLines(step, origin.x, view.visibleWidth, theForm.getWidth(-1))) {
+        label(line.at, 1, line.label);
+        painter.drawLine(line.at, 1, line.at, view.visibleHeight);
+    }
+    for (const GridLine& line :
+         gridLines(step, origin.y, view.visibleHeight, theForm.getHeight(-1))) {
+        label(1, line.at, line.label);
+        painter.drawLine(1, line.at, view.visibleWidth, line.at);
+    }
+}
+
+bool FormWindow::handleFormEvent(QEvent* event) {
+    switch (static_cast<int>(event->type())) {
+    case WM_COMMAND_NOTIFY: {
+        const auto* notify = static_cast<FormEvent*>(event);
+        if (notify->code == EN_CHANGE)
+            dataModified = 1;
+        else if (notify->code == FN_FORGETEDIT)
+            theFormEnv.edit = nullptr;
+        return true;
+    }
+    case FM_EDITFOCUS: {
+        // The field being edited becomes the current one.
+        const auto* focus = static_cast<FormEvent*>(event);
+        theFormEnv.edit = focus->window;
+        theFormEnv.field = focus->field;
+        return true;
+    }
+    case FM_FIELDSIZED:
+    case FM_BEGINMOVE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The edit control claims keys like Ctrl+Z or Delete for itself; the
+    // accelerators come first, and their commands hand the keys on to it.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QKeySequence pressed(key->keyCombination());
+            for (const QKeySequence& accelerator : acceleratorKeys)
+                if (accelerator.matches(pressed) == QKeySequence::ExactMatch) {
+                    event->ignore();
+                    return true;
+                }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange)
+        theForm.setCaption(this, isMinimized() ? 1 : 0);
+    QMainWindow::changeEvent(event);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    textFieldEditExit();
+    // The save prompts come with the file dialogs.
+    for (int i = 0; i < theForm.pageCount; ++i)
+        resetFieldStore(theForm.store(i));
+    fieldDeleteMem();
+    textFieldDeleteMem();
+    event->accept();
+}

@@ -1,0 +1,32 @@
+// The form program's entry point: the application, its German standard
+// texts, the message boxes, the main window and the event loop.
+#include <QApplication>
+#include <string>
+#include <vector>
+
+#include "fieldwin.h"
+#include "formpar.h"
+#include "formwin.h"
+#include "message_seam.h"
+#include "qt_message_box.h"
+#include "settings.h"
+#include "system_paths.h"
+#include "translations.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zorvan"));
+    platform::installGermanTranslations(app);
+    platform::QtMessageSeam boxes;
+    platform::installMessageSeam(&boxes);
+
+    TEXTFIELDWNDREGISTER();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    FormWindow window(arguments, platform::programFilePath());
+    window.show();
+    const int result = QApplication::exec();
+    // Named paper formats added or removed last till the next start.
+    NamedParameter::exit(theMeasuresFile.c_str());
+    platform::installMessageSeam(nullptr);
+    return result;
+}
