@@ -342,13 +342,18 @@ void FormWindow::layoutClient() {
         layoutView(clientSize, view, theForm.getWidth(-1), theForm.getHeight(-1), metrics,
                    platform::twipsMappingOf(*page));
     if (result.shrinkTo && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        const QSize before = size();
-        resize(result.shrinkTo->width, result.shrinkTo->height);
-        if (size() != before)
-            return; // the new size is laid out again
+        // The window takes the page's size once the present resize is over;
+        // its client area is then laid out again. Until then the present
+        // size is shown as it is.
+        const QSize target(result.shrinkTo->width, result.shrinkTo->height);
+        QMetaObject::invokeMethod(
+            this,
+            [this, target] {
+                if (size() != target)
+                    resize(target);
+            },
+            Qt::QueuedConnection);
     }
-    // Otherwise the window could not shrink (maximised) and shows more than
-    // the page.
     view = result.view;
     const int barWidth = view.vRange ? metrics.vScrollWidth : 0;
     const int barHeight = view.hRange ? metrics.hScrollHeight : 0;
