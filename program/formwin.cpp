@@ -140,7 +140,14 @@ FormWindow::FormWindow(const std::vector<std::string>& arguments, const std::str
         resize(800, 600);
 }
 
-FormWindow::~FormWindow() { qApp->removeEventFilter(this); }
+FormWindow::~FormWindow() {
+    qApp->removeEventFilter(this);
+    // The page area sends its events here: it goes while this window is
+    // still whole.
+    delete client;
+    client = nullptr;
+    page = nullptr;
+}
 
 QWidget* FormWindow::pageArea() const { return page; }
 
