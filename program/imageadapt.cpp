@@ -136,15 +136,20 @@ int adapt24Bit(const Frame& f, Progress& meter) {
     std::vector<std::uint32_t> choice = pixelChoice(f.ws, f.wd);
     for (std::uint32_t& k : choice)
         k *= 3;
+    // Pixels whose source has a fourth byte in its row, and which are not
+    // the last of the destination row, move as one 32-bit word; its fourth
+    // byte is overwritten by the next pixel.
+    std::size_t wide = 0;
+    while (wide + 1 < choice.size() && choice[wide] + 4 <= static_cast<std::uint32_t>(f.sourceStride))
+        ++wide;
     return adaptRows(f, meter, [&](const std::uint8_t* src, std::uint8_t* dst) {
         const std::uint32_t* k = choice.data();
         std::uint8_t* out = dst;
-        for (std::int32_t c = 0; c < f.wd; ++c, out += 3) {
-            const std::uint8_t* in = src + k[c];
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-        }
+        std::size_t c = 0;
+        for (; c < wide; ++c, out += 3)
+            std::memcpy(out, src + k[c], 4);
+        for (; c < choice.size(); ++c, out += 3)
+            std::memcpy(out, src + k[c], 3);
         clearTail(dst, static_cast<std::size_t>(f.wd) * 3, f.destStride);
     });
 }
