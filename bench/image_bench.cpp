@@ -78,10 +78,9 @@ std::unique_ptr<Image> readScan(const std::string& path, Progress& meter) {
 }
 
 void perDestinationPixel(benchmark::State& state) {
-    state.counters["per_dest_pixel"] =
-        benchmark::Counter(static_cast<double>(kDestWidth) * kDestHeight,
-                           benchmark::Counter::kIsIterationInvariantRate |
-                               benchmark::Counter::kInvert);
+    state.counters["per_dest_pixel"] = benchmark::Counter(
+        static_cast<double>(kDestWidth) * kDestHeight,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void Adapt(benchmark::State& state) {
@@ -117,7 +116,8 @@ void ReadAndAdapt(benchmark::State& state) {
     for (auto _ : state) {
         SilentProgress meter;
         auto image = readScan(path, meter);
-        if (image == nullptr || image->mkMemHdc(screen, kPageWidthTwips, kPageHeightTwips, meter) != 0 ||
+        if (image == nullptr ||
+            image->mkMemHdc(screen, kPageWidthTwips, kPageHeightTwips, meter) != 0 ||
             image->getBitmap()->desc.bmWidth != kDestWidth)
             state.SkipWithError("read or adaptation failed");
         benchmark::DoNotOptimize(image.get());
@@ -147,8 +147,10 @@ void PeerConvert(benchmark::State& state) {
 void PeerNetpbm(benchmark::State& state) {
     const std::string in = scan(static_cast<int>(state.range(0)));
     const std::string out = (workDir() / "netpbm_out.bmp").string();
-    runPeer(state, "bmptopnm " + in + " 2>/dev/null | pamscale -nomix -width 793 -height 1122 | "
-                   "ppmtobmp > " + out + " 2>/dev/null");
+    runPeer(state, "bmptopnm " + in +
+                       " 2>/dev/null | pamscale -nomix -width 793 -height 1122 | "
+                       "ppmtobmp > " +
+                       out + " 2>/dev/null");
 }
 
 } // namespace
@@ -156,9 +158,21 @@ void PeerNetpbm(benchmark::State& state) {
 BENCHMARK(Adapt)->Arg(1)->Arg(4)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadAndAdapt)->Arg(1)->Arg(4)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeerConvert)
-    ->Arg(1)->Arg(4)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(24)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 BENCHMARK(PeerNetpbm)
-    ->Arg(1)->Arg(4)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(24)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
