@@ -237,6 +237,10 @@ TEST(MkMemHdc, OnAPaletteDeviceTheColourTableBecomesThePalette) {
             EXPECT_EQ((Rgb{e.red, e.green, e.blue}), want) << c << "," << y;
         }
     }
+    // A new palette is never left dangling in the memory context.
+    image->makePalette();
+    EXPECT_EQ(image->getHdc()->palette(), nullptr);
+
     // 24 bits: no colour table, no palette.
     auto truecolour = imageOf(makeDib(4, 4, 24, 0));
     ASSERT_EQ(truecolour->mkMemHdc(paletteScreen, 60, 60, meter), 0);
