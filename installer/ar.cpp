@@ -78,8 +78,12 @@ std::FILE* openMemberFile(const char* name) {
     if (fd < 0)
         return nullptr;
     std::FILE* file = ::fdopen(fd, "wb");
-    if (!file)
+    if (!file) {
         ::close(fd);
+        return nullptr;
+    }
+    // Chunks are written whole; a stream buffer would only copy them again.
+    std::setvbuf(file, nullptr, _IONBF, 0);
     return file;
 }
 

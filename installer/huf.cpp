@@ -13,6 +13,8 @@ std::uint16_t pt_table[1U << PTTABLEBITS];
 std::uint16_t left[2 * NC - 1];
 std::uint16_t right[2 * NC - 1];
 std::uint16_t blocksize;
+std::uint16_t c_fast[1U << CTABLEBITS];
+std::uint16_t p_fast[1U << PTTABLEBITS];
 
 std::uint64_t bitbuf;
 unsigned bitcount;
@@ -33,6 +35,15 @@ bool fill_input() {
     inptr = theIoBuffer;
     inend = theIoBuffer + got;
     return got != 0;
+}
+
+void make_fast(const std::uint16_t* table, const unsigned char* len, unsigned nchar,
+               std::uint16_t* fast, unsigned size) {
+    for (unsigned k = 0; k < size; ++k) {
+        const unsigned symbol = table[k];
+        fast[k] =
+            symbol < nchar ? static_cast<std::uint16_t>(symbol | len[symbol] << 10) : FAST_TREE;
+    }
 }
 
 } // namespace
@@ -149,6 +160,8 @@ void start_block() {
     read_pt_len(NT, TBIT, 3);
     read_c_len();
     read_pt_len(NP, PBIT, -1);
+    make_fast(c_table, c_len, NC, c_fast, 1U << CTABLEBITS);
+    make_fast(pt_table, pt_len, NP, p_fast, 1U << PTTABLEBITS);
 }
 
 unsigned decode_c() {

@@ -34,6 +34,13 @@ extern std::uint16_t left[2 * NC - 1];
 extern std::uint16_t right[2 * NC - 1];
 extern std::uint16_t blocksize;
 
+// Per block, the direct tables again with each symbol's code length packed
+// in: symbol | length << 10, or FAST_TREE where the code is longer than the
+// table and continues in the tree. One lookup then gives both.
+inline constexpr std::uint16_t FAST_TREE = 0x8000;
+extern std::uint16_t c_fast[1U << CTABLEBITS];
+extern std::uint16_t p_fast[1U << PTTABLEBITS];
+
 // Bit reader: `bitcount` valid bits at the top of `bitbuf`; at least 32
 // after every fillbuf.
 extern std::uint64_t bitbuf;
@@ -60,6 +67,47 @@ inline void refill() {
     refill_slow();
 }
 
+// The bit reader's state in locals for the copier's loop: its stores into
+// the window could otherwise alias the globals and force them through
+// memory on every symbol. store() before and load() after anything that
+// uses the globals.
+struct LocalBits {
+    std::uint64_t buf = bitbuf;
+    unsigned count = bitcount;
+    const unsigned char* ptr = inptr;
+    const unsigned char* end = inend;
+
+    void store() const {
+        bitbuf = buf;
+        bitcount = count;
+        inptr = ptr;
+        inend = end;
+    }
+    void load() {
+        buf = bitbuf;
+        count = bitcount;
+        ptr = inptr;
+        end = inend;
+    }
+    void consume(unsigned n) {
+        buf <<= n;
+        count -= n;
+        if (count >= 32)
+            return;
+        if (end - ptr >= 8) {
+            std::uint64_t next;
+            __builtin_memcpy(&next, ptr, 8);
+            buf |= __builtin_bswap64(next) >> count;
+            ptr += (63 - count) >> 3;
+            count |= 56;
+            return;
+        }
+        store();
+        refill_slow();
+        load();
+    }
+};
+
 inline unsigned peekbits16() {
     return static_cast<unsigned>(bitbuf >> 48);
 }
@@ -83,28 +131,36 @@ inline unsigned decode_c_inline() {
     if (blocksize == 0)
         start_block();
     --blocksize;
-    unsigned j = c_table[bitbuf >> (64 - CTABLEBITS)];
-    if (j >= NC) {
-        std::uint64_t mask = std::uint64_t{1} << (63 - CTABLEBITS);
-        do {
-            j = (bitbuf & mask) ? right[j] : left[j];
-            mask >>= 1;
-        } while (j >= NC);
+    const unsigned entry = c_fast[bitbuf >> (64 - CTABLEBITS)];
+    if (!(entry & FAST_TREE)) {
+        fillbuf(entry >> 10);
+        return entry & 0x3FF;
     }
+    unsigned j = c_table[bitbuf >> (64 - CTABLEBITS)];
+    std::uint64_t mask = std::uint64_t{1} << (63 - CTABLEBITS);
+    do {
+        j = (bitbuf & mask) ? right[j] : left[j];
+        mask >>= 1;
+    } while (j >= NC);
     fillbuf(c_len[j]);
     return j;
 }
 
 inline unsigned decode_p_inline() {
-    unsigned j = pt_table[bitbuf >> (64 - PTTABLEBITS)];
-    if (j >= NP) {
+    const unsigned entry = p_fast[bitbuf >> (64 - PTTABLEBITS)];
+    unsigned j;
+    if (!(entry & FAST_TREE)) {
+        j = entry & 0x3FF;
+        fillbuf(entry >> 10);
+    } else {
+        j = pt_table[bitbuf >> (64 - PTTABLEBITS)];
         std::uint64_t mask = std::uint64_t{1} << (63 - PTTABLEBITS);
         do {
             j = (bitbuf & mask) ? right[j] : left[j];
             mask >>= 1;
         } while (j >= NP);
+        fillbuf(pt_len[j]);
     }
-    fillbuf(pt_len[j]);
     if (j > 1)
         j = (1U << (j - 1)) + getbits(j - 1);
     return j;

@@ -15,9 +15,9 @@ namespace {
 
 constexpr std::uint16_t CRCPOLY = 0xA001; // x^16 + x^15 + x^2 + 1, reflected
 
-// Three more tables let the CRC take four bytes per step; they follow from
-// crctable and are rebuilt with it.
-std::uint16_t crcslice[3][256];
+// Seven more tables let the CRC take eight bytes per step; they follow
+// from crctable and are rebuilt with it.
+std::uint16_t crcslice[7][256];
 
 ArMessageHandler theMessageHandler = nullptr;
 
@@ -46,10 +46,11 @@ void make_crctable() {
 
 std::uint16_t calc_crc(std::uint16_t value, const unsigned char* bytes, std::size_t n) {
     unsigned r = value;
-    for (; n >= 4; n -= 4, bytes += 4) {
+    for (; n >= 8; n -= 8, bytes += 8) {
         r ^= static_cast<unsigned>(bytes[0]) | static_cast<unsigned>(bytes[1]) << 8;
-        r = crcslice[2][r & 0xFF] ^ crcslice[1][r >> 8] ^ crcslice[0][bytes[2]] ^
-            crctable[bytes[3]];
+        r = crcslice[6][r & 0xFF] ^ crcslice[5][r >> 8] ^ crcslice[4][bytes[2]] ^
+            crcslice[3][bytes[3]] ^ crcslice[2][bytes[4]] ^ crcslice[1][bytes[5]] ^
+            crcslice[0][bytes[6]] ^ crctable[bytes[7]];
     }
     for (; n != 0; --n)
         r = crctable[(r ^ *bytes++) & 0xFF] ^ (r >> 8);

@@ -1,0 +1,165 @@
+// Decoding throughput of the installer's archive code against three
+// independent extractors, in one run, on one archive of about 30 MB of mixed
+// files (text, binaries, incompressible bytes) made by Debian's jlha-utils
+// ("lha a1o5"). Every extractor writes into a fresh directory on tmpfs and
+// must produce the same bytes; the figure is uncompressed MB (10^6 bytes)
+// per second of wall time, a process start included for the peers.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "ar.h"
+
+namespace fs = std::filesystem;
+
+void archive::theStepFunction(std::uint32_t) {}
+
+namespace {
+
+struct Fixture {
+    fs::path root;
+    fs::path archive;
+    std::vector<fs::path> inputs;
+    std::uint64_t bytes = 0;
+    std::string problem;
+};
+
+int shell(const std::string& command) {
+    int status = std::system(command.c_str());
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string inQuotes(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
+
+const Fixture& fixture() {
+    static Fixture f = [] {
+        Fixture f;
+        const fs::path shm =
+            fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string pattern = (shm / "zv-archive-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            f.problem = "no scratch directory";
+            return f;
+        }
+        f.root = pattern;
+        if (shell("command -v lha >/dev/null") != 0) {
+            f.problem = "jlha-utils (lha) is not installed";
+            return f;
+        }
+        const std::string script =
+            std::string(ZV_SOURCE_DIR) + "/tests/installer/make_lha_fixtures.sh";
+        if (shell(inQuotes(script) + " " + inQuotes(f.root / "fixture") + " 12") != 0) {
+            f.problem = "fixture script failed";
+            return f;
+        }
+        f.archive = f.root / "fixture" / "jlha.ar";
+        for (const auto& entry : fs::directory_iterator(f.root / "fixture" / "files")) {
+            f.inputs.push_back(entry.path());
+            f.bytes += fs::file_size(entry.path());
+        }
+        std::atexit([] { fs::remove_all(fixture().root); });
+        return f;
+    }();
+    return f;
+}
+
+std::string contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Whether `dir` holds exactly the fixture's files with the same bytes.
+bool sameBytes(const Fixture& f, const fs::path& dir) {
+    for (const auto& input : f.inputs) {
+        const fs::path out = dir / input.filename();
+        if (!fs::exists(out) || contents(out) != contents(input))
+            return false;
+    }
+    return true;
+}
+
+// Runs `extract(dir)` into a fresh directory per iteration.
+template <typename Extract> void measure(benchmark::State& state, Extract extract) {
+    const Fixture& f = fixture();
+    if (!f.problem.empty()) {
+        state.SkipWithError(f.problem.c_str());
+        return;
+    }
+    const fs::path dir = f.root / "out";
+    bool checked = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        state.ResumeTiming();
+        if (!extract(dir)) {
+            state.SkipWithError("extraction failed");
+            break;
+        }
+        if (!checked) {
+            state.PauseTiming();
+            checked = true;
+            if (!sameBytes(f, dir)) {
+                state.SkipWithError("different bytes out");
+                break;
+            }
+            state.ResumeTiming();
+        }
+    }
+    fs::remove_all(dir);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
+    state.counters["MB/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * f.bytes) / 1e6, benchmark::Counter::kIsRate);
+}
+
+void Ours(benchmark::State& state) {
+    measure(state, [](const fs::path& dir) {
+        const fs::path back = fs::current_path();
+        fs::current_path(dir);
+        int members = 0;
+        try {
+            members = archive::arExtract(fixture().archive.c_str(), nullptr, 0);
+        } catch (const archive::ArchiveError&) {
+            members = -1;
+        }
+        fs::current_path(back);
+        return members == static_cast<int>(fixture().inputs.size());
+    });
+}
+
+void Lhasa(benchmark::State& state) {
+    measure(state, [](const fs::path& dir) {
+        return shell("cd " + inQuotes(dir) + " && lhasa xqf " + inQuotes(fixture().archive)) == 0;
+    });
+}
+
+void SevenZip(benchmark::State& state) {
+    measure(state, [](const fs::path& dir) {
+        return shell("7z x -y -bd -o" + inQuotes(dir) + " " + inQuotes(fixture().archive) +
+                     " >/dev/null") == 0;
+    });
+}
+
+void Bsdtar(benchmark::State& state) {
+    measure(state, [](const fs::path& dir) {
+        return shell("bsdtar -xf " + inQuotes(fixture().archive) + " -C " + inQuotes(dir)) == 0;
+    });
+}
+
+BENCHMARK(Ours)->Name("extract/ours")->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(Lhasa)->Name("extract/lhasa")->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(SevenZip)->Name("extract/7z")->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(Bsdtar)->Name("extract/bsdtar")->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
+} // namespace
+
+BENCHMARK_MAIN();
