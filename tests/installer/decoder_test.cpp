@@ -147,6 +147,43 @@ TEST_F(Decoder, MissingCompressedBytesReadAsZeroBits) {
     }
 }
 
+TEST_F(Decoder, BitReaderStopsAtTheMembersBytes) {
+    writeFile("bits", {0xA5, 0x3C, 0xFF, 0xEE});
+    archive::arcfile = std::fopen("bits", "rb");
+    ASSERT_NE(archive::arcfile, nullptr);
+    archive::compsize = 2;
+    archive::init_getbits();
+    EXPECT_EQ(archive::getbits(4), 0xAU);
+    EXPECT_EQ(archive::getbits(8), 0x53U);
+    EXPECT_EQ(archive::getbits(4), 0xCU);
+    // Past the member's two bytes: zero bits, however many are asked for.
+    EXPECT_EQ(archive::getbits(16), 0U);
+    EXPECT_EQ(archive::getbits(16), 0U);
+    EXPECT_EQ(archive::compsize, 0U);
+    // The bytes after the member are still there for the next header.
+    EXPECT_EQ(std::fgetc(archive::arcfile), 0xFF);
+    std::fclose(archive::arcfile);
+    archive::arcfile = nullptr;
+}
+
+TEST_F(Decoder, PaddingAfterTheDataIsNotTakenForTheNextHeader) {
+    const Bytes data = sampleText(10000, 13);
+    Bytes packed = lh5::encode(data);
+    packed.insert(packed.end(), {0x55, 0x66, 0x77});
+    Bytes archive =
+        arbuild::memberHeader("-lh5-", "padded", static_cast<std::uint32_t>(packed.size()),
+                              static_cast<std::uint32_t>(data.size()), lh5::crc16(data));
+    archive.insert(archive.end(), packed.begin(), packed.end());
+    Bytes next = arbuild::buildMember({"next", textBytes("next")});
+    archive.insert(archive.end(), next.begin(), next.end());
+    archive.push_back(0);
+    writeFile("test.ar", archive);
+    startRecording();
+    EXPECT_EQ(archive::arExtract("test.ar", nullptr, 0), 2);
+    EXPECT_EQ(readFile("padded"), data);
+    EXPECT_EQ(readFile("next"), textBytes("next"));
+}
+
 // Resolves a 16-bit code as decode_c and decode_p do.
 unsigned resolve(unsigned code16, int nchar, int tablebits, const std::uint16_t* table) {
     unsigned j = table[code16 >> (16 - tablebits)];
