@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -160,6 +161,48 @@ BENCHMARK(Lhasa)->Name("extract/lhasa")->UseRealTime()->Unit(benchmark::kMillise
 BENCHMARK(SevenZip)->Name("extract/7z")->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(Bsdtar)->Name("extract/bsdtar")->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
+// Prints the runs as usual and, at the end, ours against the fastest peer.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(OO_None) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            auto found = run.counters.find("MB/s");
+            if (!run.error_occurred && found != run.counters.end())
+                rates_[run.run_name.function_name] = found->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        double ours = 0;
+        double fastestPeer = 0;
+        std::string peerName;
+        for (const auto& [name, rate] : rates_) {
+            if (name.find("ours") != std::string::npos) {
+                ours = rate;
+            } else if (rate > fastestPeer) {
+                fastestPeer = rate;
+                peerName = name;
+            }
+        }
+        if (ours > 0 && fastestPeer > 0)
+            std::printf("ours %.1f MB/s, fastest peer %s %.1f MB/s, ratio %.2f\n", ours,
+                        peerName.c_str(), fastestPeer, ours / fastestPeer);
+    }
+
+private:
+    std::map<std::string, double> rates_;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
