@@ -67,9 +67,15 @@ const Fixture& fixture() {
             f.inputs.push_back(entry.path());
             f.bytes += fs::file_size(entry.path());
         }
-        std::atexit([] { fs::remove_all(fixture().root); });
         return f;
     }();
+    // Registered after `f` is complete, so it runs before `f` is destroyed.
+    static const bool cleanup = std::atexit([] {
+                                    std::error_code ignored;
+                                    if (!fixture().root.empty())
+                                        fs::remove_all(fixture().root, ignored);
+                                }) == 0;
+    (void)cleanup;
     return f;
 }
 
