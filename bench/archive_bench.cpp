@@ -6,6 +6,8 @@
 // per second of wall time, a process start included for the peers.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -128,77 +130,144 @@ template <typename Extract> void measure(benchmark::State& state, Extract extrac
         static_cast<double>(state.iterations() * f.bytes) / 1e6, benchmark::Counter::kIsRate);
 }
 
+bool extractOurs(const fs::path& dir) {
+    const fs::path back = fs::current_path();
+    fs::current_path(dir);
+    int members = 0;
+    try {
+        members = archive::arExtract(fixture().archive.c_str(), nullptr, 0);
+    } catch (const archive::ArchiveError&) {
+        members = -1;
+    }
+    fs::current_path(back);
+    return members == static_cast<int>(fixture().inputs.size());
+}
+
+bool extractLhasa(const fs::path& dir) {
+    return shell("cd " + inQuotes(dir) + " && lhasa xqf " + inQuotes(fixture().archive)) == 0;
+}
+
+bool extract7z(const fs::path& dir) {
+    return shell("7z x -y -bd -o" + inQuotes(dir) + " " + inQuotes(fixture().archive) +
+                 " >/dev/null") == 0;
+}
+
+bool extractBsdtar(const fs::path& dir) {
+    return shell("bsdtar -xf " + inQuotes(fixture().archive) + " -C " + inQuotes(dir)) == 0;
+}
+
+struct Extractor {
+    const char* name;
+    bool (*extract)(const fs::path& dir);
+};
+const Extractor kExtractors[] = {
+    {"ours", extractOurs}, {"lhasa", extractLhasa}, {"7z", extract7z}, {"bsdtar", extractBsdtar}};
+
 void Ours(benchmark::State& state) {
-    measure(state, [](const fs::path& dir) {
-        const fs::path back = fs::current_path();
-        fs::current_path(dir);
-        int members = 0;
-        try {
-            members = archive::arExtract(fixture().archive.c_str(), nullptr, 0);
-        } catch (const archive::ArchiveError&) {
-            members = -1;
-        }
-        fs::current_path(back);
-        return members == static_cast<int>(fixture().inputs.size());
-    });
+    measure(state, extractOurs);
 }
-
 void Lhasa(benchmark::State& state) {
-    measure(state, [](const fs::path& dir) {
-        return shell("cd " + inQuotes(dir) + " && lhasa xqf " + inQuotes(fixture().archive)) == 0;
-    });
+    measure(state, extractLhasa);
 }
-
 void SevenZip(benchmark::State& state) {
-    measure(state, [](const fs::path& dir) {
-        return shell("7z x -y -bd -o" + inQuotes(dir) + " " + inQuotes(fixture().archive) +
-                     " >/dev/null") == 0;
-    });
+    measure(state, extract7z);
+}
+void Bsdtar(benchmark::State& state) {
+    measure(state, extractBsdtar);
 }
 
-void Bsdtar(benchmark::State& state) {
-    measure(state, [](const fs::path& dir) {
-        return shell("bsdtar -xf " + inQuotes(fixture().archive) + " -C " + inQuotes(dir)) == 0;
-    });
+// The four in turns, each iteration one extraction by each, so that a busy
+// machine slows them alike; the figures are each one's best round.
+void RoundRobin(benchmark::State& state) {
+    const Fixture& f = fixture();
+    if (!f.problem.empty()) {
+        state.SkipWithError(f.problem.c_str());
+        return;
+    }
+    const fs::path dir = f.root / "out";
+    std::vector<double> best(std::size(kExtractors), 1e30);
+    std::vector<bool> checked(std::size(kExtractors), false);
+    for (auto _ : state) {
+        for (std::size_t k = 0; k < std::size(kExtractors); ++k) {
+            fs::remove_all(dir);
+            fs::create_directory(dir);
+            const auto start = std::chrono::steady_clock::now();
+            const bool ok = kExtractors[k].extract(dir);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            if (!ok || (!checked[k] && !sameBytes(f, dir))) {
+                state.SkipWithError((std::string(kExtractors[k].name) + ": wrong output").c_str());
+                fs::remove_all(dir);
+                return;
+            }
+            checked[k] = true;
+            best[k] = std::min(best[k], took.count());
+        }
+    }
+    fs::remove_all(dir);
+    double fastestPeer = 0;
+    for (std::size_t k = 0; k < std::size(kExtractors); ++k) {
+        const double rate = static_cast<double>(f.bytes) / 1e6 / best[k];
+        state.counters[std::string(kExtractors[k].name) + "_MB/s"] = rate;
+        if (k != 0)
+            fastestPeer = std::max(fastestPeer, rate);
+    }
+    state.counters["ratio"] = static_cast<double>(f.bytes) / 1e6 / best[0] / fastestPeer;
 }
 
 BENCHMARK(Ours)->Name("extract/ours")->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(Lhasa)->Name("extract/lhasa")->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(SevenZip)->Name("extract/7z")->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(Bsdtar)->Name("extract/bsdtar")->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(RoundRobin)
+    ->Name("extract/in_turns_best")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
 
-// Prints the runs as usual and, at the end, ours against the fastest peer.
+// Prints the runs as usual and, at the end, ours against the fastest peer:
+// from the runs in turns when they ran, else from the separate runs.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(OO_None) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            auto found = run.counters.find("MB/s");
-            if (!run.error_occurred && found != run.counters.end())
-                rates_[run.run_name.function_name] = found->second.value;
+            if (run.error_occurred)
+                continue;
+            if (auto found = run.counters.find("MB/s"); found != run.counters.end())
+                separate_[run.run_name.function_name.substr(8)] = found->second.value;
+            for (const Extractor& e : kExtractors)
+                if (auto found = run.counters.find(std::string(e.name) + "_MB/s");
+                    found != run.counters.end())
+                    inTurns_[e.name] = found->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        double ours = 0;
-        double fastestPeer = 0;
-        std::string peerName;
-        for (const auto& [name, rate] : rates_) {
-            if (name.find("ours") != std::string::npos) {
-                ours = rate;
-            } else if (rate > fastestPeer) {
-                fastestPeer = rate;
-                peerName = name;
-            }
-        }
-        if (ours > 0 && fastestPeer > 0)
-            std::printf("ours %.1f MB/s, fastest peer %s %.1f MB/s, ratio %.2f\n", ours,
-                        peerName.c_str(), fastestPeer, ours / fastestPeer);
+        summarize("in turns, best round", inTurns_);
+        summarize("separate runs, mean", separate_);
     }
 
 private:
-    std::map<std::string, double> rates_;
+    static void summarize(const char* how, const std::map<std::string, double>& rates) {
+        auto ours = rates.find("ours");
+        if (ours == rates.end() || rates.size() < 2)
+            return;
+        std::string peer;
+        double fastest = 0;
+        std::printf("%s:", how);
+        for (const auto& [name, rate] : rates) {
+            std::printf(" %s %.1f MB/s", name.c_str(), rate);
+            if (name != "ours" && rate > fastest) {
+                fastest = rate;
+                peer = name;
+            }
+        }
+        std::printf("; ours / %s = %.2f\n", peer.c_str(), ours->second / fastest);
+    }
+
+    std::map<std::string, double> separate_;
+    std::map<std::string, double> inTurns_;
 };
 
 } // namespace
