@@ -20,6 +20,9 @@ public:
     // Starts a save to `path`; false if no temporary file could be made.
     bool open(const std::string& path);
     bool isOpen() const { return fd_ >= 0; }
+    // The temporary file's descriptor, for writers that take a file handle
+    // (positioned writes and seeks included); -1 when not open.
+    int handle() const { return fd_; }
 
     // Appends bytes; false when not all could be written.
     bool write(const void* data, std::size_t size);
