@@ -27,6 +27,10 @@ public:
     // Appends bytes; false when not all could be written.
     bool write(const void* data, std::size_t size);
 
+    // Starts writing what was written so far out to disk without waiting
+    // for it, so that a large save's final flush has little left to do.
+    void startWriteOut();
+
     // Flushes to disk and puts the new file in place of the old one, with the
     // old file's permissions. False, with the old file untouched, on failure.
     bool commit();

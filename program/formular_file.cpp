@@ -115,8 +115,12 @@ int writeForm(Formular& form, platform::SafeFile& file, Progress& meter) {
               writeHeaderArea(form, handle, static_cast<long>(textEnd - kHeaderArea)) &&
               seekTo(handle, textEnd);
     const int portable = isPortableName(form.fname);
-    for (int i = 0; written && i < form.pageCount; ++i)
+    for (int i = 0; written && i < form.pageCount; ++i) {
         written = form.pages[i].writeImage(handle, portable, meter) == 0;
+        // Page images are megabytes: the disk writes one while the next is
+        // handed over.
+        file.startWriteOut();
+    }
     // Only a completely written and flushed file takes the old one's place.
     if (!written || !file.commit()) {
         file.abandon();
