@@ -56,7 +56,7 @@ int Formular::writeData() {
     platform::SafeFile file;
     struct stat info {};
     const bool exists = ::stat(dname.c_str(), &info) == 0;
-    if ((exists && !writeableFile(dname.c_str())) || !file.open(dname)) {
+    if (dname.empty() || (exists && !writeableFile(dname.c_str())) || !file.open(dname)) {
         printError(22, dname);
         return -1;
     }

@@ -57,7 +57,7 @@ private:
 bool startSave(platform::SafeFile& file, const std::string& path) {
     struct stat info {};
     const bool exists = ::stat(path.c_str(), &info) == 0;
-    if ((exists && !writeableFile(path.c_str())) || !file.open(path)) {
+    if (path.empty() || (exists && !writeableFile(path.c_str())) || !file.open(path)) {
         printError(22, path);
         return false;
     }

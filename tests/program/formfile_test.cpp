@@ -190,6 +190,10 @@ TEST_F(FormFile, UnopenableFilesAreMessage22) {
     EXPECT_EQ(boxes.last().text, messageText(22, {dir.file("missing.fpo")}));
     EXPECT_EQ(save(dir.file("no/such/dir.fpo")), -1);
     EXPECT_EQ(boxes.last().text, messageText(22, {dir.file("no/such/dir.fpo")}));
+    EXPECT_EQ(save(""), -1);
+    EXPECT_EQ(boxes.last().text, messageText(22, {""}));
+    EXPECT_EQ(save(dir.file("")), -1); // a directory
+    EXPECT_EQ(boxes.shown().size(), 4u);
 }
 
 // A file of a header area with `lines` and a text part `text`.
