@@ -96,9 +96,7 @@ void BM_WriteForm(benchmark::State& state) {
     for (auto _ : state)
         if (theForm.write() != 0)
             state.SkipWithError("write failed");
-    Setting& s = setting();
-    s.size = static_cast<std::int64_t>(std::filesystem::file_size(s.form));
-    state.SetBytesProcessed(state.iterations() * s.size);
+    state.SetBytesProcessed(state.iterations() * setting().size);
 }
 
 void BM_CopyAndSync(benchmark::State& state) {
@@ -186,6 +184,12 @@ int main(int argc, char** argv) {
     s.recordsAt = 164 + 10 * static_cast<std::int64_t>(std::string("scan.bmp 210 297 cm 1\n"
                                                                    "Fields 0\n")
                                                            .size());
+
+    // The file every benchmark works on, whichever of them run.
+    makeForm();
+    if (theForm.write() != 0)
+        return 1;
+    s.size = static_cast<std::int64_t>(std::filesystem::file_size(s.form));
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
