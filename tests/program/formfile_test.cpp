@@ -85,14 +85,20 @@ TEST_F(FormFile, HeaderAreaAndTextPartByteForByte) {
     const std::string lines =
         "Pages 10 Header " + std::to_string(text.size()) + "\noffscreen 32bpp 96x96dpi\n";
     std::string area = lines + std::string(kArea - lines.size(), '\0');
-    // Without images the file ends right behind its text part.
+    // Without images the file ends right behind its text part, and reading
+    // it (with the meter window this time) makes no images.
     EXPECT_EQ(file, area + text);
+    theForm.page(4).setImage(new Image);
+    ASSERT_EQ(theForm.read(&pageArea), 0);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(theForm.page(i)(), nullptr);
+    EXPECT_EQ(countField(theForm.store(1)), 1);
 
     // A printer setup fills the 68 bytes behind line 2.
     theForm.flags = 0;
     theForm.devMode.setDeviceName("Laser");
     theForm.devMode.dmCopies = 2;
-    ASSERT_EQ(save(dir.file("plain.fsa")), 0);
+    ASSERT_EQ(theForm.write(), 0);
     const auto block = theForm.devMode.toBytes();
     area.replace(lines.size(), block.size(),
                  std::string(reinterpret_cast<const char*>(block.data()), block.size()));
