@@ -9,7 +9,9 @@
 
 namespace platform {
 
-SafeFile::~SafeFile() { abandon(); }
+SafeFile::~SafeFile() {
+    abandon();
+}
 
 bool SafeFile::open(const std::string& path) {
     abandon();
@@ -40,6 +42,11 @@ bool SafeFile::write(const void* data, std::size_t size) {
         size -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+void SafeFile::startWriteOut() {
+    if (fd_ >= 0)
+        ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 bool SafeFile::commit() {

@@ -20,9 +20,16 @@ public:
     // Starts a save to `path`; false if no temporary file could be made.
     bool open(const std::string& path);
     bool isOpen() const { return fd_ >= 0; }
+    // The temporary file's descriptor, for writers that take a file handle
+    // (positioned writes and seeks included); -1 when not open.
+    int handle() const { return fd_; }
 
     // Appends bytes; false when not all could be written.
     bool write(const void* data, std::size_t size);
+
+    // Starts writing what was written so far out to disk without waiting
+    // for it, so that a large save's final flush has little left to do.
+    void startWriteOut();
 
     // Flushes to disk and puts the new file in place of the old one, with the
     // old file's permissions. False, with the old file untouched, on failure.

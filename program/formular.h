@@ -10,8 +10,13 @@
 #include "page.h"
 #include "twips_mapping.h"
 
+class Progress;
 class QPainter;
 class QWidget;
+
+// 1 if `name` ends, from its last ".", in ".FPO" (any case): the portable
+// variant of form files. 0 otherwise, also for a name without ".".
+int isPortableName(const std::string& name);
 
 class Formular {
 public:
@@ -54,6 +59,22 @@ public:
     void reset();
     void resetData();
 
+    // The form file `fname`: the portable variant (".fpo") stores page images
+    // as DIB records, any other name as device bitmaps of this display.
+    // write: 0, or -1 after a message; a failed or cancelled write leaves the
+    // file that was there before as it was. read: 0, or -1 after a message;
+    // field windows become children of `pageArea`. Without a `meter` they
+    // show the meter window.
+    int write();
+    int write(Progress& meter);
+    int read(QWidget* pageArea);
+    int read(QWidget* pageArea, Progress& meter);
+
+    // The data file `dname`: every field text with a zero byte, in page and
+    // slot order. 0, or -1 after a message.
+    int writeData();
+    int readData();
+
     // The window title of page `page` (-1: the current one), Windows-1252.
     std::string getTitle(int page, int shortForm) const;
     void setCaption(QWidget* window, int shortForm) const;
@@ -74,3 +95,10 @@ public:
 };
 
 extern Formular theForm;
+
+struct Field;
+// Traversal callbacks of the data file. writeFieldData: `data` points at the
+// file handle; 0, or -1 for a failed write or a field that is not a text
+// field. readFieldData: `data` is the reader of Formular::readData.
+int writeFieldData(Field* field, QWidget* window, void* data);
+int readFieldData(Field* field, QWidget* window, void* data);

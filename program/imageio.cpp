@@ -13,6 +13,7 @@
 namespace {
 
 constexpr std::uint32_t kWritePiece = 4096;
+constexpr std::uint32_t kPiecesPerWrite = 64;
 constexpr std::uint32_t kReadPiece = 32767;
 
 std::unique_ptr<std::uint8_t[]> allocate(std::uint32_t size) {
@@ -47,13 +48,17 @@ int Image::writeHuge(const int file, const std::uint8_t* block, std::uint32_t si
                      Progress& meter) {
     meter.setup(nullptr, static_cast<unsigned short>((size + kWritePiece - 1) / kWritePiece));
     while (size > 0) {
-        const std::uint32_t piece = std::min(size, kWritePiece);
-        if (writeBytes(file, block, piece) != piece)
+        // Several pieces go to the file in one write, which costs the system
+        // far less than one write each; the meter still counts every piece,
+        // and the first step that stops the work ends the writing.
+        const std::uint32_t run = std::min(size, kWritePiece * kPiecesPerWrite);
+        if (writeBytes(file, block, run) != run)
             return -1;
-        block += piece;
-        size -= piece;
-        if (meter.step() == 0)
-            return 1;
+        block += run;
+        size -= run;
+        for (std::uint32_t pieces = (run + kWritePiece - 1) / kWritePiece; pieces > 0; --pieces)
+            if (meter.step() == 0)
+                return 1;
     }
     return 0;
 }

@@ -9,9 +9,9 @@
 
 namespace {
 
-// A step that changes nothing on screen pumps the events at most this often,
-// so that fine-grained work (one step per row of a page image) pays almost
-// nothing for its meter.
+// A step that starts no phase pumps the events at most this often, so that
+// fine-grained work (one step per row of a page image) pays almost nothing
+// for its meter.
 constexpr qint64 kPumpEveryMs = 4;
 
 // The area of the bar (item 1001 of the original dialog).
@@ -112,7 +112,10 @@ int Meter::step() {
         hwnd_->update();
     else if (redraw == MeterCount::Redraw::bar)
         hwnd_->bar->update();
-    if (redraw != MeterCount::Redraw::none || sincePump_.hasExpired(kPumpEveryMs)) {
+    // The first step of a phase pumps at once; a grown bar is painted by the
+    // next pump, which comes within a few milliseconds, so that a long phase
+    // of fine steps pays for neither a pump nor a paint per percent.
+    if (redraw == MeterCount::Redraw::window || sincePump_.hasExpired(kPumpEveryMs)) {
         QCoreApplication::processEvents();
         sincePump_.restart();
     }

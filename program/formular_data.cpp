@@ -1,0 +1,94 @@
+// The data file: the texts of all fields of the form, each followed by a zero
+// byte, in page order and within a page in slot order; nothing else (layout
+// in docs/data-file.md).
+#include <QWidget>
+
+#include <cstring>
+#include <sys/stat.h>
+
+#include "fieldsto.h"
+#include "fieldwin.h"
+#include "formular.h"
+#include "rawfile.h"
+#include "safe_file.h"
+#include "tokenize.h"
+#include "util.h"
+
+namespace {
+
+// What readFieldData works with: the data file's text, and how many entries
+// of the current page have been taken.
+struct DataReader {
+    Tokenizer& tok;
+    int taken = 0;
+};
+
+} // namespace
+
+int writeFieldData(Field* field, QWidget*, void* data) {
+    const TextField* text = asTextField(field);
+    if (!text)
+        return -1;
+    const char* bytes = text->text ? text->text : "";
+    const std::size_t length = std::strlen(bytes) + 1;
+    return writeBytes(*static_cast<const int*>(data), bytes, length) == length ? 0 : -1;
+}
+
+int readFieldData(Field* field, QWidget*, void* data) {
+    auto& reader = *static_cast<DataReader*>(data);
+    TextField* text = asTextField(field);
+    if (!text) {
+        printInternError(33, "FORMULAR", 4);
+        return -2;
+    }
+    const char* entry = reader.tok.getParagraph();
+    ++reader.taken;
+    const std::size_t length = std::strlen(entry);
+    if (length == 0)
+        return 0; // the field keeps its text
+    if (textFieldSetTextLength(text, static_cast<int>(length + 1)) != 0)
+        return -1;
+    std::memcpy(text->text, entry, length + 1);
+    return 0;
+}
+
+int Formular::writeData() {
+    platform::SafeFile file;
+    struct stat info {};
+    const bool exists = ::stat(dname.c_str(), &info) == 0;
+    if (dname.empty() || (exists && !writeableFile(dname.c_str())) || !file.open(dname)) {
+        printError(22, dname);
+        return -1;
+    }
+    int handle = file.handle();
+    bool written = true;
+    for (int i = 0; written && i < pageCount; ++i)
+        written = mapToAllField(stores[i], nullptr, writeFieldData, nullptr, &handle) == 0;
+    // The data saved before stay until the new ones are completely on disk.
+    if (!written || !file.commit()) {
+        file.abandon();
+        printError(24, dname);
+        return -1;
+    }
+    return 0;
+}
+
+int Formular::readData() {
+    Tokenizer tok(dname.c_str());
+    if (!tok.valid()) {
+        printError(22, dname);
+        return -1;
+    }
+    fieldResetEdit();
+    for (int i = 0; i < pageCount; ++i) {
+        DataReader reader{tok};
+        if (mapToAllField(stores[i], nullptr, readFieldData, nullptr, &reader) == 0)
+            continue;
+        // A text the store could not hold ends the page; the entries of its
+        // remaining fields are passed over, so that every later entry still
+        // reaches the field it was written for.
+        for (int rest = countField(stores[i]) - reader.taken; rest > 0; --rest)
+            tok.getParagraph();
+    }
+    return 0;
+}
