@@ -392,21 +392,27 @@ void textFieldEditOn(Field* field, QWidget* fieldWindow) {
     editWnd->control->setFocus(Qt::OtherFocusReason);
 }
 
+void textFieldStoreEdit(Field* field, QWidget* editWindow) {
+    auto* edit = dynamic_cast<EditTextField*>(editWindow);
+    TextField* textField = asTextField(field);
+    if (!edit || !textField)
+        return;
+    const std::string text = storedTextOf(edit->control->toPlainText());
+    if (text.empty()) {
+        textFieldResetText(textField);
+    } else if (textFieldSetTextLength(textField, static_cast<int>(text.size()) + 1) != 0) {
+        printInternError(33, "FIELDWIN", 344);
+    } else {
+        std::memcpy(textField->text, text.c_str(), text.size() + 1);
+    }
+}
+
 void textFieldEditOff(Field* field, QWidget* editWindow) {
     auto* edit = dynamic_cast<EditTextField*>(editWindow);
     if (!field || !edit)
         return;
     field->flags &= static_cast<std::uint8_t>(~CoreField::editing);
-    if (TextField* textField = asTextField(field)) {
-        const std::string text = storedTextOf(edit->control->toPlainText());
-        if (text.empty()) {
-            textFieldResetText(textField);
-        } else if (textFieldSetTextLength(textField, static_cast<int>(text.size()) + 1) != 0) {
-            printInternError(33, "FIELDWIN", 344);
-        } else {
-            std::memcpy(textField->text, text.c_str(), text.size() + 1);
-        }
-    }
+    textFieldStoreEdit(field, editWindow);
     DeviceRect area = deviceRectOf(edit->geometry());
     shrinkRectBy(area, theWidthOfFrame, theHeightOfFrame);
     widenRectBy(area, theWidthOfBorder, theHeightOfBorder);

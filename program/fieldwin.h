@@ -52,6 +52,9 @@ void textFieldEditInit(QWidget* mainWindow);
 void textFieldEditExit();
 void textFieldEditOn(Field* field, QWidget* fieldWindow);
 void textFieldEditOff(Field* field, QWidget* editWindow);
+// Stores the edit window's text as the field's text (an empty one as none);
+// editing goes on.
+void textFieldStoreEdit(Field* field, QWidget* editWindow);
 Field* textFieldGetPointer(QWidget* window);
 QWidget* textFieldGetWnd(QWidget* window);
 QWidget* fieldGetEdit(Field* field);

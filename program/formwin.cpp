@@ -125,19 +125,26 @@ FormWindow::FormWindow(const std::vector<std::string>& arguments, const std::str
     const CommandLineNames names = parseCommandLine(arguments);
     theForm.setFname(names.form);
     theForm.setDname(names.data);
-    // Reading the named form and data comes with the form file.
+    // The window must have its size before fields are placed; the platform's
+    // default size is most of the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->availableSize() * 3 / 4);
+    else
+        resize(800, 600);
+    if (!theForm.getName().empty()) {
+        if (theForm.read(page) != 0) {
+            theForm.setFname("");
+            theForm.setDname("");
+        } else if (!theForm.getDName().empty() && theForm.readData() != 0) {
+            theForm.setDname("");
+        }
+    }
 
     theForm.setCaption(this, 0);
     formModified = 0;
     dataModified = 0;
 
     qApp->installEventFilter(this);
-    // The platform's default size: most of the screen. The layout then
-    // shrinks the window to the page.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        resize(screen->availableSize() * 3 / 4);
-    else
-        resize(800, 600);
 }
 
 FormWindow::~FormWindow() {
@@ -251,6 +258,21 @@ void FormWindow::command(int command) {
     case 5:
         close();
         return;
+    case 3:
+        // Whatever the write gave, the mark is cleared; a failure was shown.
+        if (!theForm.getName().empty())
+            theForm.write();
+        formModified = 0;
+        break;
+    case 13:
+        if (theForm.getDName().empty()) {
+            OkMsgBox("", "menu eintrag noch nicht da"); // saving under a name: the file dialogs
+            break;
+        }
+        storeEditedText();
+        theForm.writeData();
+        dataModified = 0;
+        break;
     case 21:
     case 22:
     case 23:
@@ -297,6 +319,14 @@ void FormWindow::command(int command) {
         break;
     }
     focusCurrentField();
+}
+
+void FormWindow::storeEditedText() {
+    // The text being typed belongs to the data: store it before they are
+    // written. The edit window stays where it is.
+    QWidget* edit = fieldGetEdit(nullptr);
+    if (Field* field = textFieldGetPointer(edit); field && (field->flags & CoreField::editing))
+        textFieldStoreEdit(field, edit);
 }
 
 void FormWindow::focusCurrentField() {

@@ -68,6 +68,7 @@ private:
     void paging(int back);
     void enableMenu(QMenu* menu);
     void focusCurrentField();
+    void storeEditedText();
     bool handleFormEvent(QEvent* event);
     void paintPage(QPainter& painter);
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Makes examples/antrag-seite1.bmp: a scanned-looking German form page, A4 at
+# Makes examples/antrag1.bmp: a scanned-looking German form page, A4 at
 # 100 dpi, 8-bit grey Windows bitmap, drawn with ImageMagick. A ruler line of
 # exactly 10 cm lies near the bottom, to check the true size on screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=examples/antrag-seite1.bmp
+out=examples/antrag1.bmp
 font=$(fc-match -f '%{file}' 'Liberation Sans')
 bold=$(fc-match -f '%{file}' 'Liberation Sans:bold')
 
