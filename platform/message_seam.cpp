@@ -12,15 +12,7 @@ public:
     int showMessageBox(const MessageBoxRequest& request) override {
         std::fprintf(stderr, "[%s] %s\n", ansiToUtf8(request.caption).c_str(),
                      ansiToUtf8(request.text).c_str());
-        switch (request.buttons) {
-        case BoxButtons::Ok:
-            return IDOK;
-        case BoxButtons::YesNo:
-            return IDYES;
-        case BoxButtons::RetryCancel:
-            return IDCANCEL;
-        }
-        return 0;
+        return defaultAnswer(request.buttons);
     }
 };
 
@@ -28,6 +20,18 @@ StderrSeam theFallback;
 MessageSeam* theSeam = nullptr;
 
 } // namespace
+
+int defaultAnswer(BoxButtons buttons) {
+    switch (buttons) {
+    case BoxButtons::Ok:
+        return IDOK;
+    case BoxButtons::YesNo:
+        return IDYES;
+    case BoxButtons::RetryCancel:
+        return IDCANCEL;
+    }
+    return 0;
+}
 
 MessageSeam& messageSeam() { return theSeam ? *theSeam : theFallback; }
 

@@ -33,6 +33,10 @@ public:
     virtual int showMessageBox(const MessageBoxRequest& request) = 0;
 };
 
+// The answer a box gives when nobody answers it: its first button, except
+// Retry/Cancel, which cancels, so that a retry loop always ends.
+int defaultAnswer(BoxButtons buttons);
+
 // The seam in force. Until one is installed, boxes go to standard error and
 // are answered with their first button.
 MessageSeam& messageSeam();

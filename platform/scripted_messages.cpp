@@ -9,15 +9,7 @@ int ScriptedMessages::showMessageBox(const MessageBoxRequest& request) {
         script_.pop_front();
         return reply;
     }
-    switch (request.buttons) {
-    case BoxButtons::Ok:
-        return IDOK;
-    case BoxButtons::YesNo:
-        return IDYES;
-    case BoxButtons::RetryCancel:
-        return IDCANCEL;
-    }
-    return 0;
+    return defaultAnswer(request.buttons);
 }
 
 } // namespace platform

@@ -16,8 +16,7 @@ public:
     ScriptedMessages& operator=(const ScriptedMessages&) = delete;
 
     // Queues the answers of the next boxes. A box without a queued answer
-    // takes its first button, except Retry/Cancel, which cancels so that a
-    // retry loop under test always ends.
+    // gets defaultAnswer.
     void answer(int reply) { script_.push_back(reply); }
 
     int showMessageBox(const MessageBoxRequest& request) override;

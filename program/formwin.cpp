@@ -140,7 +140,14 @@ FormWindow::FormWindow(const std::vector<std::string>& arguments, const std::str
         resize(800, 600);
 }
 
-FormWindow::~FormWindow() { qApp->removeEventFilter(this); }
+FormWindow::~FormWindow() {
+    qApp->removeEventFilter(this);
+    // The page area sends its events here: it goes while this window is
+    // still whole.
+    delete client;
+    client = nullptr;
+    page = nullptr;
+}
 
 QWidget* FormWindow::pageArea() const { return page; }
 
@@ -342,13 +349,18 @@ void FormWindow::layoutClient() {
         layoutView(clientSize, view, theForm.getWidth(-1), theForm.getHeight(-1), metrics,
                    platform::twipsMappingOf(*page));
     if (result.shrinkTo && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        const QSize before = size();
-        resize(result.shrinkTo->width, result.shrinkTo->height);
-        if (size() != before)
-            return; // the new size is laid out again
+        // The window takes the page's size once the present resize is over;
+        // its client area is then laid out again. Until then the present
+        // size is shown as it is.
+        const QSize target(result.shrinkTo->width, result.shrinkTo->height);
+        QMetaObject::invokeMethod(
+            this,
+            [this, target] {
+                if (size() != target)
+                    resize(target);
+            },
+            Qt::QueuedConnection);
     }
-    // Otherwise the window could not shrink (maximised) and shows more than
-    // the page.
     view = result.view;
     const int barWidth = view.vRange ? metrics.vScrollWidth : 0;
     const int barHeight = view.hRange ? metrics.hScrollHeight : 0;
@@ -379,30 +391,29 @@ void FormWindow::paintPage(QPainter& painter) {
                  origin);
     if (!theFormEnv.grid)
         return;
-    // The grid: lines in twips with the default pen, the numbers on an
-    // opaque white ground at device size.
-    const int step = theForm.getStep();
+    // The grid, drawn with the default pen and the numbers on an opaque
+    // white ground. Positions go through the twips mapping's own rounding,
+    // as every other placement on the page does.
+    painter.resetTransform();
+    painter.setViewTransformEnabled(false);
     painter.setPen(QPen(Qt::black, 0));
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(Qt::white);
-    const auto label = [&](int x, int y, int number) {
-        const auto at = platform::LPtoDP(mapping, DevicePoint{x, y});
-        painter.save();
-        painter.resetTransform();
-        painter.setWindow(page->rect());
-        painter.setViewport(page->rect());
-        painter.drawText(QPoint(at.x, at.y + painter.fontMetrics().ascent()),
-                         QString::number(number));
-        painter.restore();
-    };
+    const int step = theForm.getStep();
+    const int ascent = painter.fontMetrics().ascent();
+    const auto device = [&](int x, int y) { return platform::LPtoDP(mapping, DevicePoint{x, y}); };
     for (const GridLine& line : gridLines(step, origin.x, view.visibleWidth, theForm.getWidth(-1))) {
-        label(line.at, 1, line.label);
-        painter.drawLine(line.at, 1, line.at, view.visibleHeight);
+        const DevicePoint top = device(line.at, 1);
+        const DevicePoint bottom = device(line.at, view.visibleHeight);
+        painter.drawText(QPoint(top.x, top.y + ascent), QString::number(line.label));
+        painter.drawLine(top.x, top.y, bottom.x, bottom.y);
     }
     for (const GridLine& line :
          gridLines(step, origin.y, view.visibleHeight, theForm.getHeight(-1))) {
-        label(1, line.at, line.label);
-        painter.drawLine(1, line.at, view.visibleWidth, line.at);
+        const DevicePoint left = device(1, line.at);
+        const DevicePoint right = device(view.visibleWidth, line.at);
+        painter.drawText(QPoint(left.x, left.y + ascent), QString::number(line.label));
+        painter.drawLine(left.x, left.y, right.x, right.y);
     }
 }
 

@@ -154,6 +154,9 @@ std::unique_ptr<LogPalette> Image::getLogPalette() {
 void Image::makePalette() {
     if (dib == nullptr)
         return;
+    // The memory context must not keep the palette that goes.
+    if (hdc != nullptr && hdc->palette() == hpal.get())
+        hdc->selectPalette(nullptr);
     hpal.reset();
     if (numColors == 0)
         return;

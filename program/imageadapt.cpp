@@ -82,43 +82,47 @@ void clearTail(std::uint8_t* row, std::size_t used, std::int32_t stride) {
         std::memset(row + used, 0, static_cast<std::size_t>(stride) - used);
 }
 
+// For 1 and 4 bits each destination pixel keeps the byte of its source pixel
+// and the bit mask or shift inside it, so a row needs no arithmetic beyond
+// masking and shifting.
 int adapt1Bit(const Frame& f, Progress& meter) {
     const std::vector<std::uint32_t> choice = pixelChoice(f.ws, f.wd);
-    const std::size_t full = static_cast<std::size_t>(f.wd) / 8;
+    std::vector<std::uint32_t> where(choice.size() + 8);
+    for (std::size_t c = 0; c < choice.size(); ++c)
+        where[c] = (choice[c] >> 3) << 8 | bitMask[choice[c] & 7];
+    const std::size_t bytes = (static_cast<std::size_t>(f.wd) + 7) / 8;
     const int rest = f.wd % 8;
     return adaptRows(f, meter, [&](const std::uint8_t* src, std::uint8_t* dst) {
-        const std::uint32_t* k = choice.data();
-        for (std::size_t b = 0; b < full; ++b, k += 8) {
-            unsigned char byte = 0;
+        const std::uint32_t* w = where.data();
+        for (std::size_t b = 0; b < bytes; ++b, w += 8) {
+            unsigned byte = 0;
             for (int x = 0; x < 8; ++x)
-                byte |= put1Pixel(static_cast<unsigned char>(get1Pixel(src[k[x] >> 3], k[x])), x);
-            dst[b] = byte;
+                byte = byte << 1 | ((src[w[x] >> 8] & w[x]) != 0 ? 1u : 0u);
+            dst[b] = static_cast<std::uint8_t>(byte);
         }
-        std::size_t used = full;
-        if (rest != 0) {
-            unsigned char byte = 0;
-            for (int x = 0; x < rest; ++x)
-                byte |= put1Pixel(static_cast<unsigned char>(get1Pixel(src[k[x] >> 3], k[x])), x);
-            dst[used++] = byte;
-        }
-        clearTail(dst, used, f.destStride);
+        // The pixels behind the last one (read from byte 0) are cleared.
+        if (rest != 0)
+            dst[bytes - 1] &= static_cast<std::uint8_t>(0xff00u >> rest);
+        clearTail(dst, bytes, f.destStride);
     });
 }
 
 int adapt4Bit(const Frame& f, Progress& meter) {
     const std::vector<std::uint32_t> choice = pixelChoice(f.ws, f.wd);
-    const std::size_t pairs = static_cast<std::size_t>(f.wd) / 2;
+    std::vector<std::uint32_t> where(choice.size() + 1);
+    for (std::size_t c = 0; c < choice.size(); ++c)
+        where[c] = (choice[c] >> 1) << 8 | ((choice[c] & 1) != 0 ? 0 : 4);
+    const std::size_t bytes = (static_cast<std::size_t>(f.wd) + 1) / 2;
     return adaptRows(f, meter, [&](const std::uint8_t* src, std::uint8_t* dst) {
-        const std::uint32_t* k = choice.data();
-        for (std::size_t b = 0; b < pairs; ++b, k += 2) {
-            const auto left = static_cast<unsigned char>(get4Pixel(src[k[0] >> 1], k[0]));
-            const auto right = static_cast<unsigned char>(get4Pixel(src[k[1] >> 1], k[1]));
-            dst[b] = put4Pixel(left, 0) | put4Pixel(right, 1);
+        const std::uint32_t* w = where.data();
+        for (std::size_t b = 0; b < bytes; ++b, w += 2) {
+            const unsigned left = (src[w[0] >> 8] >> (w[0] & 0xff)) & 0x0f;
+            const unsigned right = (src[w[1] >> 8] >> (w[1] & 0xff)) & 0x0f;
+            dst[b] = static_cast<std::uint8_t>(left << 4 | right);
         }
-        std::size_t used = pairs;
         if (f.wd % 2 != 0)
-            dst[used++] = put4Pixel(static_cast<unsigned char>(get4Pixel(src[k[0] >> 1], k[0])), 0);
-        clearTail(dst, used, f.destStride);
+            dst[bytes - 1] &= 0xf0;
+        clearTail(dst, bytes, f.destStride);
     });
 }
 
@@ -136,15 +140,21 @@ int adapt24Bit(const Frame& f, Progress& meter) {
     std::vector<std::uint32_t> choice = pixelChoice(f.ws, f.wd);
     for (std::uint32_t& k : choice)
         k *= 3;
+    // Pixels whose source has a fourth byte in its row, and which are not
+    // the last of the destination row, move as one 32-bit word; its fourth
+    // byte is overwritten by the next pixel.
+    std::size_t wide = 0;
+    while (wide + 1 < choice.size() &&
+           choice[wide] + 4 <= static_cast<std::uint32_t>(f.sourceStride))
+        ++wide;
     return adaptRows(f, meter, [&](const std::uint8_t* src, std::uint8_t* dst) {
         const std::uint32_t* k = choice.data();
         std::uint8_t* out = dst;
-        for (std::int32_t c = 0; c < f.wd; ++c, out += 3) {
-            const std::uint8_t* in = src + k[c];
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-        }
+        std::size_t c = 0;
+        for (; c < wide; ++c, out += 3)
+            std::memcpy(out, src + k[c], 4);
+        for (; c < choice.size(); ++c, out += 3)
+            std::memcpy(out, src + k[c], 3);
         clearTail(dst, static_cast<std::size_t>(f.wd) * 3, f.destStride);
     });
 }

@@ -215,6 +215,24 @@ TEST(MkMemHdc, AnA4PageAt96DpiIs793By1122PixelsOfTheClosedForm) {
     EXPECT_EQ(image->getBitmap()->desc.bmHeight, 48);
 }
 
+TEST(MkMemHdc, TwentyColoursPutTheRowsAt120) {
+    // 8 bits with biClrUsed 20: colour table of 80 bytes, rows at 40 + 80.
+    auto dib = makeDib(
+        7, 3, 8, 20, [](std::size_t i) { return static_cast<std::uint8_t>(i % 20); }, 20);
+    auto image = imageOf(dib);
+    SilentProgress meter;
+    ASSERT_EQ(image->mkMemHdc(Device(), 105, 45, meter), 0); // 7 x 3 pixels
+    EXPECT_EQ(image->getNumColorsHeld(), 20);
+    const DeviceBitmap* bitmap = image->getBitmap();
+    for (int y = 0; y < 3; ++y)
+        for (int c = 0; c < 7; ++c) {
+            const std::uint8_t* p = bitmap->bits.data() + y * bitmap->desc.bmWidthBytes + 4 * c;
+            const Rgb want = dibPixel(dib.data(), static_cast<int>(closed(c, 7, 7)),
+                                      2 - static_cast<int>(closed(2 - y, 3, 3)));
+            EXPECT_EQ((Rgb{p[2], p[1], p[0]}), want) << c << "," << y;
+        }
+}
+
 TEST(MkMemHdc, OnAPaletteDeviceTheColourTableBecomesThePalette) {
     platform::ScriptedMessages boxes;
     const Device paletteScreen(96, 96, RC_PALETTE);
@@ -237,6 +255,10 @@ TEST(MkMemHdc, OnAPaletteDeviceTheColourTableBecomesThePalette) {
             EXPECT_EQ((Rgb{e.red, e.green, e.blue}), want) << c << "," << y;
         }
     }
+    // A new palette is never left dangling in the memory context.
+    image->makePalette();
+    EXPECT_EQ(image->getHdc()->palette(), nullptr);
+
     // 24 bits: no colour table, no palette.
     auto truecolour = imageOf(makeDib(4, 4, 24, 0));
     ASSERT_EQ(truecolour->mkMemHdc(paletteScreen, 60, 60, meter), 0);

@@ -1,0 +1,340 @@
+// Walks an archive's member headers and extracts the members into the
+// current directory.
+#include <cstring>
+#include <fcntl.h>
+#include <string_view>
+#include <unistd.h>
+
+#include "ar.h"
+
+namespace archive {
+
+unsigned char header[HEADER_MAX + 1];
+unsigned headersize;
+unsigned headersum;
+std::uint32_t compsize;
+std::uint32_t origsize;
+std::uint16_t file_crc;
+unsigned char buffer[DICSIZ];
+std::FILE* arcfile;
+std::FILE* outfile;
+std::uint32_t theTotalSize;
+
+namespace {
+
+constexpr int NAME_POSITION = 20;
+// Method, sizes, time, attribute, level, name length; after the name the
+// CRC, the system identifier and the size of the first extended header.
+constexpr unsigned FIXED_HEADER_BYTES = 25;
+
+const char* memberName() {
+    return reinterpret_cast<const char*>(header + NAME_POSITION);
+}
+
+// Closes the archive (and a member file left open by a fatal error) however
+// the walk ends.
+struct OpenArchive {
+    explicit OpenArchive(const char* archive) { getTheArchive(archive); }
+    ~OpenArchive() {
+        if (outfile && outfile != stdout)
+            std::fclose(outfile);
+        outfile = nullptr;
+        if (arcfile)
+            std::fclose(arcfile);
+        arcfile = nullptr;
+    }
+    OpenArchive(const OpenArchive&) = delete;
+    OpenArchive& operator=(const OpenArchive&) = delete;
+};
+
+// Opens the member's file below the current directory without following a
+// symbolic link on the way; directories are not created. Null on failure.
+std::FILE* openMemberFile(const char* name) {
+    if (!isSafeMemberName(name))
+        return nullptr;
+    int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return nullptr;
+    std::string_view rest(name);
+    int fd = -1;
+    for (;;) {
+        std::size_t slash = rest.find('/');
+        std::string part(rest.substr(0, slash));
+        if (slash == std::string_view::npos) {
+            fd = ::openat(dir, part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                          0666);
+            break;
+        }
+        rest.remove_prefix(slash + 1);
+        if (part.empty() || part == ".")
+            continue;
+        int sub = ::openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(dir);
+        dir = sub;
+        if (dir < 0)
+            return nullptr;
+    }
+    ::close(dir);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        ::close(fd);
+        return nullptr;
+    }
+    // Chunks are written whole; a stream buffer would only copy them again.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    return file;
+}
+
+void addSize() {
+    theTotalSize += origsize;
+}
+
+} // namespace
+
+bool isSafeMemberName(const char* name) {
+    std::string_view rest(name);
+    if (rest.empty() || rest.front() == '/' || rest.front() == '\\')
+        return false;
+    // Backslashes count as separators too: a name from a DOS archive that
+    // climbs up must not pass just because this system spells paths with "/".
+    while (!rest.empty()) {
+        std::size_t end = rest.find_first_of("/\\");
+        if (rest.substr(0, end) == "..")
+            return false;
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end + 1);
+    }
+    return true;
+}
+
+std::uint32_t get_from_header(int position, int width) {
+    std::uint32_t value = 0;
+    for (int k = width - 1; k >= 0; --k)
+        value = (value << 8) | header[position + k];
+    return value;
+}
+
+unsigned calc_headersum() {
+    unsigned sum = 0;
+    for (unsigned k = 0; k < headersize; ++k)
+        sum += header[k];
+    return sum & 0xFF;
+}
+
+bool read_header() {
+    int size = std::getc(arcfile);
+    // An archive that ends without its zero byte ends here all the same.
+    if (size == EOF || size == 0)
+        return false;
+    headersize = static_cast<unsigned>(size);
+    int sum = std::getc(arcfile);
+    if (sum == EOF)
+        error("Can't read");
+    headersum = static_cast<unsigned>(sum);
+    std::memset(header, 0, sizeof header);
+    if (fread_crc(header, headersize, arcfile) != headersize)
+        error("Can't read");
+    if (calc_headersum() != headersum)
+        error("Header sum error");
+    // A header too short for its own fields is as broken as a wrong sum.
+    const unsigned namelen = header[19];
+    if (headersize < FIXED_HEADER_BYTES + namelen)
+        error("Header sum error");
+    compsize = get_from_header(5, 4);
+    origsize = get_from_header(9, 4);
+    file_crc = static_cast<std::uint16_t>(get_from_header(static_cast<int>(headersize) - 5, 2));
+    header[NAME_POSITION + namelen] = 0;
+    return true;
+}
+
+void skip() {
+    if (compsize != 0)
+        ::fseeko(arcfile, static_cast<off_t>(compsize), SEEK_CUR);
+    compsize = 0;
+}
+
+void extract(int to_file) {
+    const unsigned char method = header[3];
+    header[3] = ' ';
+    const bool known =
+        (method == '0' || method == '4' || method == '5') && std::memcmp(header, "-lh -", 5) == 0;
+    // The method is checked before the file is opened, so that a member
+    // that cannot be extracted leaves an existing file of its name alone.
+    if (!known) {
+        message("Unbekannte methode: %u", static_cast<unsigned>(method));
+        skip();
+        return;
+    }
+    if (to_file) {
+        outfile = openMemberFile(memberName());
+        if (!outfile) {
+            message("Kann %s nicht anlegen", memberName());
+            skip();
+            return;
+        }
+        message("Extrahieren von %s ", memberName());
+    } else {
+        outfile = stdout;
+    }
+    crc = 0;
+
+    unsigned extsize = get_from_header(static_cast<int>(headersize) - 2, 2);
+    while (extsize != 0) {
+        message("Ein erweiterter Header der Groesse %u.", extsize);
+        // A size below 2 would read the same header again forever.
+        if (extsize < 2)
+            error("Can't read");
+        compsize = compsize > extsize ? compsize - extsize : 0;
+        if (::fseeko(arcfile, extsize - 2, SEEK_CUR) != 0)
+            error("Can't read");
+        int low = std::getc(arcfile);
+        int high = std::getc(arcfile);
+        if (low == EOF || high == EOF)
+            error("Can't read");
+        extsize = static_cast<unsigned>(low) | static_cast<unsigned>(high) << 8;
+    }
+
+    crc = 0;
+    if (method != '0')
+        decode_start();
+    while (origsize != 0) {
+        const unsigned n = origsize < DICSIZ ? origsize : DICSIZ;
+        if (method != '0') {
+            decode(n, buffer);
+        } else {
+            if (std::fread(buffer, 1, n, arcfile) != n)
+                error("Can't read");
+            compsize = compsize > n ? compsize - n : 0;
+        }
+        fwrite_crc(buffer, n, outfile);
+        if (to_file)
+            theStepFunction(n);
+        origsize -= n;
+    }
+    // Bytes the decoder left unread (padding) must not be taken for the
+    // next header.
+    skip();
+
+    if (to_file) {
+        std::FILE* done = outfile;
+        outfile = nullptr;
+        if (std::fclose(done) != 0)
+            error("Unable to write");
+    } else {
+        std::fflush(outfile);
+        outfile = nullptr;
+    }
+    if (crc != file_crc)
+        message("CRC error");
+}
+
+bool match(const char* text, const char* pattern) {
+    while (*pattern) {
+        if (*pattern == '*') {
+            ++pattern;
+            if (!*pattern)
+                return true;
+            while (*text && *text != *pattern)
+                ++text;
+            if (!*text)
+                return false;
+        } else if (*pattern == '?') {
+            if (!*text)
+                return false;
+            ++text;
+            ++pattern;
+        } else {
+            if (*text != *pattern)
+                return false;
+            ++text;
+            ++pattern;
+        }
+    }
+    return *text == 0;
+}
+
+int getNfiles(const char* const* names, int count) {
+    if (count == 0)
+        return -1;
+    for (int k = 0; k < count; ++k)
+        if (std::strpbrk(names[k], "*?"))
+            return -1;
+    return count;
+}
+
+bool search(const char* const* names, int count) {
+    if (count == 0)
+        return true;
+    for (int k = 0; k < count; ++k)
+        if (match(memberName(), names[k]))
+            return true;
+    return false;
+}
+
+void getTheArchive(const char* archive) {
+    arcfile = std::fopen(archive, "rb");
+    if (!arcfile)
+        error("Can't open archive '%s'", archive);
+    make_crctable();
+}
+
+int arExtractOrPrint(const char* archive, const char* const* names, int count, int to_file) {
+    OpenArchive open(archive);
+    const int nfiles = getNfiles(names, count);
+    int k = 0;
+    while (read_header() && k != nfiles) {
+        if (search(names, count)) {
+            extract(to_file);
+            ++k;
+        } else {
+            skip();
+        }
+    }
+    return k;
+}
+
+int arExtract(const char* archive, const char* const* names, int count) {
+    return arExtractOrPrint(archive, names, count, 1);
+}
+
+int arMap(const char* archive, const char* const* names, int count, ArMapFunction startfn,
+          ArMapFunction eachfn) {
+    OpenArchive open(archive);
+    const int nfiles = getNfiles(names, count);
+    int k = 0;
+    while (read_header() && k != nfiles) {
+        if (search(names, count)) {
+            if (k == 0 && startfn)
+                startfn();
+            if (eachfn)
+                eachfn();
+            ++k;
+        }
+        skip();
+    }
+    return k;
+}
+
+std::uint32_t arSize(const char* archive, const char* const* names, int count) {
+    theTotalSize = 0;
+    arMap(archive, names, count, nullptr, addSize);
+    return theTotalSize;
+}
+
+const char* arMemberName() {
+    return memberName();
+}
+std::uint32_t arMemberOrigSize() {
+    return origsize;
+}
+std::uint32_t arMemberCompSize() {
+    return compsize;
+}
+std::uint16_t arMemberCrc() {
+    return file_crc;
+}
+
+} // namespace archive

@@ -1,0 +1,129 @@
+// The installer's archive code: reads the distribution's ".ar" archives
+// (LHA layout, level-1 member headers, methods -lh0-, -lh4- and -lh5-) and
+// extracts their members into the current directory.
+//
+// It is a C-style module with file-scope state: one archive is open at a
+// time, the decoder keeps its window and tables in fixed buffers, and no
+// memory is allocated per member. ar.cpp walks the archive, io.cpp holds the
+// CRC and the file transfers, decode.cpp, huf.cpp and maketbl.cpp decode
+// -lh5- data.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace archive {
+
+// ---------------------------------------------------------------------------
+// Operations used by the installer
+
+// Extracts the selected members of `archive` into the current directory and
+// returns how many were extracted. No names (count 0) selects every member.
+int arExtract(const char* archive, const char* const* names, int count);
+
+// Like arExtract with to_file 1; with to_file 0 the members go to standard
+// output.
+int arExtractOrPrint(const char* archive, const char* const* names, int count, int to_file);
+
+// Walks the member headers: calls `startfn` (when given) before the first
+// selected member and `eachfn` for every selected member while its header
+// is current (see the accessors below). Returns the number of selected
+// members.
+using ArMapFunction = void (*)();
+int arMap(const char* archive, const char* const* names, int count, ArMapFunction startfn,
+          ArMapFunction eachfn);
+
+// The sum of the uncompressed sizes of the selected members.
+std::uint32_t arSize(const char* archive, const char* const* names, int count);
+extern std::uint32_t theTotalSize;
+
+// The current member while arMap runs.
+const char* arMemberName();
+std::uint32_t arMemberOrigSize();
+std::uint32_t arMemberCompSize();
+std::uint16_t arMemberCrc();
+
+// ---------------------------------------------------------------------------
+// Reports
+
+// A fatal archive error ("Header sum error", "Bad table", ...). The
+// installer shows it with arShowFatal and ends with exit code -1.
+class ArchiveError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Formats the text, raises ArchiveError. Never returns.
+[[noreturn]] void error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Informational texts ("Extrahieren von %s ", "Kann %s nicht anlegen", ...).
+// They are discarded unless a handler is installed (tests record them).
+void message(const char* format, ...) __attribute__((format(printf, 1, 2)));
+using ArMessageHandler = void (*)(const std::string& text);
+ArMessageHandler installArMessageHandler(ArMessageHandler handler);
+
+// Shows a fatal archive error the way the installer reports it: a warning
+// box with the caption "Fehler", through the message seam.
+void arShowFatal(const ArchiveError& fault);
+
+// Progress: called after each chunk written to a file with its length.
+// The program that links the archive code defines it.
+void theStepFunction(std::uint32_t bytes);
+
+// ---------------------------------------------------------------------------
+// Internals shared by the module's files (tests reach them too)
+
+inline constexpr unsigned DICBIT = 13;
+inline constexpr unsigned DICSIZ = 1U << DICBIT;
+inline constexpr unsigned IOBUFSIZ = 0x4000;
+inline constexpr unsigned HEADER_MAX = 255;
+
+extern unsigned char header[];
+extern unsigned headersize;
+extern unsigned headersum;
+extern std::uint32_t compsize;
+extern std::uint32_t origsize;
+extern std::uint16_t file_crc;
+extern std::uint16_t crc;
+extern std::uint16_t crctable[256];
+extern unsigned char buffer[DICSIZ];
+extern unsigned char theIoBuffer[IOBUFSIZ];
+extern std::FILE* arcfile;
+extern std::FILE* outfile;
+
+// io.cpp
+void make_crctable();
+std::uint16_t calc_crc(std::uint16_t crc, const unsigned char* bytes, std::size_t n);
+std::size_t fread_crc(unsigned char* dest, std::size_t n, std::FILE* file);
+void fwrite_crc(const unsigned char* src, std::size_t n, std::FILE* file);
+
+// ar.cpp
+bool read_header();
+std::uint32_t get_from_header(int position, int width);
+unsigned calc_headersum();
+void skip();
+void extract(int to_file);
+bool search(const char* const* names, int count);
+bool match(const char* text, const char* pattern);
+int getNfiles(const char* const* names, int count);
+void getTheArchive(const char* archive);
+// Whether a member name stays inside the extraction directory.
+bool isSafeMemberName(const char* name);
+
+// decode.cpp
+void decode_start();
+void decode(unsigned count, unsigned char* buffer);
+
+// huf.cpp
+void huf_decode_start();
+void read_pt_len(int nn, int nbit, int i_special);
+void read_c_len();
+unsigned decode_c();
+unsigned decode_p();
+
+// maketbl.cpp
+void make_table(int nchar, const unsigned char* bitlen, int tablebits, std::uint16_t* table);
+
+} // namespace archive

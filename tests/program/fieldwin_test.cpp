@@ -1,0 +1,189 @@
+// Field windows and the shared edit window inside the main window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "fieldsto.h"
+#include "fieldwin.h"
+#include "formular.h"
+#include "formwin.h"
+#include "scripted_messages.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FieldWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("zv_fieldwin_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+        theForm.curPage = 0;
+        window = std::make_unique<FormWindow>(std::vector<std::string>{}, "/opt/zorvan/zorvan");
+        window->resize(900, 700);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        window->close();
+        window.reset();
+        fs::remove_all(dir);
+    }
+
+    // A text field at `rect` (twips) with `text`, in the current page's store.
+    QWidget* addField(platform::Rect rect, const char* text, platform::ColorRef color,
+                      const char* face = "Arial", int points = 12) {
+        Field* field = mkField(textFieldType);
+        platform::LogFont font;
+        font.lfHeight = static_cast<std::int16_t>(-points);
+        font.lfWeight = 400;
+        font.setFaceName(face);
+        textFieldBuild(field, rect, font, color);
+        if (text)
+            textFieldSetText(asTextField(field), text);
+        QWidget* fieldWindow = createFieldWindow(window->pageArea(), field);
+        putField(theForm.currentStore(), fieldWindow, field, 1);
+        window->pageArea()->update();
+        QApplication::processEvents();
+        return fieldWindow;
+    }
+
+    static const char* textOf(QWidget* fieldWindow) {
+        return asTextField(static_cast<TextFieldWindow*>(fieldWindow)->field())->text;
+    }
+
+    fs::path dir;
+    platform::ScriptedMessages boxes;
+    std::unique_ptr<FormWindow> window;
+};
+
+// Types `text` key by key, as a keyboard with every character would.
+void type(QWidget* widget, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &release);
+    }
+}
+
+} // namespace
+
+TEST_F(FieldWindows, ClickingAFieldPutsTheEditWindowAroundIt) {
+    QWidget* first = addField({1440, 1440, 5760, 2160}, "Meier\r\nHans", platform::rgb(0, 0, 200),
+                              "Times New Roman", 14);
+    ASSERT_TRUE(first->isVisible());
+    // One inch in from the page's corner, less the border: pixel 95.
+    EXPECT_EQ(first->pos(), QPoint(96 - theWidthOfBorder, 96 - theHeightOfBorder));
+    EXPECT_EQ(first->size(), QSize(288 + 2 * theWidthOfBorder, 48 + 2 * theHeightOfBorder));
+
+    QTest::mouseClick(first, Qt::LeftButton);
+    QApplication::processEvents();
+    QPlainTextEdit* control = fieldEditControl();
+    ASSERT_NE(control, nullptr);
+    QWidget* edit = fieldGetEdit(nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(edit->geometry(), QRect(96 - theWidthOfFrame, 96 - theHeightOfFrame,
+                                      288 + 2 * theWidthOfFrame, 48 + 2 * theHeightOfFrame));
+    EXPECT_EQ(control->toPlainText(), "Meier\nHans");
+    EXPECT_EQ(control->palette().color(QPalette::Text), QColor(0, 0, 200));
+    EXPECT_EQ(control->font().family(), "Times New Roman");
+    EXPECT_EQ(control->font().pixelSize(), 19); // 14 points at 96 dpi
+    EXPECT_EQ(theFormEnv.edit, edit);
+    EXPECT_EQ(window->dataModified, 0); // taking the text up is no change
+}
+
+TEST_F(FieldWindows, ClickingAnotherFieldStoresTheTextBack) {
+    QWidget* first = addField({1440, 1440, 5760, 2880}, "alt", 0);
+    QWidget* second = addField({1440, 4320, 5760, 5040}, nullptr, 0);
+    QTest::mouseClick(first, Qt::LeftButton);
+    QPlainTextEdit* control = fieldEditControl();
+    ASSERT_NE(control, nullptr);
+    control->selectAll();
+    type(control, QString::fromUtf8("Stra\u00dfe"));
+    QTest::keyClick(control, Qt::Key_Return);
+    QTest::keyClicks(control, "12");
+    QApplication::processEvents();
+    EXPECT_EQ(window->dataModified, 1);
+
+    QTest::mouseClick(second, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_STREQ(textOf(first), "Stra\xdf" "e\r\n12");
+    EXPECT_TRUE(first->isVisible()); // shown again by the repaint
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_EQ(static_cast<TextFieldWindow*>(first)->field()->flags & CoreField::editing, 0);
+
+    // Emptying the edit window leaves the field with no text at all.
+    control->clear();
+    QTest::mouseClick(first, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(textOf(second), nullptr);
+}
+
+TEST_F(FieldWindows, TypingStaysInsideTheFieldAndTheCodePage) {
+    // One line of 12-point text high.
+    QWidget* field = addField({1440, 1440, 4320, 1440 + 300}, nullptr, 0);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QPlainTextEdit* control = fieldEditControl();
+    ASSERT_NE(control, nullptr);
+    QTest::keyClicks(control, "ab");
+    QTest::keyClick(control, Qt::Key_Return); // the height is full: refused
+    QTest::keyClick(control, Qt::Key_Tab);
+    type(control, QString::fromUtf8("\u0141\u20ac")); // L with stroke refused, euro kept
+    EXPECT_EQ(control->toPlainText(), QString::fromUtf8("ab\t\u20ac"));
+
+    QApplication::clipboard()->setText(QString::fromUtf8("\u0141\u00f3d\u017a"));
+    control->paste();
+    EXPECT_EQ(control->toPlainText(), QString::fromUtf8("ab\t\u20ac"));
+}
+
+TEST_F(FieldWindows, EditCommandsReachTheEditWindow) {
+    QWidget* field = addField({1440, 1440, 7200, 2880}, "Hallo", 0);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QApplication::processEvents();
+    QPlainTextEdit* control = fieldEditControl();
+    ASSERT_NE(control, nullptr);
+    control->selectAll();
+    EXPECT_TRUE(window->commandEnabled(23));
+    window->command(23); // copy
+    EXPECT_EQ(QApplication::clipboard()->text(), "Hallo");
+    window->command(25); // delete the selection
+    EXPECT_EQ(control->toPlainText(), "");
+    window->command(21); // undo
+    EXPECT_EQ(control->toPlainText(), "Hallo");
+    // The accelerators, typed into the edit window, go through the commands.
+    control->selectAll();
+    QTest::keyClick(control, Qt::Key_Delete);
+    EXPECT_EQ(control->toPlainText(), "");
+    QTest::keyClick(control, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(control->toPlainText(), "Hallo");
+    // The command leaves the focus in the field being edited.
+    EXPECT_TRUE(hasFocusWithin(fieldGetEdit(nullptr)));
+}
+
+TEST_F(FieldWindows, AFieldScrolledOutOfViewIsHidden) {
+    window->resize(400, 300);
+    QApplication::processEvents();
+    QWidget* field = addField({1440, 1440, 2880, 1800}, "x", 0);
+    ASSERT_TRUE(field->isVisible());
+    window->verticalBar()->setValue(2000); // the field ends at 1800 twips
+    QApplication::processEvents();
+    EXPECT_FALSE(field->isVisible());
+    window->verticalBar()->setValue(1799);  // one twip of it in view
+    QApplication::processEvents();
+    EXPECT_TRUE(field->isVisible());
+}

@@ -1,0 +1,34 @@
+// Writes installation archives: level-1 LHA member headers, member data
+// compressed with our -lh5- encoder or stored (-lh0-) when it does not
+// shrink, and the terminating zero byte. Layout: docs/archive-format.md.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace arbuild {
+
+enum class Method { Auto, Stored, Lh4 };
+
+struct Member {
+    std::string name; // path relative to the extraction directory
+    std::vector<unsigned char> data;
+};
+
+// One member: header and data. Throws std::invalid_argument for a name that
+// does not fit a header (over 230 bytes) or is not relative, and for data
+// of 4 GiB or more.
+std::vector<unsigned char> buildMember(const Member& member, Method method = Method::Auto);
+
+// A whole archive: every member, then the zero byte.
+std::vector<unsigned char> buildArchive(const std::vector<Member>& members,
+                                        Method method = Method::Auto);
+
+// A level-1 header for the given fields (H = 25 + N, no extended header),
+// for tests that need members the builder would not write.
+std::vector<unsigned char> memberHeader(const std::string& methodId, const std::string& name,
+                                        std::uint32_t compressedSize, std::uint32_t originalSize,
+                                        std::uint16_t crc, std::uint16_t extendedSize = 0);
+
+} // namespace arbuild
