@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QFileInfo>
 #include <QImage>
@@ -158,12 +160,28 @@ TEST_F(PrintTest, CopiesRepeatTheWholeRange) {
     EXPECT_TRUE(findWord(pdfWords(out("out-4.pdf")), "two"));
 }
 
+// Counts the dialogs that are shown.
+class ShownDialogs : public QObject {
+public:
+    ShownDialogs() { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<QDialog*>(watched))
+            ++count;
+        return false;
+    }
+};
+
 TEST_F(PrintTest, NothingIsPrintedForAnEmptyRangeOrNoCopies) {
     PrintForm::addField(0, 1440, 1440, "one");
     PrintForm::addField(1, 1440, 1440, "two");
+    ShownDialogs shown;
     print(1, 2, 1);
     print(0, 1, 2);
     theForm.print(&owner, form.pdfNames(), 1, 3, 10); // pages without fields
+    EXPECT_EQ(shown.count, 3); // the print-cancel box came and went each time
     EXPECT_TRUE(printedTitles().empty());
     EXPECT_TRUE(form.boxes.shown().empty());
     EXPECT_EQ(printCancelBox(), nullptr);
