@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "devmode.h"
 #include "page.h"
@@ -78,6 +79,12 @@ public:
     // The window title of page `page` (-1: the current one), Windows-1252.
     std::string getTitle(int page, int shortForm) const;
     void setCaption(QWidget* window, int shortForm) const;
+
+    // Prints pages `from` to `to` (1-based, both included) `copies` times on
+    // the printer that the names block `devNames` (DEVNAMES) names: each page
+    // with fields is one print job titled like the page's caption. `hwnd`,
+    // the main window, is disabled while the job runs.
+    void print(QWidget* hwnd, std::vector<std::uint8_t> devNames, int copies, int from, int to);
 
     Page& page(int index) { return pages[index]; }
     Page& currentPage() { return pages[curPage]; }

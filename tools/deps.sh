@@ -12,6 +12,8 @@ packages=(
     fonts-liberation xvfb xauth
     # real-world inputs and peers used by the tests
     imagemagick netpbm jlha-utils lhasa p7zip-full libarchive-tools poppler-utils
+    # a private print spooler with a PDF queue for the print test
+    cups cups-client printer-driver-cups-pdf
 )
 
 missing=()

@@ -1,0 +1,118 @@
+// What the print tests share: a form of text fields in theForm, and reading
+// printed PDFs back with poppler's tools.
+#pragma once
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "devnames.h"
+#include "fieldsto.h"
+#include "formpar.h"
+#include "formular.h"
+#include "scripted_messages.h"
+
+// theForm with A4 pages, no fields and no printer setup, its text store and
+// field pool taken for the test and given back afterwards; win.ini and the
+// printed files live in a temporary directory.
+class PrintForm {
+public:
+    PrintForm() {
+        fieldInitMem();
+        textFieldInitMem();
+        qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+        for (int i = 0; i < Formular::maxPages; ++i)
+            theForm.page(i).paper = NamedParameter(Unit::cm, 210, 297, "DINA4");
+        theForm.pageCount = Formular::maxPages;
+        theForm.curPage = 0;
+        theForm.flags = Formular::noPrinterSetup;
+        theForm.devMode = platform::DevMode{};
+        theForm.fname.clear();
+        theForm.dname.clear();
+    }
+    ~PrintForm() {
+        for (int i = 0; i < Formular::maxPages; ++i)
+            resetFieldStore(theForm.store(i));
+        textFieldDeleteMem();
+        fieldDeleteMem();
+    }
+    PrintForm(const PrintForm&) = delete;
+    PrintForm& operator=(const PrintForm&) = delete;
+
+    // A text field on page `page` (0-based) at (left, top) twips.
+    static Field* addField(int page, std::int16_t left, std::int16_t top, const char* text,
+                           const char* face = "Arial", int points = 12,
+                           platform::ColorRef color = 0) {
+        Field* field = mkField(textFieldType);
+        platform::LogFont font;
+        font.lfHeight = static_cast<std::int16_t>(-points);
+        font.lfWeight = 400;
+        font.setFaceName(face);
+        textFieldBuild(field,
+                       {left, top, static_cast<std::int16_t>(left + 2000),
+                        static_cast<std::int16_t>(top + 400)},
+                       font, color);
+        textFieldSetText(static_cast<TextField*>(field), text);
+        putField(theForm.store(page), nullptr, field, 1);
+        return field;
+    }
+
+    std::string file(const QString& name) const { return dir.filePath(name).toStdString(); }
+    std::vector<std::uint8_t> pdfNames(const QString& name = "out.pdf") const {
+        return platform::makeDevNames("PDF", "", file(name));
+    }
+    void writeWinIni(const std::string& bytes) const {
+        QFile ini(dir.filePath("win.ini"));
+        ini.open(QIODevice::WriteOnly);
+        ini.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+
+    QTemporaryDir dir;
+    platform::ScriptedMessages boxes;
+};
+
+struct PdfWord {
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0; // points from the page's top left
+    QString text;
+};
+
+inline QString runTool(const QString& program, const QStringList& arguments) {
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// The words of every page as `pdftotext -bbox` finds them.
+inline std::vector<PdfWord> pdfWords(const QString& path) {
+    const QString html = runTool("pdftotext", {"-bbox", path, "-"});
+    static const QRegularExpression word(
+        R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
+    std::vector<PdfWord> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(),
+                         m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5)});
+    }
+    return words;
+}
+
+inline std::optional<PdfWord> findWord(const std::vector<PdfWord>& words, const QString& text) {
+    for (const PdfWord& w : words)
+        if (w.text == text)
+            return w;
+    return std::nullopt;
+}
+
+// A line of `pdfinfo`, e.g. "Title" or "Page size".
+inline QString pdfInfo(const QString& path, const QString& key) {
+    for (const QString& line : runTool("pdfinfo", {path}).split('\n'))
+        if (line.startsWith(key + ":"))
+            return line.mid(key.size() + 1).trimmed();
+    return {};
+}
