@@ -9,6 +9,7 @@ function(zv_add_test name)
     else()
         target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     endif()
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
     target_compile_definitions(${name} PRIVATE
         ZV_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
         ZV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -10,29 +10,12 @@
 #include <unistd.h>
 
 #include "image.h"
+#include "memory_file.h"
 #include "scripted_messages.h"
-
-namespace {
-
-int fileWith(const std::uint8_t* data, std::size_t size) {
-    static const int file = ::memfd_create("fuzz_bitmap", MFD_CLOEXEC);
-    if (file < 0 || ::ftruncate(file, 0) != 0 || ::lseek(file, 0, SEEK_SET) != 0)
-        return -1;
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t put = ::write(file, data + done, size - done);
-        if (put <= 0)
-            return -1;
-        done += static_cast<std::size_t>(put);
-    }
-    return ::lseek(file, 0, SEEK_SET) == 0 ? file : -1;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     platform::ScriptedMessages boxes;
-    const int file = fileWith(data, size);
+    const int file = memoryFileWith(data, size);
     if (file < 0)
         return 0;
     char path[64];

@@ -8,25 +8,11 @@
 #include <unistd.h>
 
 #include "field.h"
+#include "memory_file.h"
 #include "scripted_messages.h"
 #include "tokenize.h"
 
 namespace {
-
-// The bytes as an open file positioned at its start.
-int fileWith(const std::uint8_t* data, std::size_t size) {
-    static const int file = ::memfd_create("fuzz_fields", MFD_CLOEXEC);
-    if (file < 0 || ::ftruncate(file, 0) != 0 || ::lseek(file, 0, SEEK_SET) != 0)
-        return -1;
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t put = ::write(file, data + done, size - done);
-        if (put <= 0)
-            return -1;
-        done += static_cast<std::size_t>(put);
-    }
-    return ::lseek(file, 0, SEEK_SET) == 0 ? file : -1;
-}
 
 // Field declarations one after the other, as a form file holds them; each
 // field written out again and given a text, as editing would.
@@ -88,10 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fieldInitMem() != 0 || textFieldInitMem() != 0)
         return 0;
     const int length = static_cast<int>(size);
-    int file = fileWith(data, size);
+    int file = memoryFileWith(data, size);
     if (file >= 0)
         readFields(file, length);
-    file = fileWith(data, size);
+    file = memoryFileWith(data, size);
     if (file >= 0 && size > 0)
         readMixed(file, length, data);
     fieldDeleteMem();

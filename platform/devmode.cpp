@@ -66,9 +66,9 @@ std::array<std::uint8_t, kDevModeSize> DevMode::toBytes() const {
     w.word(dmSize);
     w.word(dmDriverExtra);
     w.dword(dmFields);
-    for (std::int16_t v : {dmOrientation, dmPaperSize, dmPaperLength, dmPaperWidth, dmScale,
-                           dmCopies, dmDefaultSource, dmPrintQuality, dmColor, dmDuplex,
-                           dmYResolution, dmTTOption})
+    for (std::int16_t v :
+         {dmOrientation, dmPaperSize, dmPaperLength, dmPaperWidth, dmScale, dmCopies,
+          dmDefaultSource, dmPrintQuality, dmColor, dmDuplex, dmYResolution, dmTTOption})
         w.word(static_cast<std::uint16_t>(v));
     return out;
 }

@@ -87,7 +87,7 @@ struct DevMode {
     std::int16_t dmYResolution = 0;
     std::int16_t dmTTOption = 0;
 
-    std::string deviceName() const; // up to the first zero byte
+    std::string deviceName() const;              // up to the first zero byte
     void setDeviceName(const std::string& name); // cut to 31 characters
 
     std::array<std::uint8_t, kDevModeSize> toBytes() const;

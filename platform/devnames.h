@@ -19,7 +19,6 @@ std::vector<std::uint8_t> makeDevNames(std::string_view driver, std::string_view
 
 // The name at the offset the block gives for `field`; nothing if the offset
 // lies outside the block. A name without its zero byte ends with the block.
-std::optional<std::string> devNamesString(std::span<const std::uint8_t> block,
-                                          DevNamesField field);
+std::optional<std::string> devNamesString(std::span<const std::uint8_t> block, DevNamesField field);
 
 } // namespace platform

@@ -33,7 +33,9 @@ int defaultAnswer(BoxButtons buttons) {
     return 0;
 }
 
-MessageSeam& messageSeam() { return theSeam ? *theSeam : theFallback; }
+MessageSeam& messageSeam() {
+    return theSeam ? *theSeam : theFallback;
+}
 
 MessageSeam* installMessageSeam(MessageSeam* seam) {
     MessageSeam* previous = theSeam;

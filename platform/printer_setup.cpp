@@ -15,11 +15,16 @@ struct PaperCode {
 };
 
 constexpr PaperCode kPaperCodes[] = {
-    {DMPAPER_LETTER, QPageSize::Letter}, {DMPAPER_LEGAL, QPageSize::Legal},
-    {DMPAPER_EXECUTIVE, QPageSize::Executive}, {DMPAPER_A3, QPageSize::A3},
-    {DMPAPER_A4, QPageSize::A4}, {DMPAPER_A5, QPageSize::A5},
-    {DMPAPER_B4, QPageSize::B4}, {DMPAPER_B5, QPageSize::B5},
-    {DMPAPER_ENV_DL, QPageSize::EnvelopeDL}, {DMPAPER_ENV_C5, QPageSize::EnvelopeC5},
+    {DMPAPER_LETTER, QPageSize::Letter},
+    {DMPAPER_LEGAL, QPageSize::Legal},
+    {DMPAPER_EXECUTIVE, QPageSize::Executive},
+    {DMPAPER_A3, QPageSize::A3},
+    {DMPAPER_A4, QPageSize::A4},
+    {DMPAPER_A5, QPageSize::A5},
+    {DMPAPER_B4, QPageSize::B4},
+    {DMPAPER_B5, QPageSize::B5},
+    {DMPAPER_ENV_DL, QPageSize::EnvelopeDL},
+    {DMPAPER_ENV_C5, QPageSize::EnvelopeC5},
 };
 
 // Windows gives a quality either as a resolution in dots per inch or as one
@@ -63,9 +68,8 @@ void applyDevMode(QPrinter& printer, const DevMode& d) {
     if (!name.empty() && printer.outputFormat() == QPrinter::NativeFormat)
         printer.setPrinterName(toQString(name));
     if (d.dmFields & DM_ORIENTATION)
-        printer.setPageOrientation(d.dmOrientation == DMORIENT_LANDSCAPE
-                                       ? QPageLayout::Landscape
-                                       : QPageLayout::Portrait);
+        printer.setPageOrientation(d.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
+                                                                         : QPageLayout::Portrait);
     if (d.dmFields & DM_PAPERSIZE)
         printer.setPageSize(pageSizeOf(d));
     if ((d.dmFields & DM_COPIES) && d.dmCopies > 0)
@@ -85,8 +89,7 @@ DevMode devModeOf(const QPrinter& printer) {
     DevMode d;
     if (printer.outputFormat() == QPrinter::NativeFormat)
         d.setDeviceName(fromQString(printer.printerName()).value_or(std::string()));
-    d.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_PRINTQUALITY | DM_COLOR |
-                 DM_DUPLEX;
+    d.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_PRINTQUALITY | DM_COLOR | DM_DUPLEX;
     d.dmOrientation = printer.pageLayout().orientation() == QPageLayout::Landscape
                           ? DMORIENT_LANDSCAPE
                           : DMORIENT_PORTRAIT;

@@ -10,10 +10,9 @@ namespace platform {
 QFont qFontOf(const LogFont& logFont) {
     QFont font(toQString(logFont.faceName()));
     font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferMatch));
-    font.setWeight(logFont.lfWeight >= 600 ? QFont::Bold
-                   : logFont.lfWeight > 0 && logFont.lfWeight < 400
-                       ? QFont::Light
-                       : QFont::Normal);
+    font.setWeight(logFont.lfWeight >= 600                          ? QFont::Bold
+                   : logFont.lfWeight > 0 && logFont.lfWeight < 400 ? QFont::Light
+                                                                    : QFont::Normal);
     font.setItalic(logFont.lfItalic != 0);
     font.setUnderline(logFont.lfUnderline != 0);
     font.setStrikeOut(logFont.lfStrikeOut != 0);
@@ -26,12 +25,14 @@ QFont qFontOf(const LogFont& logFont) {
         // descent come to the asked height.
         const int cell = textMetricHeight(QFontMetrics(font));
         if (cell > 0)
-            font.setPixelSize(std::max(1, static_cast<int>(std::lround(
-                                              double(height) * height / cell))));
+            font.setPixelSize(
+                std::max(1, static_cast<int>(std::lround(double(height) * height / cell))));
     }
     return font;
 }
 
-int textMetricHeight(const QFontMetrics& metrics) { return metrics.ascent() + metrics.descent(); }
+int textMetricHeight(const QFontMetrics& metrics) {
+    return metrics.ascent() + metrics.descent();
+}
 
 } // namespace platform

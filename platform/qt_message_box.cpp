@@ -69,8 +69,8 @@ int QtMessageSeam::showMessageBox(const MessageBoxRequest& request) {
     // focus only goes back to a window that still exists.
     QPointer<QWidget> hadFocus = QApplication::focusWidget();
 
-    QMessageBox box(qtIcon(request.icon), windowTitleFor(request.caption),
-                    toQString(request.text), qtButtons(request.buttons), nullptr);
+    QMessageBox box(qtIcon(request.icon), windowTitleFor(request.caption), toQString(request.text),
+                    qtButtons(request.buttons), nullptr);
     box.setWindowModality(Qt::ApplicationModal);
     // Escape answers the box's cancelling button, as on Windows.
     if (request.buttons == BoxButtons::Ok)

@@ -18,7 +18,9 @@ std::string windowsDirectory() {
     return std::string(home) + "/.config";
 }
 
-std::string windowsFile(const std::string& name) { return windowsDirectory() + "/" + name; }
+std::string windowsFile(const std::string& name) {
+    return windowsDirectory() + "/" + name;
+}
 
 std::string programFilePath() {
     std::error_code error;

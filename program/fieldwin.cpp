@@ -30,7 +30,9 @@ int theHeightOfBorder = 1;
 
 namespace {
 
-QRect qRectOf(const DeviceRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+QRect qRectOf(const DeviceRect& r) {
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
 DeviceRect deviceRectOf(const QRect& r) {
     return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
 }
@@ -50,7 +52,9 @@ std::string storedTextOf(const QString& controlText) {
     return platform::fromQString(text).value_or(std::string());
 }
 
-bool isAnsi(const QString& text) { return platform::fromQString(text).has_value(); }
+bool isAnsi(const QString& text) {
+    return platform::fromQString(text).has_value();
+}
 
 // The multi-line edit control of the edit window: wraps at its width, never
 // scrolls, refuses what does not fit or what Windows-1252 cannot hold.
@@ -72,8 +76,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override {
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         const QString typed = enter ? QStringLiteral("\n") : event->text();
-        const bool inserts = enter || (!typed.isEmpty() && typed.at(0).isPrint()) ||
-                             event->key() == Qt::Key_Tab;
+        const bool inserts =
+            enter || (!typed.isEmpty() && typed.at(0).isPrint()) || event->key() == Qt::Key_Tab;
         if (inserts && !event->matches(QKeySequence::Paste)) {
             const QString text = event->key() == Qt::Key_Tab ? QStringLiteral("\t") : typed;
             if (!isAnsi(text) || !fits(text)) {
@@ -89,9 +93,7 @@ protected:
         QPlainTextEdit::keyPressEvent(event);
     }
 
-    bool canInsertFromMimeData(const QMimeData* source) const override {
-        return source->hasText();
-    }
+    bool canInsertFromMimeData(const QMimeData* source) const override { return source->hasText(); }
 
     void insertFromMimeData(const QMimeData* source) override {
         const QString text = source->text();
@@ -108,8 +110,8 @@ private:
     bool fits(const QString& inserted) const {
         const QTextCursor cursor = textCursor();
         const QString current = toPlainText();
-        const QString candidate = current.left(cursor.selectionStart()) + inserted +
-                                  current.mid(cursor.selectionEnd());
+        const QString candidate =
+            current.left(cursor.selectionStart()) + inserted + current.mid(cursor.selectionEnd());
         const int lineHeight = fontMetrics().lineSpacing();
         const int maxLines = lineHeight > 0 ? std::max(1, viewport()->height() / lineHeight) : 1;
         return countLines(candidate) <= maxLines;
@@ -139,7 +141,8 @@ private:
 // user drags to resize the field.
 class EditTextField final : public QWidget {
 public:
-    explicit EditTextField(QWidget* mainWindow) : QWidget(mainWindow), control(new FieldEditControl(this)) {
+    explicit EditTextField(QWidget* mainWindow)
+        : QWidget(mainWindow), control(new FieldEditControl(this)) {
         setObjectName(QString::fromLatin1(editTextFieldClassName()));
         setAttribute(Qt::WA_ShowWithoutActivating);
         setMouseTracking(true);
@@ -171,8 +174,9 @@ protected:
         switch (static_cast<int>(event->type())) {
         case FM_EDITHIDDEN:
             if (parentWidget())
-                QCoreApplication::postEvent(parentWidget(), new FormEvent(WM_COMMAND_NOTIFY, this,
-                                                                          nullptr, {}, FN_FORGETEDIT));
+                QCoreApplication::postEvent(
+                    parentWidget(),
+                    new FormEvent(WM_COMMAND_NOTIFY, this, nullptr, {}, FN_FORGETEDIT));
             return true;
         case FM_ATTACHFIELD: {
             auto* attach = static_cast<FormEvent*>(event);
@@ -237,12 +241,13 @@ protected:
         if (!(event->buttons() & Qt::LeftButton) || !edges) {
             const Qt::Edges at = edgesAt(event->position().toPoint());
             setCursor((at & (Qt::LeftEdge | Qt::RightEdge)) && (at & (Qt::TopEdge | Qt::BottomEdge))
-                          ? ((at == (Qt::LeftEdge | Qt::TopEdge) || at == (Qt::RightEdge | Qt::BottomEdge))
+                          ? ((at == (Qt::LeftEdge | Qt::TopEdge) ||
+                              at == (Qt::RightEdge | Qt::BottomEdge))
                                  ? Qt::SizeFDiagCursor
                                  : Qt::SizeBDiagCursor)
                       : (at & (Qt::LeftEdge | Qt::RightEdge)) ? Qt::SizeHorCursor
-                      : at                                     ? Qt::SizeVerCursor
-                                                               : Qt::ArrowCursor);
+                      : at                                    ? Qt::SizeVerCursor
+                                                              : Qt::ArrowCursor);
             return;
         }
         const QPoint d = event->globalPosition().toPoint() - pressGlobal;
@@ -284,7 +289,9 @@ QPointer<EditTextField> editWnd;
 
 } // namespace
 
-int TEXTFIELDWNDREGISTER() { return 1; }
+int TEXTFIELDWNDREGISTER() {
+    return 1;
+}
 
 bool hasFocusWithin(const QWidget* window) {
     const QWidget* focus = QApplication::focusWidget();
@@ -355,7 +362,9 @@ void textFieldEditInit(QWidget* mainWindow) {
         editWnd = new EditTextField(mainWindow);
 }
 
-void textFieldEditExit() { delete editWnd.data(); }
+void textFieldEditExit() {
+    delete editWnd.data();
+}
 
 void textFieldEditOn(Field* field, QWidget* fieldWindow) {
     if (!field || !fieldWindow)
@@ -434,14 +443,18 @@ QWidget* textFieldGetWnd(QWidget* window) {
     return window;
 }
 
-QWidget* fieldGetEdit(Field*) { return editWnd; }
+QWidget* fieldGetEdit(Field*) {
+    return editWnd;
+}
 
 void fieldResetEdit() {
     if (editWnd)
         editWnd->hide();
 }
 
-QPlainTextEdit* fieldEditControl() { return editWnd ? editWnd->control : nullptr; }
+QPlainTextEdit* fieldEditControl() {
+    return editWnd ? editWnd->control : nullptr;
+}
 
 QFont fieldScreenFont(TextField* field, const QWidget* pageArea) {
     const platform::LogPixels device{pageArea->logicalDpiX(), pageArea->logicalDpiY()};

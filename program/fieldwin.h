@@ -12,8 +12,12 @@
 class QPainter;
 class QPlainTextEdit;
 
-inline const char* textFieldClassName() { return "ZV_TEXTFIELD"; }
-inline const char* editTextFieldClassName() { return "ZV_EDITTEXTFIELD"; }
+inline const char* textFieldClassName() {
+    return "ZV_TEXTFIELD";
+}
+inline const char* editTextFieldClassName() {
+    return "ZV_EDITTEXTFIELD";
+}
 
 // Border and frame sizes of field windows and the edit window, in pixels.
 extern int theWidthOfFrame;

@@ -17,7 +17,9 @@ Formular::~Formular() {
         destroyFieldStore(stores[i]);
 }
 
-int Formular::hasBackground() const { return pages[curPage]() ? 1 : 0; }
+int Formular::hasBackground() const {
+    return pages[curPage]() ? 1 : 0;
+}
 
 int Formular::getStep() const {
     switch (pages[curPage].paper.unit) {

@@ -48,8 +48,8 @@ int showFieldWindow(Field* field, QWidget* window, void*) {
     const int allowanceX = edit ? theWidthOfFrame : theWidthOfBorder;
     const int allowanceY = edit ? theHeightOfFrame : theHeightOfBorder;
     const Rect r = fieldGetRect(field);
-    const DevicePoint at = platform::LPtoDP(
-        drawMapping, DevicePoint{r.left - drawOrigin.x, r.top - drawOrigin.y});
+    const DevicePoint at =
+        platform::LPtoDP(drawMapping, DevicePoint{r.left - drawOrigin.x, r.top - drawOrigin.y});
     const QPoint place(at.x - allowanceX, at.y - allowanceY);
     if (shown->pos() != place)
         shown->move(place);
@@ -91,8 +91,8 @@ std::string titleText(unsigned id) {
 
 } // namespace
 
-int Formular::draw(QPainter& painter, const platform::TwipsMapping& mapping,
-                   const DeviceRect& rect, DevicePoint origin) {
+int Formular::draw(QPainter& painter, const platform::TwipsMapping& mapping, const DeviceRect& rect,
+                   DevicePoint origin) {
     drawOrigin = origin;
     drawMapping = mapping;
     if (const Image* image = pages[curPage]()) {
@@ -151,9 +151,9 @@ std::string Formular::getTitle(int page, int shortForm) const {
         return shortForm ? form + " " + data
                          : platform::formatText("%s - %s %s %s", {prefix, form, data, paper}, 511);
     if (!fname.empty())
-        return shortForm ? form
-                         : platform::formatText("%s - %s %s %s", {prefix, form, untitled, paper},
-                                                511);
+        return shortForm
+                   ? form
+                   : platform::formatText("%s - %s %s %s", {prefix, form, untitled, paper}, 511);
     return shortForm ? untitled
                      : platform::formatText("%s - %s %s", {prefix, untitled, paper}, 511);
 }

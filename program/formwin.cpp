@@ -1,19 +1,19 @@
 #include "formwin.h"
 
 #include <QAction>
-#include <functional>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWindowStateChangeEvent>
+#include <functional>
 
 #include "field.h"
 #include "fieldsto.h"
@@ -156,7 +156,9 @@ FormWindow::~FormWindow() {
     page = nullptr;
 }
 
-QWidget* FormWindow::pageArea() const { return page; }
+QWidget* FormWindow::pageArea() const {
+    return page;
+}
 
 void FormWindow::buildMenus() {
     const MenuResource& resource = mainMenuResource();
@@ -335,7 +337,8 @@ void FormWindow::focusCurrentField() {
         return;
     if (edit->isVisible()) {
         edit->setFocus();
-    } else if (QWidget* fieldWindow = textFieldGetWnd(edit); fieldWindow && fieldWindow->isVisible()) {
+    } else if (QWidget* fieldWindow = textFieldGetWnd(edit);
+               fieldWindow && fieldWindow->isVisible()) {
         fieldWindow->setFocus();
     } else {
         theFormEnv.edit = nullptr;
@@ -353,7 +356,8 @@ void FormWindow::paging(int back) {
 }
 
 void FormWindow::scrollView(QScrollBar* bar, ScrollCode code, int extent, int line, int pageStep) {
-    const auto target = scrollTarget(code, bar->value(), bar->sliderPosition(), extent, line, pageStep);
+    const auto target =
+        scrollTarget(code, bar->value(), bar->sliderPosition(), extent, line, pageStep);
     if (target)
         bar->setValue(*target); // the bar keeps it inside its range
     page->update();
@@ -417,8 +421,7 @@ void FormWindow::paintPage(QPainter& painter) {
     platform::setMapMode(painter, mapping);
     const ViewState& view = theFormEnv.view;
     const DevicePoint origin{hBar->value(), vBar->value()};
-    theForm.draw(painter, mapping, DeviceRect{0, 0, view.visibleWidth, view.visibleHeight},
-                 origin);
+    theForm.draw(painter, mapping, DeviceRect{0, 0, view.visibleWidth, view.visibleHeight}, origin);
     if (!theFormEnv.grid)
         return;
     // The grid, drawn with the default pen and the numbers on an opaque
@@ -432,7 +435,8 @@ void FormWindow::paintPage(QPainter& painter) {
     const int step = theForm.getStep();
     const int ascent = painter.fontMetrics().ascent();
     const auto device = [&](int x, int y) { return platform::LPtoDP(mapping, DevicePoint{x, y}); };
-    for (const GridLine& line : gridLines(step, origin.x, view.visibleWidth, theForm.getWidth(-1))) {
+    for (const GridLine& line :
+         gridLines(step, origin.x, view.visibleWidth, theForm.getWidth(-1))) {
         const DevicePoint top = device(line.at, 1);
         const DevicePoint bottom = device(line.at, view.visibleHeight);
         painter.drawText(QPoint(top.x, top.y + ascent), QString::number(line.label));

@@ -19,12 +19,12 @@ class PageArea;
 
 // The main window's state record.
 struct FormEnv {
-    QPointer<QWidget> edit; // the current field's window: edit window or field window
-    Field* field = nullptr; // the current field
-    platform::LogFont logFont; // default font of new fields, points, height negative
+    QPointer<QWidget> edit;       // the current field's window: edit window or field window
+    Field* field = nullptr;       // the current field
+    platform::LogFont logFont;    // default font of new fields, points, height negative
     platform::ColorRef color = 0; // default colour of new fields
-    ViewState view;          // visible size and scroll ranges, twips
-    short grid = 0;          // the grid is drawn
+    ViewState view;               // visible size and scroll ranges, twips
+    short grid = 0;               // the grid is drawn
 };
 extern FormEnv theFormEnv;
 
@@ -35,8 +35,7 @@ public:
 
     // Creates the window and does the start-up work: settings, measures
     // file, field memory, view, and the form and data named by `arguments`.
-    explicit FormWindow(const std::vector<std::string>& arguments,
-                        const std::string& programFile);
+    explicit FormWindow(const std::vector<std::string>& arguments, const std::string& programFile);
     ~FormWindow() override;
 
     // WM_COMMAND: carries out menu command `command`.

@@ -59,7 +59,7 @@ MenuResource parse(std::string_view all) {
 } // namespace
 
 const MenuResource& mainMenuResource() {
-    static const MenuResource resource = parse(
-        std::string_view(reinterpret_cast<const char*>(zvMenuResource), zvMenuResource_size));
+    static const MenuResource resource =
+        parse(std::string_view(reinterpret_cast<const char*>(zvMenuResource), zvMenuResource_size));
     return resource;
 }

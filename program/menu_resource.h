@@ -9,7 +9,7 @@ struct MenuItem {
     enum class Kind { Command, Separator, Popup };
     Kind kind = Kind::Command;
     int command = 0;
-    std::string text; // Windows-1252, '&' marks the mnemonic, a tab the key text
+    std::string text;            // Windows-1252, '&' marks the mnemonic, a tab the key text
     std::vector<MenuItem> items; // of a popup
 };
 

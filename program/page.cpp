@@ -1,7 +1,7 @@
 #include "page.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -19,9 +19,13 @@ constexpr const char* kNoImage = "*noimage*";
 
 Page* const Page::root = thePages;
 
-Page::~Page() { delete image; }
+Page::~Page() {
+    delete image;
+}
 
-Image* Page::operator()() const { return image; }
+Image* Page::operator()() const {
+    return image;
+}
 
 void Page::newImage(Image* newOne) {
     image = newOne;
@@ -58,10 +62,9 @@ int Page::writeImage(int file, int portable, Progress& meter) {
 
 int Page::writeHeader(int file) const {
     char line[64];
-    const int length =
-        std::snprintf(line, sizeof line, "%s %d %d %s %d\n", imageName[0] ? imageName : kNoImage,
-                      paper.width, paper.height, paper.unit == Unit::cm ? "cm" : "inch",
-                      image ? 1 : 0);
+    const int length = std::snprintf(line, sizeof line, "%s %d %d %s %d\n",
+                                     imageName[0] ? imageName : kNoImage, paper.width, paper.height,
+                                     paper.unit == Unit::cm ? "cm" : "inch", image ? 1 : 0);
     const auto size = static_cast<std::size_t>(std::min<int>(length, sizeof line - 1));
     return ::write(file, line, size) == static_cast<ssize_t>(size) ? 0 : -1;
 }

@@ -34,13 +34,15 @@ constexpr int kBoldWeight = 700;
 constexpr int kNormalWeight = 400;
 
 // The key names hold umlauts and sharp s; the file is Windows-1252.
-const std::string kMeasuresKey = "Ma\xdf" "e";
-const std::string kFontSizeKey = "Schriftgr\xf6\xdf" "e";
+const std::string kMeasuresKey = "Ma\xdf"
+                                 "e";
+const std::string kFontSizeKey = "Schriftgr\xf6\xdf"
+                                 "e";
 
 // Integer keys are 16-bit values: "-1" is 0xFFFF.
 std::uint16_t readWord(const char* key, std::uint16_t defaultValue, const std::string& file) {
-    return static_cast<std::uint16_t>(getPrivateProfileInt(
-        kSection, key, static_cast<std::int16_t>(defaultValue), file));
+    return static_cast<std::uint16_t>(
+        getPrivateProfileInt(kSection, key, static_cast<std::int16_t>(defaultValue), file));
 }
 
 std::string readPath(const std::string& key, const std::string& defaultValue,
@@ -56,7 +58,9 @@ std::string withDirectory(const std::string& directory, const std::string& name)
 
 } // namespace
 
-std::string settingsFilePath() { return platform::windowsFile("Zorvan.ini"); }
+std::string settingsFilePath() {
+    return platform::windowsFile("Zorvan.ini");
+}
 
 void readSettings(const std::string& programFile, platform::ColorRef windowTextColor,
                   FieldDefaults& defaults) {
@@ -79,8 +83,8 @@ void readSettings(const std::string& programFile, platform::ColorRef windowTextC
     platform::LogFont& font = defaults.logFont;
     font = platform::LogFont{};
     font.setFaceName(getPrivateProfileString(kSection, "Schriftart", "Arial", kFaceChars, file));
-    font.lfHeight = static_cast<std::int16_t>(-static_cast<std::int16_t>(
-        readWord(kFontSizeKey.c_str(), 12, file)));
+    font.lfHeight = static_cast<std::int16_t>(
+        -static_cast<std::int16_t>(readWord(kFontSizeKey.c_str(), 12, file)));
     const int effects = static_cast<std::int16_t>(readWord("Schrifteffekte", 0, file));
     font.lfWeight = (effects & kBold) ? kBoldWeight : kNormalWeight;
     font.lfItalic = (effects & kItalic) ? 1 : 0;
@@ -95,9 +99,8 @@ void readSettings(const std::string& programFile, platform::ColorRef windowTextC
 bool writeSettings(const FieldDefaults& defaults) {
     const std::string file = settingsFilePath();
     const platform::LogFont& font = defaults.logFont;
-    const int effects = (font.lfWeight == kBoldWeight ? kBold : 0) |
-                        (font.lfItalic ? kItalic : 0) | (font.lfUnderline ? kUnderline : 0) |
-                        (font.lfStrikeOut ? kStrikeOut : 0);
+    const int effects = (font.lfWeight == kBoldWeight ? kBold : 0) | (font.lfItalic ? kItalic : 0) |
+                        (font.lfUnderline ? kUnderline : 0) | (font.lfStrikeOut ? kStrikeOut : 0);
     const auto number = [](int value) { return std::to_string(value); };
     const std::pair<std::string, std::string> entries[] = {
         {"Formulare", theOption},

@@ -14,9 +14,8 @@ constexpr int kSlack = 20;
 
 } // namespace
 
-LayoutResult layoutView(PixelSize client, const ViewState& previous, int pageWidth,
-                        int pageHeight, const WindowMetrics& metrics,
-                        const platform::TwipsMapping& mapping) {
+LayoutResult layoutView(PixelSize client, const ViewState& previous, int pageWidth, int pageHeight,
+                        const WindowMetrics& metrics, const platform::TwipsMapping& mapping) {
     // The client size without scroll bars; add back the bars the last layout
     // showed to get the whole area the page can use.
     DevicePoint device{client.width + (previous.vRange ? metrics.vScrollWidth : 0),
@@ -56,9 +55,9 @@ LayoutResult layoutView(PixelSize client, const ViewState& previous, int pageWid
             ++pixels.x;
         if (back.y < pageHeight)
             ++pixels.y;
-        result.shrinkTo = PixelSize{
-            pixels.x + (vRange ? metrics.vScrollWidth : 0) + metrics.extraWidth,
-            pixels.y + (hRange ? metrics.hScrollHeight : 0) + metrics.extraHeight};
+        result.shrinkTo =
+            PixelSize{pixels.x + (vRange ? metrics.vScrollWidth : 0) + metrics.extraWidth,
+                      pixels.y + (hRange ? metrics.hScrollHeight : 0) + metrics.extraHeight};
     }
     return result;
 }
@@ -95,8 +94,8 @@ std::vector<GridLine> gridLines(int step, int scroll, int visible, int extent) {
         return lines;
     // Compared without sign, as the window does: a page scrolled past its
     // end leaves no room rather than a negative one.
-    const unsigned limit = std::min(static_cast<unsigned>(visible),
-                                    static_cast<unsigned>(extent - scroll));
+    const unsigned limit =
+        std::min(static_cast<unsigned>(visible), static_cast<unsigned>(extent - scroll));
     for (int at = step - scroll % step; static_cast<unsigned>(at) < limit; at += step)
         lines.push_back({at, (at + scroll) / step});
     return lines;

@@ -43,9 +43,8 @@ struct LayoutResult {
 
 // The layout for a new client size (without scroll bars) of a page of
 // `pageWidth` x `pageHeight` twips.
-LayoutResult layoutView(PixelSize client, const ViewState& previous, int pageWidth,
-                        int pageHeight, const WindowMetrics& metrics,
-                        const platform::TwipsMapping& mapping);
+LayoutResult layoutView(PixelSize client, const ViewState& previous, int pageWidth, int pageHeight,
+                        const WindowMetrics& metrics, const platform::TwipsMapping& mapping);
 
 // Scroll codes of the scroll bars and keys.
 enum class ScrollCode { LineUp, LineDown, PageUp, PageDown, ThumbPosition, ThumbTrack, Other };

@@ -37,7 +37,8 @@ const ExampleField kFields[] = {
     {21, 51, 78, 8, "Arial", 12, 400, false, platform::rgb(0, 0, 160), "Meier"},
     {111, 51, 78, 8, "Arial", 12, 400, false, platform::rgb(0, 0, 160), "Hans"},
     {21, 73, 168, 8, "Times New Roman", 13, 400, false, platform::rgb(0, 0, 0),
-     "Hauptstra\xdf" "e 12"},
+     "Hauptstra\xdf"
+     "e 12"},
     {21, 95, 28, 8, "Courier New", 12, 700, false, platform::rgb(0, 0, 0), "12345"},
     {61, 95, 128, 8, "Times New Roman", 13, 400, false, platform::rgb(0, 0, 0), "Musterstadt"},
     {21, 117, 58, 8, "Courier New", 14, 700, false, platform::rgb(170, 0, 0), "M-AB 1234"},
@@ -47,7 +48,9 @@ const ExampleField kFields[] = {
     {111, 201, 78, 8, "Times New Roman", 16, 400, true, platform::rgb(0, 0, 160), "H. Meier"},
 };
 
-std::int16_t mm(int millimetres) { return mm2twip(static_cast<short>(millimetres)); }
+std::int16_t mm(int millimetres) {
+    return mm2twip(static_cast<short>(millimetres));
+}
 
 } // namespace
 
@@ -86,9 +89,8 @@ int main(int argc, char** argv) {
         font.lfWeight = static_cast<std::int16_t>(f.weight);
         font.lfItalic = f.italic ? 1 : 0;
         font.setFaceName(f.face);
-        textFieldBuild(field,
-                       {mm(f.left), mm(f.top), mm(f.left + f.width), mm(f.top + f.height)}, font,
-                       f.color);
+        textFieldBuild(field, {mm(f.left), mm(f.top), mm(f.left + f.width), mm(f.top + f.height)},
+                       font, f.color);
         textFieldSetText(asTextField(field), f.text);
         putField(theForm.store(0), createFieldWindow(&pageArea, field), field, 1);
     }

@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 tools/deps.sh
+tools/check-format.sh
 
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"

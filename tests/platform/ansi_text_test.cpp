@@ -15,7 +15,8 @@ TEST(AnsiText, EveryByteSurvivesTheRoundTrip) {
 
 TEST(AnsiText, MapsTheHighControlsAndUmlauts) {
     EXPECT_EQ(ansiToUtf8("\x80\xe4\xdf"), "\u20ac\u00e4\u00df");
-    EXPECT_EQ(utf8ToAnsi("Ma\u00dfdatei \u20ac"), std::string("Ma\xdf" "datei \x80"));
+    EXPECT_EQ(utf8ToAnsi("Ma\u00dfdatei \u20ac"), std::string("Ma\xdf"
+                                                              "datei \x80"));
 }
 
 TEST(AnsiText, RefusesWhatTheCodePageCannotHold) {

@@ -20,14 +20,14 @@ TEST(DevMode, SixtyEightBytesInTheWindowsLayout) {
     const auto bytes = d.toBytes();
     ASSERT_EQ(bytes.size(), 68u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data())), "HP LaserJet");
-    EXPECT_EQ(bytes[32] | bytes[33] << 8, 0x030A);   // dmSpecVersion
-    EXPECT_EQ(bytes[36], 68);                        // dmSize
-    EXPECT_EQ(bytes[40], 0x0F);                      // dmFields
-    EXPECT_EQ(bytes[46] | bytes[47] << 8, 256);      // dmPaperSize
-    EXPECT_EQ(bytes[48] | bytes[49] << 8, 2970);     // dmPaperLength
-    EXPECT_EQ(bytes[50] | bytes[51] << 8, 2100);     // dmPaperWidth
-    EXPECT_EQ(bytes[54] | bytes[55] << 8, 0xFFFE);   // dmCopies, signed
-    EXPECT_EQ(bytes[66], 3);                         // dmTTOption
+    EXPECT_EQ(bytes[32] | bytes[33] << 8, 0x030A); // dmSpecVersion
+    EXPECT_EQ(bytes[36], 68);                      // dmSize
+    EXPECT_EQ(bytes[40], 0x0F);                    // dmFields
+    EXPECT_EQ(bytes[46] | bytes[47] << 8, 256);    // dmPaperSize
+    EXPECT_EQ(bytes[48] | bytes[49] << 8, 2970);   // dmPaperLength
+    EXPECT_EQ(bytes[50] | bytes[51] << 8, 2100);   // dmPaperWidth
+    EXPECT_EQ(bytes[54] | bytes[55] << 8, 0xFFFE); // dmCopies, signed
+    EXPECT_EQ(bytes[66], 3);                       // dmTTOption
     EXPECT_EQ(DevMode::fromBytes(bytes), d);
 
     d.setDeviceName(std::string(40, 'x'));

@@ -6,6 +6,7 @@
 
 #include "profile_file.h"
 #include "safe_file.h"
+#include "temp_dir.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -14,17 +15,7 @@ namespace {
 
 class ProfileFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("zv_profile_" + std::string(
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        path = (dir / "Zorvan.ini").string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void put(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    void put(const std::string& text) { dir.writeText("Zorvan.ini", text); }
     std::string contents() {
         std::ifstream in(path, std::ios::binary);
         std::stringstream s;
@@ -32,24 +23,27 @@ protected:
         return s.str();
     }
 
-    fs::path dir;
-    std::string path;
+    TempDir dir;
+    std::string path = dir.file("Zorvan.ini");
 };
 
 } // namespace
 
 TEST_F(ProfileFile, ReadsWithTheWindowsRules) {
     put("; comment\n[Other]\nDaten=falsch\n[zorvan]\r\n  DATEN = /home/a/daten \r\n"
-        "Ma\xdf" "e=/x/form.par\nSchriftart=\"Times New Roman\"\nLeer=\n");
+        "Ma\xdf"
+        "e=/x/form.par\nSchriftart=\"Times New Roman\"\nLeer=\n");
     struct Case {
         const char* key;
         std::string expected;
     } cases[] = {
-        {"Daten", "/home/a/daten"},         // section and key in any case, blanks trimmed
-        {"MA\xdf" "E", "/x/form.par"},       // Windows-1252 key
-        {"Schriftart", "Times New Roman"},  // quotes dropped
-        {"Leer", ""},                       // present but empty is not the default
-        {"Fehlt", "vorgabe"},               // missing key gives the default
+        {"Daten", "/home/a/daten"}, // section and key in any case, blanks trimmed
+        {"MA\xdf"
+         "E",
+         "/x/form.par"},                   // Windows-1252 key
+        {"Schriftart", "Times New Roman"}, // quotes dropped
+        {"Leer", ""},                      // present but empty is not the default
+        {"Fehlt", "vorgabe"},              // missing key gives the default
     };
     for (const auto& c : cases)
         EXPECT_EQ(getPrivateProfileString("Zorvan", c.key, "vorgabe", 79, path), c.expected)
@@ -91,5 +85,5 @@ TEST_F(ProfileFile, AFailedSaveLeavesTheOldFile) {
         // abandoned: never committed
     }
     EXPECT_EQ(contents(), "[Zorvan]\nDaten=/alt\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }

@@ -51,8 +51,9 @@ protected:
 TEST_F(QtBoxes, WarningWithEmptyCaption) {
     SeenBox seen;
     answerNextBox(seen, QMessageBox::Ok);
-    MessageBoxRequest request{"Kann Datei 'a.dat' nicht \xf6" "ffnen", "", BoxIcon::Exclamation,
-                              BoxButtons::Ok, FocusAfterBox::LeaveAlone};
+    MessageBoxRequest request{"Kann Datei 'a.dat' nicht \xf6"
+                              "ffnen",
+                              "", BoxIcon::Exclamation, BoxButtons::Ok, FocusAfterBox::LeaveAlone};
     EXPECT_EQ(seam.showMessageBox(request), IDOK);
     EXPECT_EQ(seen.title.trimmed(), QString()); // and not the application's name
     EXPECT_EQ(seen.text, QString::fromUtf8("Kann Datei 'a.dat' nicht \u00f6ffnen"));
@@ -79,7 +80,8 @@ TEST_F(QtBoxes, AnswersAndGermanButtons) {
         answerNextBox(seen, c.press);
         EXPECT_EQ(seam.showMessageBox({"?", "Frage", BoxIcon::Question, c.buttons, {}}), c.answer);
         EXPECT_EQ(seen.title, "Frage");
-        EXPECT_TRUE(seen.buttonTexts.contains(c.germanText)) << seen.buttonTexts.join(",").toStdString();
+        EXPECT_TRUE(seen.buttonTexts.contains(c.germanText))
+            << seen.buttonTexts.join(",").toStdString();
     }
 }
 

@@ -5,17 +5,13 @@
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "fieldsto.h"
 #include "fieldwin.h"
 #include "formular.h"
 #include "formwin.h"
 #include "scripted_messages.h"
-
-namespace fs = std::filesystem;
+#include "temp_dir.h"
 
 namespace {
 
@@ -40,14 +36,13 @@ int firstFieldText(Field* field, QWidget*, void* data) {
 } // namespace
 
 TEST(Example, OpensAtTrueSizeWithItsData) {
-    const fs::path config = fs::temp_directory_path() / "zv_example_test";
-    fs::remove_all(config);
-    fs::create_directories(config);
+    TempDir config;
     const std::string examples = std::string(ZV_SOURCE_DIR) + "/examples";
-    std::ofstream(config / "Zorvan.ini")
-        << "[Zorvan]\nFormulare=" << examples << "\nDaten=" << examples << "\nMa\xdf" "e="
-        << examples << "/beispiel.par\n";
-    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    config.writeText("Zorvan.ini", "[Zorvan]\nFormulare=" + examples + "\nDaten=" + examples +
+                                       "\nMa\xdf"
+                                       "e=" +
+                                       examples + "/beispiel.par\n");
+    config.useAsConfigHome();
     platform::ScriptedMessages boxes;
 
     FormWindow window({"antrag.fpo", "antrag.dat"}, "/opt/zorvan/zorvan");
@@ -71,5 +66,4 @@ TEST(Example, OpensAtTrueSizeWithItsData) {
     EXPECT_NEAR(left, 76, 2); // 20 mm in
     EXPECT_NEAR(right - left, 378, 2);
     window.close();
-    fs::remove_all(config);
 }

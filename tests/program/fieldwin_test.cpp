@@ -6,30 +6,21 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 #include "fieldsto.h"
 #include "fieldwin.h"
 #include "formular.h"
 #include "formwin.h"
 #include "scripted_messages.h"
-
-namespace fs = std::filesystem;
+#include "temp_dir.h"
 
 namespace {
 
 class FieldWindows : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("zv_fieldwin_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+        dir.useAsConfigHome();
         theForm.curPage = 0;
         window = std::make_unique<FormWindow>(std::vector<std::string>{}, "/opt/zorvan/zorvan");
         window->resize(900, 700);
@@ -40,7 +31,6 @@ protected:
     void TearDown() override {
         window->close();
         window.reset();
-        fs::remove_all(dir);
     }
 
     // A text field at `rect` (twips) with `text`, in the current page's store.
@@ -65,7 +55,7 @@ protected:
         return asTextField(static_cast<TextFieldWindow*>(fieldWindow)->field())->text;
     }
 
-    fs::path dir;
+    TempDir dir;
     platform::ScriptedMessages boxes;
     std::unique_ptr<FormWindow> window;
 };
@@ -122,7 +112,8 @@ TEST_F(FieldWindows, ClickingAnotherFieldStoresTheTextBack) {
 
     QTest::mouseClick(second, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_STREQ(textOf(first), "Stra\xdf" "e\r\n12");
+    EXPECT_STREQ(textOf(first), "Stra\xdf"
+                                "e\r\n12");
     EXPECT_TRUE(first->isVisible()); // shown again by the repaint
     EXPECT_FALSE(second->isVisible());
     EXPECT_EQ(static_cast<TextFieldWindow*>(first)->field()->flags & CoreField::editing, 0);
@@ -183,7 +174,7 @@ TEST_F(FieldWindows, AFieldScrolledOutOfViewIsHidden) {
     window->verticalBar()->setValue(2000); // the field ends at 1800 twips
     QApplication::processEvents();
     EXPECT_FALSE(field->isVisible());
-    window->verticalBar()->setValue(1799);  // one twip of it in view
+    window->verticalBar()->setValue(1799); // one twip of it in view
     QApplication::processEvents();
     EXPECT_TRUE(field->isVisible());
 }

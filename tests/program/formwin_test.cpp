@@ -5,40 +5,28 @@
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "fieldsto.h"
 #include "formpar.h"
 #include "formular.h"
 #include "formwin.h"
 #include "scripted_messages.h"
-
-namespace fs = std::filesystem;
+#include "temp_dir.h"
 
 namespace {
 
 class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("zv_formwin_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-        std::ofstream(dir / "a4.par") << "DINA4 210 297 cm\n";
-        std::ofstream(dir / "Zorvan.ini")
-            << "[Zorvan]\nMa\xdf" "e=" << (dir / "a4.par").string() << "\n";
+        dir.useAsConfigHome();
+        dir.writeText("Zorvan.ini", "[Zorvan]\nMa\xdf"
+                                    "e=" +
+                                        dir.writeText("a4.par", "DINA4 210 297 cm\n") + "\n");
         theForm.curPage = 0;
         theForm.setFname("");
         theForm.setDname("");
     }
-    void TearDown() override {
-        window.reset();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { window.reset(); }
 
     FormWindow& open() {
         window = std::make_unique<FormWindow>(std::vector<std::string>{}, "/opt/zorvan/zorvan");
@@ -50,7 +38,7 @@ protected:
     // The page area's width and height in twips at 96 dpi.
     static int twips(int pixels) { return pixels * 15; }
 
-    fs::path dir;
+    TempDir dir;
     platform::ScriptedMessages boxes;
     std::unique_ptr<FormWindow> window;
 };
@@ -94,8 +82,7 @@ TEST_F(MainWindow, ScrollStepsAndPageDownStopAtTheEnd) {
     EXPECT_EQ(w.verticalBar()->value(), w.verticalBar()->maximum());
     EXPECT_EQ(w.verticalBar()->value(), kA4Height - theFormEnv.view.visibleHeight);
     w.command(31);
-    EXPECT_EQ(w.verticalBar()->value(),
-              kA4Height - 2 * theFormEnv.view.visibleHeight);
+    EXPECT_EQ(w.verticalBar()->value(), kA4Height - 2 * theFormEnv.view.visibleHeight);
 }
 
 TEST_F(MainWindow, PagingStaysWithinTheTenPages) {

@@ -2,6 +2,8 @@
 // files of the fixtures, and a progress receiver that records and cancels.
 #pragma once
 
+#include "temp_dir.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -113,24 +115,7 @@ inline std::vector<std::uint8_t> readAll(const std::string& path) {
 }
 
 // A file in a fresh temporary directory, removed with the object.
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/zvimgXXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-        std::ofstream out(file(name), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        return file(name);
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using ::TempDir;
 
 // Records the phases and steps; stops the work at step `cancelAt` (1-based)
 // and every step after it.

@@ -41,15 +41,37 @@ TEST(MenuResource, TheMenuBarOfTheMainWindow) {
     std::map<int, std::string> items;
     collect(bar, items);
     const std::map<int, std::string> expected = {
-        {1, "&Neu ..."}, {7, "\xc4n&dern ..."}, {2, "\xd6&" "ffnen ..."}, {3, "&Speichern"},
-        {4, "Speichern &unter..."}, {11, "&Neu ..."}, {12, "\xd6&" "ffnen ..."},
-        {13, "&Speichern"}, {14, "Speichern &unter..."}, {6, "Dr&ucken ..."},
-        {10, "&Verzeichnisse ..."}, {5, "&Beenden"}, {21, "&R\xfc" "ckg\xe4ngig\tStrg-Z"},
-        {22, "&Ausschneiden\tStrg-X"}, {23, "&Kopieren\tStrg-C"}, {24, "&Einf\xfcgen\tStrg-V"},
-        {25, "&L\xf6schen\tEntf"}, {27, "&Feld l\xf6schen\tStrg-Entf"}, {8, "Schrift&art ..."},
-        {28, "&n\xe4" "chste Seite\tStrg-BILD-UNTEN"}, {29, "&vorherige Seite\tStrg-BILD-OBEN"},
-        {32, "&ein"}, {33, "&aus"}, {400, "&Inhalt"}, {403, "&Suchen"},
-        {402, "&Hilfe benutzen"}, {404, "In&fo"},
+        {1, "&Neu ..."},
+        {7, "\xc4n&dern ..."},
+        {2, "\xd6&"
+            "ffnen ..."},
+        {3, "&Speichern"},
+        {4, "Speichern &unter..."},
+        {11, "&Neu ..."},
+        {12, "\xd6&"
+             "ffnen ..."},
+        {13, "&Speichern"},
+        {14, "Speichern &unter..."},
+        {6, "Dr&ucken ..."},
+        {10, "&Verzeichnisse ..."},
+        {5, "&Beenden"},
+        {21, "&R\xfc"
+             "ckg\xe4ngig\tStrg-Z"},
+        {22, "&Ausschneiden\tStrg-X"},
+        {23, "&Kopieren\tStrg-C"},
+        {24, "&Einf\xfcgen\tStrg-V"},
+        {25, "&L\xf6schen\tEntf"},
+        {27, "&Feld l\xf6schen\tStrg-Entf"},
+        {8, "Schrift&art ..."},
+        {28, "&n\xe4"
+             "chste Seite\tStrg-BILD-UNTEN"},
+        {29, "&vorherige Seite\tStrg-BILD-OBEN"},
+        {32, "&ein"},
+        {33, "&aus"},
+        {400, "&Inhalt"},
+        {403, "&Suchen"},
+        {402, "&Hilfe benutzen"},
+        {404, "In&fo"},
     };
     EXPECT_EQ(items, expected);
 }
@@ -59,11 +81,11 @@ TEST(MenuResource, TheAcceleratorTable) {
     for (const auto& a : mainMenuResource().accelerators)
         keys.emplace(a.command, a.key);
     const std::multimap<int, std::string> expected = {
-        {30, "PgDown"}, {31, "PgUp"}, {28, "Ctrl+PgDown"}, {29, "Ctrl+PgUp"},
-        {500, "Ctrl+Up"}, {501, "Ctrl+Down"}, {502, "Ctrl+Left"}, {503, "Ctrl+Right"},
-        {400, "F1"}, {21, "Ctrl+Z"}, {21, "Alt+Backspace"}, {22, "Ctrl+X"}, {22, "Shift+Del"},
-        {23, "Ctrl+C"}, {23, "Ctrl+Ins"}, {24, "Ctrl+V"}, {24, "Shift+Ins"}, {25, "Del"},
-        {27, "Ctrl+Del"},
+        {30, "PgDown"},    {31, "PgUp"},       {28, "Ctrl+PgDown"},   {29, "Ctrl+PgUp"},
+        {500, "Ctrl+Up"},  {501, "Ctrl+Down"}, {502, "Ctrl+Left"},    {503, "Ctrl+Right"},
+        {400, "F1"},       {21, "Ctrl+Z"},     {21, "Alt+Backspace"}, {22, "Ctrl+X"},
+        {22, "Shift+Del"}, {23, "Ctrl+C"},     {23, "Ctrl+Ins"},      {24, "Ctrl+V"},
+        {24, "Shift+Ins"}, {25, "Del"},        {27, "Ctrl+Del"},
     };
     EXPECT_EQ(keys, expected);
 }

@@ -1,38 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "profile_file.h"
 #include "settings.h"
-
-namespace fs = std::filesystem;
+#include "temp_dir.h"
 
 namespace {
 
 class Settings : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // ctest runs the tests of this file in parallel: one directory each.
-        config = fs::temp_directory_path() /
-                 ("zv_settings_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(config);
-        fs::create_directories(config);
-        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    }
-    void TearDown() override { fs::remove_all(config); }
+    void SetUp() override { config.useAsConfigHome(); }
 
-    void putIni(const std::string& text) {
-        std::ofstream(config / "Zorvan.ini", std::ios::binary) << text;
-    }
+    void putIni(const std::string& text) { config.writeText("Zorvan.ini", text); }
     std::string key(const std::string& name) {
-        return platform::getPrivateProfileString("Zorvan", name, "<none>", 200,
-                                                 settingsFilePath());
+        return platform::getPrivateProfileString("Zorvan", name, "<none>", 200, settingsFilePath());
     }
 
-    fs::path config;
+    TempDir config;
     FieldDefaults defaults;
 };
 
@@ -57,16 +40,18 @@ TEST_F(Settings, DefaultsComeFromTheProgramDirectory) {
 }
 
 TEST_F(Settings, ValuesFromTheFile) {
-    putIni("[ZORVAN]\nRoot=/Ab/Cd\nFormulare=/f\nMa\xdf" "e=/m.par\nSchriftart=Courier New\n"
-           "Schriftgr\xf6\xdf" "e=10\nSchrifteffekte=9\nFarbeLoByte=-1\nFarbeHiByte=0\n");
+    putIni("[ZORVAN]\nRoot=/Ab/Cd\nFormulare=/f\nMa\xdf"
+           "e=/m.par\nSchriftart=Courier New\n"
+           "Schriftgr\xf6\xdf"
+           "e=10\nSchrifteffekte=9\nFarbeLoByte=-1\nFarbeHiByte=0\n");
     readSettings("/opt/zorvan/zorvan", kWindowText, defaults);
-    EXPECT_EQ(theRootDir, "/Ab/Cd");      // case kept: paths here are case-sensitive
+    EXPECT_EQ(theRootDir, "/Ab/Cd"); // case kept: paths here are case-sensitive
     EXPECT_EQ(theOption, "/f");
     EXPECT_EQ(theDataDir, "/opt/zorvan/data");
     EXPECT_EQ(theMeasuresFile, "/m.par");
     EXPECT_EQ(defaults.logFont.faceName(), "Courier New");
     EXPECT_EQ(defaults.logFont.lfHeight, -10);
-    EXPECT_EQ(defaults.logFont.lfWeight, 700); // 8: bold
+    EXPECT_EQ(defaults.logFont.lfWeight, 700);  // 8: bold
     EXPECT_EQ(defaults.logFont.lfStrikeOut, 1); // 1: strike-out
     EXPECT_EQ(defaults.logFont.lfItalic, 0);
     EXPECT_EQ(defaults.color, 0x0000FFFFu); // "-1" is the word 0xFFFF
@@ -80,7 +65,9 @@ TEST_F(Settings, WrittenValuesReadBackUnchanged) {
     EXPECT_EQ(key("Schrifteffekte"), "9");
     EXPECT_EQ(key("FarbeLoByte"), "-14336");
     EXPECT_EQ(key("FarbeHiByte"), "0");
-    EXPECT_EQ(key("Schriftgr\xf6\xdf" "e"), "12");
+    EXPECT_EQ(key("Schriftgr\xf6\xdf"
+                  "e"),
+              "12");
     EXPECT_EQ(key("Formulare"), "/opt/zorvan/forms");
 
     FieldDefaults again;

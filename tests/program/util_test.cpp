@@ -9,6 +9,7 @@
 #include "devnames.h"
 #include "scripted_messages.h"
 #include "stringtable.h"
+#include "temp_dir.h"
 #include "util.h"
 
 using namespace platform;
@@ -30,7 +31,8 @@ std::vector<std::string> filterPieces(const char* filter) {
 
 TEST(StringTable, TextsAreWindows1252Bytes) {
     EXPECT_EQ(loadString(0, 130), "Zorvan %s Seite %d");
-    EXPECT_EQ(loadString(22, 130), "Kann Datei '%s' nicht \xf6" "ffnen");
+    EXPECT_EQ(loadString(22, 130), "Kann Datei '%s' nicht \xf6"
+                                   "ffnen");
     EXPECT_EQ(loadString(37, 130), "Maximalma\xdf eines Formulars:\n\t%d %s");
     EXPECT_EQ(loadString(42, 130), "Der Ger\xe4tetreiber von %s unterst\xfctztWindows 3.0 nicht");
     EXPECT_EQ(loadString(6, 130), "nicht belegt"); // carried though nothing shows it
@@ -42,7 +44,8 @@ TEST(StringTable, TextsAreWindows1252Bytes) {
 TEST(Messages, BoxesCarryTheirIconButtonsAndCaption) {
     ScriptedMessages boxes;
     printError(22, "a.dat");
-    EXPECT_EQ(boxes.last().text, "Kann Datei 'a.dat' nicht \xf6" "ffnen");
+    EXPECT_EQ(boxes.last().text, "Kann Datei 'a.dat' nicht \xf6"
+                                 "ffnen");
     EXPECT_EQ(boxes.last().icon, BoxIcon::Exclamation);
     EXPECT_EQ(boxes.last().buttons, BoxButtons::Ok);
     EXPECT_EQ(boxes.last().caption, "");
@@ -100,7 +103,8 @@ TEST(Messages, FilterAndTitle) {
     EXPECT_EQ(filterPieces(filter),
               (std::vector<std::string>{"Daten (*.dat)", "*.dat", "Alle (*.*)", "*.*", ""}));
     EXPECT_EQ(filterPieces(mkFilter(2)).at(0), "systmabh\xe4ngig(*.fsa)");
-    EXPECT_STREQ(mkTitle(81), "Formular \xf6" "ffnen");
+    EXPECT_STREQ(mkTitle(81), "Formular \xf6"
+                              "ffnen");
     EXPECT_TRUE(boxes.shown().empty());
 
     for (auto* make : {&mkFilter, &mkTitle}) {
@@ -113,23 +117,20 @@ TEST(Messages, FilterAndTitle) {
 }
 
 TEST(Messages, WriteableFile) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "zv_writeable";
-    fs::create_directories(dir);
-    const std::string file = (dir / "m.par").string();
-    std::fclose(std::fopen(file.c_str(), "w"));
+    TempDir dir;
+    const std::string file = dir.writeText("m.par", "");
     EXPECT_NE(writeableFile(file.c_str()), 0);
     ::chmod(file.c_str(), 0444);
     EXPECT_EQ(writeableFile(file.c_str()), 0);
-    EXPECT_EQ(writeableFile((dir / "none.par").c_str()), 0);
-    EXPECT_EQ(writeableFile(dir.c_str()), 0);
-    fs::remove_all(dir);
+    EXPECT_EQ(writeableFile(dir.file("none.par").c_str()), 0);
+    EXPECT_EQ(writeableFile(dir.path().c_str()), 0);
 }
 
 TEST(Messages, ReportOldDriverNamesTheDevice) {
     ScriptedMessages boxes;
     reportOldDriver(makeDevNames("CUPS", "Laser 5", "lpt1"));
-    EXPECT_EQ(boxes.last().text, "Der Ger\xe4tetreiber von Laser 5 unterst\xfctztWindows 3.0 nicht");
+    EXPECT_EQ(boxes.last().text,
+              "Der Ger\xe4tetreiber von Laser 5 unterst\xfctztWindows 3.0 nicht");
     reportOldDriver(std::vector<std::uint8_t>{1, 2});
     EXPECT_EQ(boxes.last().text, "Der Ger\xe4tetreiber von  unterst\xfctztWindows 3.0 nicht");
 }

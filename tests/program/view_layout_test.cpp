@@ -9,14 +9,16 @@ const WindowMetrics kMetrics{16, 16, 0, 20};
 constexpr int kA4Width = 11906;
 constexpr int kA4Height = 16838;
 
-ViewState noBars() { return ViewState{0, 0, 0, 0}; }
+ViewState noBars() {
+    return ViewState{0, 0, 0, 0};
+}
 
 } // namespace
 
 TEST(ViewLayout, ShrinksAWideWindowToTheA4PageAndKeepsTheVerticalBar) {
     // A new window (both bars) whose client area is wider than the page.
-    const LayoutResult first = layoutView({900, 600}, ViewState{}, kA4Width, kA4Height,
-                                          kMetrics, k96dpi);
+    const LayoutResult first =
+        layoutView({900, 600}, ViewState{}, kA4Width, kA4Height, kMetrics, k96dpi);
     ASSERT_TRUE(first.shrinkTo);
     // 794 pixels show the page's 11,906 twips, plus the vertical bar; the
     // height, short of the page, gets its one pixel more.
@@ -24,8 +26,8 @@ TEST(ViewLayout, ShrinksAWideWindowToTheA4PageAndKeepsTheVerticalBar) {
 
     // The window took that size; its client area is what remains inside both
     // bars it still shows.
-    const LayoutResult second = layoutView({794, 601}, ViewState{}, kA4Width, kA4Height,
-                                           kMetrics, k96dpi);
+    const LayoutResult second =
+        layoutView({794, 601}, ViewState{}, kA4Width, kA4Height, kMetrics, k96dpi);
     ASSERT_FALSE(second.shrinkTo);
     EXPECT_EQ(second.view.hRange, 0);
     EXPECT_EQ(second.view.vRange, kA4Height - 9255);
@@ -75,9 +77,9 @@ TEST(ViewLayout, ScrollSteps) {
         std::optional<int> expected;
     } cases[] = {
         {ScrollCode::LineDown, 0, 0, 240},
-        {ScrollCode::LineUp, 100, 0, 0},           // never before the page
+        {ScrollCode::LineUp, 100, 0, 0}, // never before the page
         {ScrollCode::PageDown, 0, 0, 9240},
-        {ScrollCode::PageDown, 9000, 0, 16838},    // never past the page
+        {ScrollCode::PageDown, 9000, 0, 16838}, // never past the page
         {ScrollCode::PageUp, 9240, 0, 0},
         {ScrollCode::ThumbPosition, 0, 4321, 4321},
         {ScrollCode::ThumbTrack, 0, 4321, std::nullopt}, // only on release
