@@ -382,34 +382,40 @@ int Formular::write(Progress& meter) {
     return writeForm(*this, file, meter);
 }
 
-int Formular::read(QWidget* pageArea) {
+namespace {
+
+// The first steps of reading: the page area is there and the file opens.
+// 0 with the meter's caption in `caption`; -1 after a message.
+int startReading(const std::string& fname, QWidget* pageArea, const ReadFile& file,
+                 char (&caption)[128]) {
     if (!pageArea) {
         printInternError(33, "FORMULAR", 3);
         return -1;
     }
-    ReadFile file(fname);
     if (file.handle() < 0) {
         printError(22, fname);
         return -1;
     }
-    char caption[128];
     getMessage(caption, 8, fname.c_str());
+    return 0;
+}
+
+} // namespace
+
+int Formular::read(QWidget* pageArea) {
+    ReadFile file(fname);
+    char caption[128];
+    if (startReading(fname, pageArea, file, caption) != 0)
+        return -1;
     Meter meter(caption, 1);
     return readForm(*this, file.handle(), pageArea, meter);
 }
 
 int Formular::read(QWidget* pageArea, Progress& meter) {
-    if (!pageArea) {
-        printInternError(33, "FORMULAR", 3);
-        return -1;
-    }
     ReadFile file(fname);
-    if (file.handle() < 0) {
-        printError(22, fname);
-        return -1;
-    }
     char caption[128];
-    getMessage(caption, 8, fname.c_str());
+    if (startReading(fname, pageArea, file, caption) != 0)
+        return -1;
     meter.setup(caption, 1);
     return readForm(*this, file.handle(), pageArea, meter);
 }

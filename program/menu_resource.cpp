@@ -2,23 +2,12 @@
 
 #include <string_view>
 
+#include "resource_text.h"
+
 extern const unsigned char zvMenuResource[];
 extern const std::size_t zvMenuResource_size;
 
 namespace {
-
-std::string unescape(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 't') {
-            out += '\t';
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 MenuResource parse(std::string_view all) {
     MenuResource resource;
@@ -42,15 +31,17 @@ MenuResource parse(std::string_view all) {
         } else if (head == "SEPARATOR") {
             open.back()->push_back({MenuItem::Kind::Separator, 0, {}, {}});
         } else if (head == "POPUP") {
-            open.back()->push_back({MenuItem::Kind::Popup, 0, unescape(rest), {}});
+            open.back()->push_back({MenuItem::Kind::Popup, 0, unescapeResourceText(rest), {}});
             open.push_back(&open.back()->back().items);
         } else if (head == "ACCEL") {
             const std::size_t sep = rest.find('\t');
             resource.accelerators.push_back(
                 {std::string(rest.substr(0, sep)), std::stoi(std::string(rest.substr(sep + 1)))});
         } else {
-            open.back()->push_back(
-                {MenuItem::Kind::Command, std::stoi(std::string(head)), unescape(rest), {}});
+            open.back()->push_back({MenuItem::Kind::Command,
+                                    std::stoi(std::string(head)),
+                                    unescapeResourceText(rest),
+                                    {}});
         }
     }
     return resource;

@@ -3,23 +3,12 @@
 #include <map>
 #include <string_view>
 
+#include "resource_text.h"
+
 extern const unsigned char zvStringTable[];
 extern const std::size_t zvStringTable_size;
 
 namespace {
-
-std::string unescape(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size()) {
-            const char next = text[++i];
-            out += next == 'n' ? '\n' : next == 't' ? '\t' : next;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 // Parsed once, on first use: "number TAB text" a line, '#' starts a comment.
 const std::map<unsigned, std::string>& table() {
@@ -34,7 +23,7 @@ const std::map<unsigned, std::string>& table() {
             if (line.empty() || line.front() == '#' || tab == std::string_view::npos)
                 continue;
             parsed[static_cast<unsigned>(std::stoul(std::string(line.substr(0, tab))))] =
-                unescape(line.substr(tab + 1));
+                unescapeResourceText(line.substr(tab + 1));
         }
         return parsed;
     }();

@@ -115,6 +115,15 @@ inline std::vector<std::uint8_t> readAll(const std::string& path) {
 }
 
 // A file in a fresh temporary directory, removed with the object.
+// An image holding `dib` as its packed DIB.
+inline std::unique_ptr<Image> imageOf(const std::vector<std::uint8_t>& dib) {
+    auto image = std::make_unique<Image>();
+    auto block = std::make_unique<std::uint8_t[]>(dib.size());
+    std::copy(dib.begin(), dib.end(), block.get());
+    image->setDib(std::move(block), static_cast<std::uint32_t>(dib.size()));
+    return image;
+}
+
 using ::TempDir;
 
 // Records the phases and steps; stops the work at step `cancelAt` (1-based)

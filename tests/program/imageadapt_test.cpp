@@ -11,14 +11,6 @@ using namespace testimg;
 
 namespace {
 
-std::unique_ptr<Image> imageOf(const std::vector<std::uint8_t>& dib) {
-    auto image = std::make_unique<Image>();
-    auto block = std::make_unique<std::uint8_t[]>(dib.size());
-    std::copy(dib.begin(), dib.end(), block.get());
-    image->setDib(std::move(block), static_cast<std::uint32_t>(dib.size()));
-    return image;
-}
-
 // Adapts `dib` to wd x hd pixels with adaptBits; the new rows.
 std::vector<std::uint8_t> adapt(const std::vector<std::uint8_t>& dib, int wd, int hd,
                                 Progress& meter, int* result = nullptr) {

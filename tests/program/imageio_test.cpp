@@ -11,14 +11,6 @@ using namespace testimg;
 
 namespace {
 
-std::unique_ptr<Image> imageOf(const std::vector<std::uint8_t>& dib) {
-    auto image = std::make_unique<Image>();
-    auto block = std::make_unique<std::uint8_t[]>(dib.size());
-    std::copy(dib.begin(), dib.end(), block.get());
-    image->setDib(std::move(block), static_cast<std::uint32_t>(dib.size()));
-    return image;
-}
-
 // A read-write file for records.
 struct RecordFile {
     explicit RecordFile(const std::string& path)

@@ -12,14 +12,6 @@ using namespace testimg;
 
 namespace {
 
-std::unique_ptr<Image> imageOf(const std::vector<std::uint8_t>& dib) {
-    auto image = std::make_unique<Image>();
-    auto block = std::make_unique<std::uint8_t[]>(dib.size());
-    std::copy(dib.begin(), dib.end(), block.get());
-    image->setDib(std::move(block), static_cast<std::uint32_t>(dib.size()));
-    return image;
-}
-
 QImage screenAt96() {
     QImage target(120, 120, QImage::Format_RGB32);
     target.fill(Qt::white);
