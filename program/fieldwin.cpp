@@ -363,6 +363,12 @@ void textFieldEditInit(QWidget* mainWindow) {
 }
 
 void textFieldEditExit() {
+    if (!editWnd)
+        return;
+    // A field being edited keeps what was typed into it.
+    if (editWnd->field && (editWnd->field->flags & CoreField::editing))
+        textFieldEditOff(editWnd->field, editWnd);
+    editWnd->field = nullptr;
     delete editWnd.data();
 }
 

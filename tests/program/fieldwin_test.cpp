@@ -125,6 +125,19 @@ TEST_F(FieldWindows, ClickingAnotherFieldStoresTheTextBack) {
     EXPECT_EQ(textOf(second), nullptr);
 }
 
+TEST_F(FieldWindows, ClosingTheWindowKeepsWhatWasTyped) {
+    QWidget* field = addField({1440, 1440, 5760, 2880}, "alt", 0);
+    Field* record = static_cast<TextFieldWindow*>(field)->field();
+    QTest::mouseClick(field, Qt::LeftButton);
+    QPlainTextEdit* control = fieldEditControl();
+    ASSERT_NE(control, nullptr);
+    control->selectAll();
+    QTest::keyClicks(control, "neu");
+    textFieldEditExit();
+    EXPECT_STREQ(asTextField(record)->text, "neu");
+    EXPECT_EQ(fieldEditControl(), nullptr);
+}
+
 TEST_F(FieldWindows, TypingStaysInsideTheFieldAndTheCodePage) {
     // One line of 12-point text high.
     QWidget* field = addField({1440, 1440, 4320, 1440 + 300}, nullptr, 0);
