@@ -14,6 +14,7 @@
 #include "formwin.h"
 #include "scripted_messages.h"
 #include "temp_dir.h"
+#include "text_fields.h"
 
 namespace {
 
@@ -36,14 +37,7 @@ protected:
     // A text field at `rect` (twips) with `text`, in the current page's store.
     QWidget* addField(platform::Rect rect, const char* text, platform::ColorRef color,
                       const char* face = "Arial", int points = 12) {
-        Field* field = mkField(textFieldType);
-        platform::LogFont font;
-        font.lfHeight = static_cast<std::int16_t>(-points);
-        font.lfWeight = 400;
-        font.setFaceName(face);
-        textFieldBuild(field, rect, font, color);
-        if (text)
-            textFieldSetText(asTextField(field), text);
+        Field* field = makeTextField(rect, text, {face, points, color});
         QWidget* fieldWindow = createFieldWindow(window->pageArea(), field);
         putField(theForm.currentStore(), fieldWindow, field, 1);
         window->pageArea()->update();

@@ -19,6 +19,7 @@
 #include "image_helpers.h"
 #include "rawfile.h"
 #include "scripted_messages.h"
+#include "text_fields.h"
 #include "text_format.h"
 #include "util.h"
 
@@ -51,20 +52,12 @@ protected:
     // A text field on page `page` at `left`,`top` (twips) with `text`.
     TextField* addField(int page, std::int16_t left, std::int16_t top, const char* text = nullptr,
                         const char* face = "Arial", platform::ColorRef color = 0x0000FF) {
-        Field* field = mkField(textFieldType);
-        EXPECT_NE(field, nullptr);
-        platform::LogFont font;
-        font.lfHeight = -12;
-        font.lfWeight = 400;
-        font.setFaceName(face);
-        textFieldBuild(field,
-                       {left, top, static_cast<std::int16_t>(left + 2000),
-                        static_cast<std::int16_t>(top + 400)},
-                       font, color);
-        auto* textField = asTextField(field);
+        TextField* textField = makeTextField(fieldRectAt(left, top), nullptr, {face, 12, color});
+        EXPECT_NE(textField, nullptr);
         if (text) {
             EXPECT_EQ(textFieldSetText(textField, text), 0);
         }
+        Field* field = textField;
         QWidget* window = createFieldWindow(&pageArea, field);
         EXPECT_EQ(putField(theForm.store(page), window, field, 1), 1);
         return textField;

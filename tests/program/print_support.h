@@ -2,6 +2,8 @@
 // printed PDFs back with poppler's tools.
 #pragma once
 
+#include "text_fields.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -47,16 +49,7 @@ public:
     static Field* addField(int page, std::int16_t left, std::int16_t top, const char* text,
                            const char* face = "Arial", int points = 12,
                            platform::ColorRef color = 0) {
-        Field* field = mkField(textFieldType);
-        platform::LogFont font;
-        font.lfHeight = static_cast<std::int16_t>(-points);
-        font.lfWeight = 400;
-        font.setFaceName(face);
-        textFieldBuild(field,
-                       {left, top, static_cast<std::int16_t>(left + 2000),
-                        static_cast<std::int16_t>(top + 400)},
-                       font, color);
-        textFieldSetText(static_cast<TextField*>(field), text);
+        TextField* field = makeTextField(fieldRectAt(left, top), text, {face, points, color});
         putField(theForm.store(page), nullptr, field, 1);
         return field;
     }
