@@ -1,6 +1,5 @@
 // Plain value types of the Windows graphics interface that the system's
-// records carry: rectangles in 16-bit coordinates, colours, and the logical
-// resolution of a device.
+// records carry: rectangles in 16-bit coordinates and colours.
 #pragma once
 
 #include <cstdint>
@@ -21,12 +20,5 @@ using ColorRef = std::uint32_t;
 constexpr ColorRef rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return ColorRef{r} | ColorRef{g} << 8 | ColorRef{b} << 16;
 }
-
-// LOGPIXELSX and LOGPIXELSY of a device context: its logical dots per inch
-// (for the screen QWidget::logicalDpiX/Y, for a printer its resolution).
-struct LogPixels {
-    int x = 96;
-    int y = 96;
-};
 
 } // namespace platform

@@ -161,7 +161,7 @@ void textFieldSetColor(TextField* field, ColorRef color) {
     field->color = color;
 }
 
-FontHandle textFieldGetPixFont(TextField* field, LogPixels device) {
+FontHandle textFieldGetPixFont(TextField* field, const TwipsMapping& device) {
     LogFont pixels;
     pointFont2pixFont(pixels, field->logFont, device);
     field->pixFont = platform::createFontIndirect(pixels);
@@ -170,14 +170,14 @@ FontHandle textFieldGetPixFont(TextField* field, LogPixels device) {
 
 // Subtracting 0.5 and truncating toward zero rounds the negative heights of
 // the font dialog to the nearest whole number.
-void pointFont2pixFont(LogFont& dst, const LogFont& src, LogPixels device) {
+void pointFont2pixFont(LogFont& dst, const LogFont& src, const TwipsMapping& device) {
     dst = src;
-    dst.lfHeight = truncate16(low16(src.lfHeight * device.y) / 72.0 - 0.5);
-    dst.lfWidth = truncate16(low16(src.lfWidth * device.x) / 72.0 - 0.5);
+    dst.lfHeight = truncate16(low16(src.lfHeight * device.logPixelsY) / 72.0 - 0.5);
+    dst.lfWidth = truncate16(low16(src.lfWidth * device.logPixelsX) / 72.0 - 0.5);
 }
 
-void pixFont2pointFont(LogFont& dst, const LogFont& src, LogPixels device) {
+void pixFont2pointFont(LogFont& dst, const LogFont& src, const TwipsMapping& device) {
     dst = src;
-    dst.lfHeight = truncate16(src.lfHeight * 72.0 / device.y - 0.5);
-    dst.lfWidth = truncate16(src.lfWidth * 72.0 / device.x - 0.5);
+    dst.lfHeight = truncate16(src.lfHeight * 72.0 / device.logPixelsY - 0.5);
+    dst.lfWidth = truncate16(src.lfWidth * 72.0 / device.logPixelsX - 0.5);
 }

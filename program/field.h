@@ -9,14 +9,15 @@
 #include "font_object.h"
 #include "gdi_types.h"
 #include "logfont.h"
+#include "twips_mapping.h"
 
 class Tokenizer;
 
 using platform::ColorRef;
 using platform::FontHandle;
 using platform::LogFont;
-using platform::LogPixels;
 using platform::Rect;
+using platform::TwipsMapping;
 
 // The geometric part of every field.
 struct CoreField {
@@ -79,11 +80,11 @@ ColorRef textFieldGetColor(const TextField* field);
 void textFieldSetColor(TextField* field, ColorRef color);
 // Makes the screen font for a device of the given resolution and keeps it
 // in pixFont; a font held before is not deleted here.
-FontHandle textFieldGetPixFont(TextField* field, LogPixels device);
+FontHandle textFieldGetPixFont(TextField* field, const TwipsMapping& device);
 
 // Font sizes between points and the pixels of a device.
-void pointFont2pixFont(LogFont& dst, const LogFont& src, LogPixels device);
-void pixFont2pointFont(LogFont& dst, const LogFont& src, LogPixels device);
+void pointFont2pixFont(LogFont& dst, const LogFont& src, const TwipsMapping& device);
+void pixFont2pointFont(LogFont& dst, const LogFont& src, const TwipsMapping& device);
 
 // Room for a text of `length` bytes, its zero included: 0, with the old text
 // released and `text` pointing at the room; -1 when the store has no room,

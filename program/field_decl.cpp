@@ -1,11 +1,11 @@
 // The declaration of a field in a form file: four lines of text, read back
 // token by token.
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <unistd.h>
 
 #include "field.h"
+#include "rawfile.h"
 #include "text_format.h"
 #include "tokenize.h"
 
@@ -20,16 +20,7 @@ constexpr std::size_t kFaceNameChars = platform::faceNameBytes - 1;
 
 // Writes the line; 0, or -1 when fewer bytes than its length were written.
 int writeLine(int file, const std::string& line) {
-    std::size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t put = ::write(file, line.data() + done, line.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return -1;
-        done += static_cast<std::size_t>(put);
-    }
-    return 0;
+    return writeBytes(file, line.data(), line.size()) == line.size() ? 0 : -1;
 }
 
 int16_t low16(std::uint32_t v) {

@@ -463,7 +463,7 @@ QPlainTextEdit* fieldEditControl() {
 }
 
 QFont fieldScreenFont(TextField* field, const QWidget* pageArea) {
-    const platform::LogPixels device{pageArea->logicalDpiX(), pageArea->logicalDpiY()};
+    const platform::TwipsMapping device = platform::twipsMappingOf(*pageArea);
     if (!field->pixFont)
         textFieldGetPixFont(field, device);
     return field->pixFont ? platform::qFontOf(field->pixFont->pixelFont) : QFont();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "image.h"
+#include "rawfile.h"
 #include "tokenize.h"
 
 namespace {
@@ -66,7 +67,7 @@ int Page::writeHeader(int file) const {
                                      imageName[0] ? imageName : kNoImage, paper.width, paper.height,
                                      paper.unit == Unit::cm ? "cm" : "inch", image ? 1 : 0);
     const auto size = static_cast<std::size_t>(std::min<int>(length, sizeof line - 1));
-    return ::write(file, line, size) == static_cast<ssize_t>(size) ? 0 : -1;
+    return writeBytes(file, line, size) == size ? 0 : -1;
 }
 
 int Page::readHeader(Tokenizer& tok) {

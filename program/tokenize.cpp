@@ -1,6 +1,5 @@
 #include "tokenize.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "rawfile.h"
 #include "util.h"
 
 namespace {
@@ -22,21 +22,6 @@ constexpr std::size_t kNumberChars = 63;
 
 bool isSeparator(char c) {
     return c == '\t' || c == '\n' || c == '\r' || c == ' ';
-}
-
-// Reads up to `count` bytes, going on after partial reads as DOS did in one
-// call. Returns the number read, or -1 on an error before anything was read.
-long readFully(int file, char* into, std::size_t count) {
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t got = ::read(file, into + done, count - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += static_cast<std::size_t>(got);
-    }
-    return static_cast<long>(done);
 }
 
 } // namespace
@@ -81,7 +66,8 @@ Tokenizer::Error Tokenizer::readUnreadBytes(int file) {
     pos = buffer.get();
     end = pos + remaining;
     *end = '\0';
-    if (readFully(file, pos, static_cast<std::size_t>(remaining)) != remaining) {
+    if (readBytes(file, pos, static_cast<std::size_t>(remaining)) !=
+        static_cast<std::size_t>(remaining)) {
         // Whatever came in stays unread: a short text is no text.
         *pos = '\0';
         end = pos;
