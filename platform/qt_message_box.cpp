@@ -72,6 +72,9 @@ int QtMessageSeam::showMessageBox(const MessageBoxRequest& request) {
     QMessageBox box(qtIcon(request.icon), windowTitleFor(request.caption), toQString(request.text),
                     qtButtons(request.buttons), nullptr);
     box.setWindowModality(Qt::ApplicationModal);
+    // Texts carry file names and other outside text: a name like "a<b>c.dat"
+    // must show as it is, never as markup.
+    box.setTextFormat(Qt::PlainText);
     // Escape answers the box's cancelling button, as on Windows.
     if (request.buttons == BoxButtons::Ok)
         box.setEscapeButton(QMessageBox::Ok);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -22,6 +23,7 @@ struct SeenBox {
     Qt::WindowModality modality = Qt::NonModal;
     bool hasParent = true;
     QStringList buttonTexts;
+    Qt::TextFormat shownFormat = Qt::AutoText; // how the box's label reads its text
 };
 
 // Answers the next box with `press` and reports what it looked like.
@@ -35,6 +37,8 @@ void answerNextBox(SeenBox& seen, QMessageBox::StandardButton press) {
         seen.buttons = box->standardButtons();
         seen.modality = box->windowModality();
         seen.hasParent = box->parentWidget() != nullptr;
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            seen.shownFormat = label->textFormat();
         for (auto* b : box->buttons())
             seen.buttonTexts << b->text().remove('&');
         box->button(press)->click();
@@ -61,6 +65,20 @@ TEST_F(QtBoxes, WarningWithEmptyCaption) {
     EXPECT_EQ(seen.buttons, QMessageBox::Ok);
     EXPECT_EQ(seen.modality, Qt::ApplicationModal);
     EXPECT_FALSE(seen.hasParent);
+}
+
+TEST_F(QtBoxes, TextsShowAsTheyAreEvenWhenTheyLookLikeMarkup) {
+    for (const char* name : {"a<b>c.dat", "<i>x</i>.dat", "&amp;.dat"}) {
+        SCOPED_TRACE(name);
+        SeenBox seen;
+        answerNextBox(seen, QMessageBox::Ok);
+        const std::string text = std::string("Kann Datei '") + name + "' nicht \xf6" + "ffnen";
+        seam.showMessageBox(
+            {text, "", BoxIcon::Exclamation, BoxButtons::Ok, FocusAfterBox::LeaveAlone});
+        EXPECT_EQ(seen.text.toStdString(),
+                  std::string("Kann Datei '") + name + "' nicht \xc3\xb6" + "ffnen");
+        EXPECT_EQ(seen.shownFormat, Qt::PlainText);
+    }
 }
 
 TEST_F(QtBoxes, AnswersAndGermanButtons) {
