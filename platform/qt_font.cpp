@@ -16,6 +16,10 @@ QFont qFontOf(const LogFont& logFont) {
     font.setItalic(logFont.lfItalic != 0);
     font.setUnderline(logFont.lfUnderline != 0);
     font.setStrikeOut(logFont.lfStrikeOut != 0);
+    // Every character stands at the sum of the advance widths before it, as
+    // TextOut set text: no pair kerning, so a line keeps its width on screen
+    // and on paper.
+    font.setKerning(false);
     const int height = std::abs(logFont.lfHeight);
     if (height == 0)
         return font;

@@ -8,10 +8,12 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRawFont>
 #include <QWidget>
 
 #include "formular_print.h"
 #include "print_support.h"
+#include "qt_font.h"
 
 namespace {
 
@@ -81,6 +83,59 @@ TEST_F(PrintTest, TextLandsAtTheFieldsPlaceInEveryFaceAndSize) {
     }
     EXPECT_EQ(pdfInfo(out(), "Page size").toStdString(), "595 x 842 pts (A4)");
     EXPECT_TRUE(form.boxes.shown().empty());
+}
+
+// The width in points of `text` set in `face` at `points` by the advance
+// widths of the font file alone, as the printer's font resolves the face.
+double advanceWidth(const char* face, int points, const QString& text) {
+    platform::LogFont logFont;
+    logFont.lfHeight = static_cast<std::int16_t>(-points * 20);
+    logFont.lfWeight = 400;
+    logFont.setFaceName(face);
+    QRawFont raw = QRawFont::fromFont(platform::qFontOf(logFont));
+    raw.setPixelSize(raw.unitsPerEm());
+    double units = 0;
+    for (const QPointF& advance :
+         raw.advancesForGlyphIndexes(raw.glyphIndexesForString(text), QRawFont::UseDesignMetrics))
+        units += advance.x();
+    return units * points / raw.unitsPerEm();
+}
+
+TEST_F(PrintTest, EveryWordStandsWhereTheAdvanceWidthsPutIt) {
+    // Pairs like AV, Te and Wa are kerned in these fonts; the printout sets
+    // them by their advance widths all the same.
+    struct Case {
+        const char* face;
+        int points;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Arial", 11, "unterstrichen AVATAR Tee"},
+        {"Arial", 24, "mein Auto. WAVE"},
+        {"Times New Roman", 14, "Vater AWAY To"},
+        {"Courier New", 9, "VAT Ted"},
+    };
+    std::int16_t top = 1440;
+    for (const Case& c : cases) {
+        PrintForm::addField(0, 1440, top, c.line, c.face, c.points);
+        top = static_cast<std::int16_t>(top + 1440);
+    }
+    print(1, 1, 1);
+
+    const auto words = pdfWords(out());
+    for (const Case& c : cases) {
+        const QString line = QString::fromLatin1(c.line);
+        qsizetype start = 0;
+        for (const QString& text : line.split(' ')) {
+            SCOPED_TRACE(text.toStdString());
+            const auto word = findWord(words, text);
+            ASSERT_TRUE(word);
+            EXPECT_NEAR(word->xMin, 72 + advanceWidth(c.face, c.points, line.left(start)), 0.5);
+            EXPECT_NEAR(word->xMax,
+                        72 + advanceWidth(c.face, c.points, line.left(start + text.size())), 0.5);
+            start += text.size() + 1;
+        }
+    }
 }
 
 TEST_F(PrintTest, LinesGoDownByTheCharacterHeightAndRightBySpaceWidths) {
