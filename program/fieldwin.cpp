@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTextLayout>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "fieldsto.h"
@@ -45,11 +46,20 @@ QString controlTextOf(const char* stored) {
     return text;
 }
 
-std::string storedTextOf(const QString& controlText) {
+// The text the edit control holds, with LF between its lines. Not
+// toPlainText: that turns every no-break space into a blank.
+QString documentText(const QTextDocument& document) {
+    QString text = document.toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+// Nothing when Windows-1252 cannot hold the text.
+std::optional<std::string> storedTextOf(const QString& controlText) {
     QString text = controlText;
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    // The control only ever holds what Windows-1252 can hold.
-    return platform::fromQString(text).value_or(std::string());
+    return platform::fromQString(text);
 }
 
 bool isAnsi(const QString& text) {
@@ -57,10 +67,13 @@ bool isAnsi(const QString& text) {
 }
 
 // The multi-line edit control of the edit window: wraps at its width, never
-// scrolls, refuses what does not fit or what Windows-1252 cannot hold.
+// scrolls, refuses what does not fit or what Windows-1252 cannot hold,
+// however it comes (keys, pastes, input methods), and has no context menu:
+// its right button moves the field.
 class FieldEditControl final : public QPlainTextEdit {
 public:
     explicit FieldEditControl(QWidget* parent) : QPlainTextEdit(parent) {
+        setContextMenuPolicy(Qt::PreventContextMenu);
         setFrameStyle(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -104,12 +117,26 @@ protected:
         textCursor().insertText(text);
     }
 
+    // Dead keys, compose sequences and input methods hand over their text
+    // here, around the keys.
+    void inputMethodEvent(QInputMethodEvent* event) override {
+        const QString committed = event->commitString();
+        if (!committed.isEmpty() && (!isAnsi(committed) || !fits(committed))) {
+            QApplication::beep();
+            QInputMethodEvent refused(event->preeditString(), event->attributes());
+            QPlainTextEdit::inputMethodEvent(&refused);
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::inputMethodEvent(event);
+    }
+
 private:
     // Whether the text with `inserted` in place of the selection still fits
     // into the lines the window can show.
     bool fits(const QString& inserted) const {
         const QTextCursor cursor = textCursor();
-        const QString current = toPlainText();
+        const QString current = documentText(*document());
         const QString candidate =
             current.left(cursor.selectionStart()) + inserted + current.mid(cursor.selectionEnd());
         const int lineHeight = fontMetrics().lineSpacing();
@@ -161,11 +188,16 @@ public:
     QPointer<QWidget> fieldWindow;
     FieldEditControl* control;
     bool settingText = false;
+    // The control's text as the field holds it (brought in, or last
+    // stored): while it reads the same, the field's own bytes stay as they
+    // are.
+    QString shownText;
 
     void setText(const char* stored) {
         settingText = true;
         control->setPlainText(controlTextOf(stored));
         control->document()->clearUndoRedoStacks();
+        shownText = documentText(*control->document());
         settingText = false;
     }
 
@@ -190,6 +222,9 @@ protected:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (moving && event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+            endMove();
         if (watched == control && event->type() == QEvent::FocusIn) {
             if (field && parentWidget())
                 QCoreApplication::postEvent(parentWidget(),
@@ -200,14 +235,8 @@ protected:
                 textFieldEditOff(field, this);
         } else if (watched == control->viewport() && event->type() == QEvent::MouseButtonPress) {
             auto* press = static_cast<QMouseEvent*>(event);
-            if (press->button() == Qt::RightButton && field) {
-                field->flags |= CoreField::dragging;
-                if (parentWidget()) {
-                    FormEvent begin(FM_BEGINMOVE, this, nullptr,
-                                    control->viewport()->mapTo(this, press->position().toPoint()));
-                    QCoreApplication::sendEvent(parentWidget(), &begin);
-                }
-            }
+            if (press->button() == Qt::RightButton && field)
+                beginMove(control->viewport()->mapTo(this, press->position().toPoint()));
         }
         return QWidget::eventFilter(watched, event);
     }
@@ -267,6 +296,32 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override { edges = {}; }
 
 private:
+    // The right button moves the field: the main window follows the mouse
+    // while the field's `dragging` flag is set. The release ends the move
+    // whichever window it reaches, so the flag never outlives the button.
+    void beginMove(QPoint at) {
+        field->flags |= CoreField::dragging;
+        movedField = field;
+        if (!moving) {
+            moving = true;
+            qApp->installEventFilter(this);
+        }
+        if (parentWidget()) {
+            FormEvent begin(FM_BEGINMOVE, this, nullptr, at);
+            QCoreApplication::sendEvent(parentWidget(), &begin);
+        }
+    }
+    void endMove() {
+        moving = false;
+        qApp->removeEventFilter(this);
+        if (movedField)
+            movedField->flags &= static_cast<std::uint8_t>(~CoreField::dragging);
+        movedField = nullptr;
+        // The repaint places the field's window again.
+        if (parentWidget())
+            parentWidget()->update();
+    }
+
     Qt::Edges edgesAt(QPoint p) const {
         Qt::Edges at;
         if (p.x() < theWidthOfFrame)
@@ -283,6 +338,8 @@ private:
     Qt::Edges edges;
     QPoint pressGlobal;
     QRect pressGeometry;
+    bool moving = false;
+    Field* movedField = nullptr;
 };
 
 QPointer<EditTextField> editWnd;
@@ -412,14 +469,21 @@ void textFieldStoreEdit(Field* field, QWidget* editWindow) {
     TextField* textField = asTextField(field);
     if (!edit || !textField)
         return;
-    const std::string text = storedTextOf(edit->control->toPlainText());
-    if (text.empty()) {
+    const QString shown = documentText(*edit->control->document());
+    if (shown == edit->shownText)
+        return; // unchanged: the field keeps its bytes
+    const std::optional<std::string> text = storedTextOf(shown);
+    if (!text)
+        return; // never in the control; were it there, the field keeps its text
+    if (text->empty()) {
         textFieldResetText(textField);
-    } else if (textFieldSetTextLength(textField, static_cast<int>(text.size()) + 1) != 0) {
+    } else if (textFieldSetTextLength(textField, static_cast<int>(text->size()) + 1) != 0) {
         printInternError(33, "FIELDWIN", 344);
+        return;
     } else {
-        std::memcpy(textField->text, text.c_str(), text.size() + 1);
+        std::memcpy(textField->text, text->c_str(), text->size() + 1);
     }
+    edit->shownText = shown;
 }
 
 void textFieldEditOff(Field* field, QWidget* editWindow) {

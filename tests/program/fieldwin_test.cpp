@@ -3,9 +3,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <cstring>
 
 #include "fieldsto.h"
@@ -184,4 +186,126 @@ TEST_F(FieldWindows, AFieldScrolledOutOfViewIsHidden) {
     window->verticalBar()->setValue(1799); // one twip of it in view
     QApplication::processEvents();
     EXPECT_TRUE(field->isVisible());
+}
+
+namespace {
+
+// Hands `text` over as an input method commits it (a dead key, a compose
+// sequence, ibus or fcitx).
+void commit(QWidget* control, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(control, &event);
+}
+
+} // namespace
+
+TEST_F(FieldWindows, AnInputMethodsTextIsCheckedLikeTypedText) {
+    // One line of 12-point text high, one inch wide.
+    QWidget* field = addField({1440, 1440, 2880, 1440 + 300}, "alt", 0);
+    QWidget* other = addField({1440, 4320, 5760, 5040}, nullptr, 0);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QPlainTextEdit* control = fieldEditControl();
+    ASSERT_NE(control, nullptr);
+    control->moveCursor(QTextCursor::End);
+    commit(control, QString::fromUtf8("\u011d"));       // ^ g: no such letter in Windows-1252
+    commit(control, QString::fromUtf8("\u00e9"));       // ' e
+    commit(control, QStringLiteral("WWWWWWWWWWWWWWW")); // would need a second line
+    EXPECT_EQ(control->toPlainText(), QString::fromUtf8("alt\u00e9"));
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_STREQ(textOf(field), "alt\xe9");
+}
+
+TEST_F(FieldWindows, ATextTheCodePageCannotHoldNeverEmptiesTheField) {
+    QWidget* field = addField({1440, 1440, 5760, 2880}, "alt", 0);
+    QWidget* other = addField({1440, 4320, 5760, 5040}, nullptr, 0);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QPlainTextEdit* control = fieldEditControl();
+    ASSERT_NE(control, nullptr);
+    control->insertPlainText(QString::fromUtf8("\u011d")); // around every check
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_STREQ(textOf(field), "alt");
+}
+
+TEST_F(FieldWindows, ATextComesBackByteForByte) {
+    struct Case {
+        const char* text;
+        QString typed; // at the end; none: the text is left as it was
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"a\xa0"
+         "b",
+         {},
+         "a\xa0"
+         "b"},
+        {"a\xa0"
+         "b",
+         "c",
+         "a\xa0"
+         "bc"},
+        {"x", QString::fromUtf8("\u00a0"), "x\xa0"},
+        {"eins\nzwei\rdrei", {}, "eins\nzwei\rdrei"}, // line ends as a data file brought them
+        {"\t\x81\x8d\x8f\x90\x9d", {}, "\t\x81\x8d\x8f\x90\x9d"},
+    };
+    QWidget* other = addField({6000, 720, 8000, 1320}, nullptr, 0);
+    std::int16_t top = 720;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QWidget* field =
+            addField({720, top, 5040, static_cast<std::int16_t>(top + 600)}, c.text, 0);
+        top = static_cast<std::int16_t>(top + 720);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QPlainTextEdit* control = fieldEditControl();
+        ASSERT_NE(control, nullptr);
+        control->moveCursor(QTextCursor::End);
+        type(control, c.typed);
+        QTest::mouseClick(other, Qt::LeftButton);
+        QApplication::processEvents(); // the repaint shows the field windows again
+        EXPECT_STREQ(textOf(field), c.stored);
+    }
+}
+
+TEST_F(FieldWindows, ARightClickOpensNoMenuAndLeavesNoFieldHidden) {
+    QWidget* first = addField({1440, 1440, 5760, 2160}, "A", 0);
+    QWidget* second = addField({1440, 4320, 5760, 5040}, "B", 0);
+    Field* record = static_cast<TextFieldWindow*>(first)->field();
+    // The release comes to the window under the button, or (once moving
+    // captures the mouse) to another one.
+    for (bool releasedElsewhere : {false, true}) {
+        SCOPED_TRACE(releasedElsewhere);
+        QTest::mouseClick(first, Qt::LeftButton);
+        QApplication::processEvents();
+        QPlainTextEdit* control = fieldEditControl();
+        ASSERT_NE(control, nullptr);
+        // A menu would run its own loop: note it and close it.
+        bool menuShown = false;
+        QTimer::singleShot(0, [&menuShown] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                menuShown = true;
+                popup->close();
+            }
+        });
+        QTest::mousePress(control->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        // The window system asks for a context menu after the press.
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5),
+                               control->viewport()->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(control->viewport(), &menu);
+        EXPECT_NE(record->flags & CoreField::dragging, 0);
+        if (releasedElsewhere) {
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
+                                QPointF(5, 5), Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window->pageArea(), &release);
+        } else {
+            QTest::mouseRelease(control->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(menuShown);
+        EXPECT_EQ(record->flags & CoreField::dragging, 0);
+
+        QTest::mouseClick(second, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_STREQ(textOf(first), "A");
+    }
 }
