@@ -9,10 +9,12 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextLayout>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <vector>
 
+#include "field_tabs.h"
 #include "fieldsto.h"
 #include "form_events.h"
 #include "qt_font.h"
@@ -30,6 +32,11 @@ int theWidthOfBorder = 1;
 int theHeightOfBorder = 1;
 
 namespace {
+
+// A horizontal distance in twips on `device`, in its pixels, unrounded.
+double twipsToDevice(int twips, const platform::TwipsMapping& device) {
+    return double(twips) * device.logPixelsX / platform::kTwipsPerInch;
+}
 
 QRect qRectOf(const DeviceRect& r) {
     return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
@@ -451,9 +458,10 @@ void textFieldEditOn(Field* field, QWidget* fieldWindow) {
         colours.setColor(QPalette::Text, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
         colours.setColor(QPalette::Base, Qt::white);
         editWnd->control->setPalette(colours);
-        editWnd->control->setFont(fieldScreenFont(textField, fieldWindow->parentWidget()));
+        QWidget* pageArea = fieldWindow->parentWidget();
+        editWnd->control->setFont(fieldScreenFont(textField, pageArea));
         editWnd->control->setTabStopDistance(
-            8 * QFontMetricsF(editWnd->control->font()).averageCharWidth());
+            twipsToDevice(textFieldTabDistance(textField), platform::twipsMappingOf(*pageArea)));
         editWnd->setText(textField->text);
     } else {
         printInternError(33, "FORMWIN", 1434);
@@ -533,6 +541,26 @@ QFont fieldScreenFont(TextField* field, const QWidget* pageArea) {
     return field->pixFont ? platform::qFontOf(field->pixFont->pixelFont) : QFont();
 }
 
+int textFieldTabDistance(const TextField* field) {
+    // The font at its printed size: heights in twips, as the print job
+    // makes it.
+    platform::LogFont font = textFieldGetLogFont(field);
+    font.lfHeight = static_cast<std::int16_t>(font.lfHeight * 20);
+    font.lfWidth = static_cast<std::int16_t>(font.lfWidth * 20);
+    const double average = QFontMetricsF(platform::qFontOf(font)).averageCharWidth();
+    return tabStopDistance(static_cast<int>(std::lround(average)));
+}
+
+void drawFieldLine(QPainter& painter, double left, double x, int baseline, std::string_view line,
+                   double tabDistance) {
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const auto advance = [&metrics](std::string_view piece) {
+        return metrics.horizontalAdvance(platform::toQString(piece));
+    };
+    for (const TabPiece& piece : tabPieces(line, x, tabDistance, advance))
+        painter.drawText(QPointF(left + piece.x, baseline), platform::toQString(piece.text));
+}
+
 void textFieldPrint(TextField* field, QPainter& painter) {
     if (!field || !field->text)
         return;
@@ -540,6 +568,8 @@ void textFieldPrint(TextField* field, QPainter& painter) {
     painter.setPen(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
     const QFontMetrics metrics(painter.font());
     const int lineHeight = platform::textMetricHeight(metrics);
+    const double tabs =
+        twipsToDevice(textFieldTabDistance(field), platform::twipsMappingOf(*painter.device()));
     const char* text = field->text;
     const char* end = text + std::strlen(text);
     int y = 0;
@@ -547,8 +577,8 @@ void textFieldPrint(TextField* field, QPainter& painter) {
         const char* lineEnd = text;
         while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n')
             ++lineEnd;
-        const QString line = platform::toQString(std::string_view(text, lineEnd - text));
-        painter.drawText(QPoint(0, y + metrics.ascent()), line);
+        drawFieldLine(painter, 0, 0, y + metrics.ascent(),
+                      std::string_view(text, static_cast<std::size_t>(lineEnd - text)), tabs);
         text = lineEnd < end ? std::min(lineEnd + 2, end) : end;
         y += lineHeight;
     }

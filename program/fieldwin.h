@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <string>
+#include <string_view>
 
 #include "field.h"
 #include "twips_mapping.h"
@@ -71,6 +72,17 @@ QPlainTextEdit* fieldEditControl();
 // Draws the field's text with its screen font and colour, one stored line
 // under the other, leading blanks included, without wrapping.
 void textFieldPrint(TextField* field, QPainter& painter);
+
+// The distance of the tab stops in the field's text, in twips: eight
+// average character widths of its font at the printed size (field_tabs.h).
+int textFieldTabDistance(const TextField* field);
+
+// Draws one line of a field's text in the painter's font and pen, its first
+// character `x` right of the field's left edge `left`, on `baseline`; a tab
+// moves on to the next stop, `tabDistance` apart from the left edge. All in
+// the painter's units.
+void drawFieldLine(QPainter& painter, double left, double x, int baseline, std::string_view line,
+                   double tabDistance);
 
 // The screen font of a field for the page area's resolution.
 QFont fieldScreenFont(TextField* field, const QWidget* pageArea);

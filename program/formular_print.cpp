@@ -20,6 +20,7 @@
 
 #include "devnames.h"
 #include "fieldsto.h"
+#include "fieldwin.h"
 #include "formular.h"
 #include "formular_print.h"
 #include "print_rules.h"
@@ -269,11 +270,13 @@ int printField(Field* field, QWidget*, void* param) {
     const int tmHeight = platform::textMetricHeight(metrics);
     const int space = spaceWidth(dc);
 
+    // The painter's units are twips, the tab stops' too.
+    const int tabs = textFieldTabDistance(textField);
     for (const PrintLine& line : splitPrintLines(text)) {
-        const int x = rect.left + line.spaces * space;
         const int y = rect.top + line.line * tmHeight;
         // TextOut places the cell's top at y; Qt draws on the baseline.
-        dc.painter.drawText(QPoint(x, y + metrics.ascent()), platform::toQString(line.text));
+        drawFieldLine(dc.painter, rect.left, line.spaces * space, y + metrics.ascent(), line.text,
+                      tabs);
         ABORTPROC(&dc, 0);
     }
     dc.painter.setFont(previous);

@@ -7,10 +7,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRawFont>
 #include <QWidget>
 
+#include "field_tabs.h"
+#include "fieldwin.h"
 #include "formular_print.h"
 #include "print_support.h"
 #include "qt_font.h"
@@ -135,6 +138,95 @@ TEST_F(PrintTest, EveryWordStandsWhereTheAdvanceWidthsPutIt) {
                         72 + advanceWidth(c.face, c.points, line.left(start + text.size())), 0.5);
             start += text.size() + 1;
         }
+    }
+}
+
+// The first column of `image` in `rows` that starts ink after the widest
+// run of blank columns between `from` and `to`: where the word after a tab
+// begins. -1 when there is no ink.
+int inkAfterWidestGap(const QImage& image, int from, int to, int top, int bottom) {
+    auto inked = [&](int x) {
+        for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y)
+            if (qGray(image.pixel(x, y)) < 160)
+                return true;
+        return false;
+    };
+    int last = -1, widest = 0, start = -1;
+    for (int x = std::max(from, 0); x < std::min(to, image.width()); ++x) {
+        if (!inked(x))
+            continue;
+        if (last >= 0 && x - last > widest) {
+            widest = x - last;
+            start = x;
+        }
+        last = x;
+    }
+    return start;
+}
+
+TEST_F(PrintTest, ATabStandsAtTheSameStopOnPaperInTheFieldWindowAndWhileTyping) {
+    struct Case {
+        const char* face;
+        int points;
+        const char* text;
+        const char* word; // the word after the tab
+    };
+    const Case cases[] = {
+        {"Courier New", 9, "Tab\tnach", "nach"},
+        {"Arial", 11, "Tab\tvorn", "vorn"},
+        {"Times New Roman", 14, "Tabulator\thinten", "hinten"},
+    };
+    const std::int16_t left = 1440;
+    std::vector<Field*> fields;
+    std::int16_t top = 1440;
+    for (const Case& c : cases) {
+        fields.push_back(PrintForm::addField(0, left, top, c.text, c.face, c.points));
+        top = static_cast<std::int16_t>(top + 1440);
+    }
+    print(1, 1, 1);
+    const auto words = pdfWords(out());
+    const QString prefix = QString::fromStdString(form.file("page"));
+    runTool("pdftoppm", {"-r", "96", "-png", "-singlefile", out(), prefix});
+    const QImage paper(prefix + ".png");
+    ASSERT_FALSE(paper.isNull());
+
+    QWidget pageArea; // a 96-dpi screen, as the paper's rendering
+    pageArea.resize(900, 1200);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.face);
+        auto* textField = asTextField(fields[i]);
+        const int stop = textFieldTabDistance(textField); // twips; the words before are shorter
+        ASSERT_GT(stop, 0);
+
+        // On paper: the word starts at the stop.
+        const auto word = findWord(words, c.word);
+        ASSERT_TRUE(word);
+        EXPECT_NEAR(word->xMin, (left + stop) / 20.0, 0.5);
+
+        // In the field window: its ink starts where the paper's does.
+        const Rect r = fieldGetRect(fields[i]);
+        const int fieldLeft = r.left * 96 / 1440, fieldTop = r.top * 96 / 1440;
+        const int fieldRight = r.right * 96 / 1440, fieldBottom = r.bottom * 96 / 1440;
+        const int onPaper =
+            inkAfterWidestGap(paper, fieldLeft, fieldRight, fieldTop, fieldBottom) - fieldLeft;
+        QWidget* fieldWindow = createFieldWindow(&pageArea, fields[i]);
+        const QImage shown = fieldWindow->grab().toImage();
+        const int inWindow = inkAfterWidestGap(shown, theWidthOfBorder, shown.width() - 1,
+                                               theHeightOfBorder, shown.height() - 1) -
+                             theWidthOfBorder;
+        EXPECT_GT(onPaper, 0);
+        EXPECT_NEAR(inWindow, onPaper, 1);
+
+        // While typing: the caret after the tab stands at the stop.
+        textFieldEditOn(fields[i], fieldWindow);
+        QPlainTextEdit* control = fieldEditControl();
+        ASSERT_NE(control, nullptr);
+        QTextCursor afterTab(control->document());
+        afterTab.setPosition(static_cast<int>(std::strchr(c.text, '\t') - c.text) + 1);
+        EXPECT_NEAR(control->cursorRect(afterTab).left(), stop * 96.0 / 1440, 1.0);
+        textFieldEditExit();
+        delete fieldWindow;
     }
 }
 
