@@ -59,7 +59,7 @@ int answerOf(int qtButton) {
 QString windowTitleFor(std::string_view caption) {
     // Qt puts the application's name into a title bar whose title is empty;
     // a single space keeps the bar visibly empty.
-    return caption.empty() ? QStringLiteral(" ") : toQString(caption);
+    return caption.empty() ? QStringLiteral(" ") : toWindowTitle(caption);
 }
 
 int QtMessageSeam::showMessageBox(const MessageBoxRequest& request) {

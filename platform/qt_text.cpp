@@ -24,4 +24,9 @@ std::optional<std::string> fromQString(const QString& text) {
     return out;
 }
 
+QString toWindowTitle(std::string_view ansi) {
+    // A doubled mark shows as one.
+    return toQString(ansi).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
 } // namespace platform

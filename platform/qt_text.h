@@ -14,4 +14,9 @@ QString toQString(std::string_view ansi);
 // Nothing if the text holds a character Windows-1252 cannot hold.
 std::optional<std::string> fromQString(const QString& text);
 
+// `ansi` as the text of a title bar. Qt takes "[*]" in a window title for
+// the place of its modified mark and drops it; a file named "a[*].dat"
+// must show as it is.
+QString toWindowTitle(std::string_view ansi);
+
 } // namespace platform

@@ -108,7 +108,7 @@ int PRINTDLGPROC(QWidget* hDlg, unsigned message, std::uintptr_t, const void* lP
         printDlg = nullptr;
         return 1;
     case WM_USER:
-        hDlg->setWindowTitle(platform::toQString(static_cast<const char*>(lParam)));
+        hDlg->setWindowTitle(platform::toWindowTitle(static_cast<const char*>(lParam)));
         return 1;
     default:
         return 0;

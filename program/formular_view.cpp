@@ -162,5 +162,5 @@ void Formular::setCaption(QWidget* window, int shortForm) const {
     // The title buffer holds 77 characters.
     const std::string title = getTitle(-1, shortForm).substr(0, 77);
     if (window)
-        window->setWindowTitle(platform::toQString(title));
+        window->setWindowTitle(platform::toWindowTitle(title));
 }

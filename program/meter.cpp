@@ -83,7 +83,7 @@ Meter::Meter(const char* text, unsigned short total) : count_(total) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
         hwnd_ = new MeterWindow(*this);
         if (text != nullptr)
-            hwnd_->setWindowTitle(platform::toQString(text));
+            hwnd_->setWindowTitle(platform::toWindowTitle(text));
         hwnd_->show();
         hwnd_->update();
     }
@@ -101,7 +101,7 @@ QWidget* Meter::window() const {
 void Meter::setup(const char* text, unsigned short total) {
     count_.setup(total);
     if (text != nullptr && hwnd_ != nullptr)
-        hwnd_->setWindowTitle(platform::toQString(text));
+        hwnd_->setWindowTitle(platform::toWindowTitle(text));
 }
 
 int Meter::step() {

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include "qt_message_box.h"
 
@@ -24,6 +25,7 @@ struct SeenBox {
     bool hasParent = true;
     QStringList buttonTexts;
     Qt::TextFormat shownFormat = Qt::AutoText; // how the box's label reads its text
+    QString shownTitle;                        // what the title bar shows
 };
 
 // Answers the next box with `press` and reports what it looked like.
@@ -32,6 +34,7 @@ void answerNextBox(SeenBox& seen, QMessageBox::StandardButton press) {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         seen.title = box->windowTitle();
+        seen.shownTitle = box->windowHandle() ? box->windowHandle()->title() : QString();
         seen.text = box->text();
         seen.icon = box->icon();
         seen.buttons = box->standardButtons();
@@ -79,6 +82,13 @@ TEST_F(QtBoxes, TextsShowAsTheyAreEvenWhenTheyLookLikeMarkup) {
                   std::string("Kann Datei '") + name + "' nicht \xc3\xb6" + "ffnen");
         EXPECT_EQ(seen.shownFormat, Qt::PlainText);
     }
+}
+
+TEST_F(QtBoxes, CaptionsShowAsTheyAre) {
+    SeenBox seen;
+    answerNextBox(seen, QMessageBox::Ok);
+    seam.showMessageBox({"x", "a[*]b.dat", BoxIcon::None, BoxButtons::Ok, {}});
+    EXPECT_EQ(seen.shownTitle, "a[*]b.dat");
 }
 
 TEST_F(QtBoxes, AnswersAndGermanButtons) {

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "meter.h"
@@ -73,6 +74,8 @@ TEST(MeterWindow, TheWindowIsTopLevelWithCaptionBarAndButton) {
     EXPECT_EQ(meter.window()->windowTitle(), "METER");
     meter.setup("Bitmap wird gelesen", 4);
     EXPECT_EQ(meter.window()->windowTitle(), "Bitmap wird gelesen");
+    meter.setup("Die Datei a[*]b.fpo wird gelesen", 4); // a mark of Qt's in a name
+    EXPECT_EQ(meter.window()->windowHandle()->title(), "Die Datei a[*]b.fpo wird gelesen");
 
     // Half way the left half of the bar is red, the right half is not.
     EXPECT_EQ(meter.step(), 1);
