@@ -23,13 +23,6 @@ namespace {
 // The command that Esc and the close item send, when a control has it.
 constexpr int kCancelCommand = 2;
 
-bool sameFace(std::string_view face, std::string_view name) {
-    return std::equal(face.begin(), face.end(), name.begin(), name.end(), [](char a, char b) {
-        return QChar::toLower(char16_t(static_cast<unsigned char>(a))) ==
-               QChar::toLower(char16_t(static_cast<unsigned char>(b)));
-    });
-}
-
 bool isText(ControlKind kind) {
     return kind == ControlKind::leftText || kind == ControlKind::centredText;
 }
@@ -83,14 +76,17 @@ int sortedPlace(int count, const std::function<QString(int)>& textAt, const QStr
 
 QFont dialogFont(const DialogTemplate& dialogTemplate) {
     QFont font = QGuiApplication::font();
-    const std::string_view face = dialogTemplate.fontFace;
-    if (face.empty())
+    if (dialogTemplate.fontFace.empty())
         return font;
-    if (sameFace(face, "Helv") || sameFace(face, "MS Sans Serif")) {
+    const QString face = toQString(dialogTemplate.fontFace);
+    auto is = [&face](const char* name) {
+        return face.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    if (is("Helv") || is("MS Sans Serif")) {
         font = QFont(QStringLiteral("Liberation Sans"));
         font.setStyleHint(QFont::SansSerif);
-    } else if (!sameFace(face, "System")) {
-        font = QFont(toQString(face));
+    } else if (!is("System")) {
+        font = QFont(face);
     }
     font.setPointSize(dialogTemplate.fontPoints);
     return font;
