@@ -83,6 +83,13 @@ HelpViewer::HelpViewer(const QString& collectionFile) {
     tabWidget->addTab(contents, QStringLiteral("&Inhalt"));
     tabWidget->addTab(makeIndexTab(), QStringLiteral("In&dex"));
     tabWidget->addTab(makeSearchTab(), QStringLiteral("S&uchen"));
+    // A tab that asks for a word takes the keyboard at once.
+    connect(tabWidget, &QTabWidget::currentChanged, this, [this] {
+        if (tabWidget->currentWidget() == keyword->parentWidget())
+            keyword->setFocus();
+        else if (tabWidget->currentWidget() == searchText->parentWidget())
+            searchText->setFocus();
+    });
 
     page = new HelpPage(help, nullptr);
     connect(page, &QTextBrowser::sourceChanged, this, &HelpViewer::pageChanged);
