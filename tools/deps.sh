@@ -15,7 +15,7 @@ packages=(
     # running and showing
     fonts-liberation xvfb xauth
     # screenshots for the help (tools/make-help-screenshots.sh)
-    x11-utils xdotool
+    x11-utils xdotool openbox
     # real-world inputs and peers used by the tests
     imagemagick netpbm jlha-utils lhasa p7zip-full libarchive-tools poppler-utils
     # a private print spooler with a PDF queue for the print test
