@@ -280,6 +280,14 @@ TEST_F(Help, ThePopupsOfTheMenuBarSetTheirContexts) {
     EXPECT_EQ(helpContext, 0);
 }
 
+TEST_F(Help, ATopicTheHelpFileLacksIsReported) {
+    helpShowTopic(nullptr, 3);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.last().caption, "Hilfe");
+    EXPECT_EQ(boxes.last().text, "Das Hilfethema 3 fehlt in der Hilfedatei " + theHelpFile + ".");
+    EXPECT_TRUE(shown().isEmpty());
+}
+
 TEST_F(Help, AMissingHelpFileIsReportedAndNotMade) {
     TempDir dir;
     theHelpFile = dir.file("zorvan.qhc");
