@@ -11,6 +11,7 @@
 #include <QHelpIndexModel>
 #include <QHelpIndexWidget>
 #include <QHelpLink>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -311,8 +312,13 @@ TEST_F(Help, TheViewerIsGermanAndCarriesTheProgramsIcon) {
     EXPECT_EQ(tabs, QStringList({"&Inhalt", "In&dex", "S&uchen"}));
     EXPECT_EQ(viewer->searchButton()->text(), QStringLiteral("Suche s&tarten"));
 
-    const QList<QSize> sizes = programIcon().availableSizes();
-    for (const int side : {16, 32, 48, 64, 128, 256})
-        EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
+    const QIcon icon = programIcon();
+    for (const int side : {16, 32, 48, 64, 128, 256}) {
+        const QImage picture = icon.pixmap(side).toImage();
+        EXPECT_EQ(picture.size(), QSize(side, side)) << side;
+        // The sheet's dark outline at its left edge, the transparent corner.
+        EXPECT_EQ(picture.pixelColor(side * 2 / 16, side / 2).alpha(), 255) << side;
+        EXPECT_EQ(picture.pixelColor(0, 0).alpha(), 0) << side;
+    }
     EXPECT_FALSE(viewer->windowIcon().isNull());
 }
