@@ -1,8 +1,8 @@
 #include "help.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
@@ -33,7 +33,7 @@ HelpViewer* openViewer(QWidget* window) {
         OkMsgBox(kCaption, kNoHelpFile, theHelpFile.c_str());
         return nullptr;
     }
-    const QScreen* screen = window ? window->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = window ? window->screen() : QApplication::primaryScreen();
     if (screen) {
         const QRect area = screen->availableGeometry();
         viewer->resize(viewer->size().boundedTo(area.size()));
@@ -44,6 +44,7 @@ HelpViewer* openViewer(QWidget* window) {
 }
 
 void present(HelpViewer* viewer) {
+    viewer->stayUsableBeside(QApplication::activeModalWidget());
     viewer->show();
     viewer->raise();
     viewer->activateWindow();

@@ -1,6 +1,6 @@
 #include "help_viewer.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHelpContentWidget>
@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "help_topics.h"
@@ -132,7 +133,7 @@ QWidget* HelpViewer::makeButtonRow() {
     layout->setContentsMargins(0, 0, 0, 0);
     back = new QPushButton(QStringLiteral("&Zurück"));
     forward = new QPushButton(QStringLiteral("&Vorwärts"));
-    auto* overview = new QPushButton(QStringLiteral("Ü&bersicht"));
+    overview = new QPushButton(QStringLiteral("Ü&bersicht"));
     back->setEnabled(false);
     forward->setEnabled(false);
     for (QPushButton* button : {back, forward, overview}) {
@@ -220,6 +221,36 @@ void HelpViewer::showIndex() {
     keyword->selectAll();
 }
 
+void HelpViewer::stayUsableBeside(QWidget* dialog) {
+    if (!dialog || dialog == owner || dialog == this)
+        return;
+    if (owner)
+        owner->removeEventFilter(this);
+    const QRect place = geometry();
+    const bool shown = isVisible();
+    setParent(dialog, Qt::Window);
+    setGeometry(place);
+    setVisible(shown);
+    owner = dialog;
+    owner->installEventFilter(this);
+}
+
+void HelpViewer::leaveDialog() {
+    // At once, before the closing dialog is destroyed with its windows.
+    owner->removeEventFilter(this);
+    owner = nullptr;
+    const QRect place = geometry();
+    const bool shown = isVisible();
+    setParent(nullptr, Qt::Window);
+    setGeometry(place);
+    setVisible(shown);
+    // A dialog that opened the closed one may still run.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            stayUsableBeside(QApplication::activeModalWidget());
+    });
+}
+
 void HelpViewer::filterIndex() {
     const QString text = keyword->text().trimmed();
     index->filterIndices(text,
@@ -263,13 +294,17 @@ void HelpViewer::pageChanged(const QUrl& url) {
 }
 
 bool HelpViewer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == owner && event->type() == QEvent::Hide) {
+        leaveDialog();
+        return false;
+    }
     // Up and down in the keyword field walk the index list, as in the
     // keyword search of the platform's help.
     if (watched == keyword && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
             key == Qt::Key_PageDown) {
-            QCoreApplication::sendEvent(index, event);
+            QApplication::sendEvent(index, event);
             return true;
         }
     }

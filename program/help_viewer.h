@@ -3,6 +3,7 @@
 // itself. A request for another page replaces the page in the same window.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -34,6 +35,11 @@ public:
     void showUrl(const QUrl& url);
     // Brings the keyword index to the front with its field ready for typing.
     void showIndex();
+    // A modal dialog blocks every window but its own. While `dialog` runs,
+    // the viewer is a window of the dialog, so the user can read, scroll and
+    // search the help beside it; when the dialog closes, the viewer stays
+    // open on its own.
+    void stayUsableBeside(QWidget* dialog);
 
     // The parts, for tests and screenshots.
     QTextBrowser* browser() const { return page; }
@@ -43,6 +49,7 @@ public:
     QHelpIndexWidget* indexList() const { return index; }
     QLineEdit* searchField() const { return searchText; }
     QPushButton* searchButton() const { return searchStart; }
+    QPushButton* overviewButton() const { return overview; }
     QListWidget* searchResults() const { return results; }
     QHelpEngine* engine() const { return help; }
 
@@ -58,6 +65,7 @@ private:
     void startSearch();
     void showResults(int count);
     void pageChanged(const QUrl& url);
+    void leaveDialog();
 
     QHelpEngine* help = nullptr;
     QHelpSearchEngine* search = nullptr;
@@ -74,4 +82,6 @@ private:
     QTextBrowser* page = nullptr;
     QPushButton* back = nullptr;
     QPushButton* forward = nullptr;
+    QPushButton* overview = nullptr;
+    QPointer<QWidget> owner; // the modal dialog the viewer is a window of
 };

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpIndexModel>
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -31,6 +33,11 @@
 #include "scripted_messages.h"
 #include "settings.h"
 #include "temp_dir.h"
+
+// Failures name the pages.
+void PrintTo(const QUrl& url, std::ostream* out) {
+    *out << url.toString().toStdString();
+}
 
 namespace {
 
@@ -60,6 +67,14 @@ std::vector<std::uint32_t> topicsOf(const HelpRow* table) {
     for (const HelpRow* row = table; row->context != 0; ++row)
         topics.push_back(row->topic);
     return topics;
+}
+
+// A click as the window system delivers it, so that a window a modal
+// dialog blocks does not get it.
+void clickAsTheUser(QWidget* widget) {
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::KeyboardModifiers(),
+                      widget->mapTo(window, widget->rect().center()));
 }
 
 class Help : public ::testing::Test {
@@ -176,6 +191,39 @@ TEST_F(Help, ASecondRequestReplacesThePageInTheSameWindow) {
     EXPECT_EQ(helpViewer(), first);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(shown(), collection.topic(47).url);
+}
+
+TEST_F(Help, TheViewerStaysUsableWhileADialogRunsAndOutlivesIt) {
+    QDialog outer, inner(&outer);
+    HelpViewer* viewer = nullptr;
+    QUrl afterInnerClick, afterOuterClick;
+    QTimer::singleShot(0, &outer, [&] {
+        QTimer::singleShot(0, &inner, [&] {
+            // F1 in the inner dialog: the viewer opens, and a click in it
+            // reaches it although the dialog is modal.
+            helpShowTopic(&inner, 17);
+            viewer = helpViewer();
+            clickAsTheUser(viewer->overviewButton());
+            afterInnerClick = shown();
+            inner.accept();
+        });
+        inner.exec();
+        // Back in the outer dialog, the viewer is still open and usable.
+        if (helpViewer())
+            helpShowTopic(&outer, 26);
+        QTimer::singleShot(0, &outer, [&] {
+            clickAsTheUser(viewer->overviewButton());
+            afterOuterClick = shown();
+            outer.accept();
+        });
+    });
+    outer.exec();
+    ASSERT_EQ(helpViewer(), viewer);
+    const QUrl contents = collection.page(QString::fromLatin1(kHelpContentsId)).url;
+    EXPECT_EQ(afterInnerClick, contents);
+    EXPECT_EQ(afterOuterClick, contents);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->parentWidget(), nullptr);
 }
 
 TEST_F(Help, HelpOnHelpShowsThePageOnUsingTheViewer) {
