@@ -106,8 +106,11 @@ HelpViewer::HelpViewer(const QString& collectionFile) {
     layout->addWidget(splitter, 1);
     resize(900, 650);
 
-    connect(help->contentModel(), &QHelpContentModel::contentsCreated, this,
-            [this] { pageChanged(page->source()); });
+    // The contents open at their first level, with the page shown marked.
+    connect(help->contentModel(), &QHelpContentModel::contentsCreated, this, [this] {
+        contents->expandToDepth(0);
+        pageChanged(page->source());
+    });
     connect(help->indexModel(), &QHelpIndexModel::indexCreated, this, &HelpViewer::filterIndex);
     connect(search, &QHelpSearchEngine::searchingFinished, this, &HelpViewer::showResults);
     connect(search, &QHelpSearchEngine::indexingFinished, this, [this] {
