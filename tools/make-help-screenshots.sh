@@ -82,7 +82,7 @@ shoot() {
         fi
         crop="$((w + l + r))x${height}+$((x - l))+$((y - t))"
     fi
-    convert "$work/screen.png" -crop "$crop" +repage +dither -colors 256 "PNG8:$out/$file"
+    convert "$work/screen.png" -crop "$crop" +repage -strip +dither -colors 256 "PNG8:$out/$file"
     echo "$out/$file"
 }
 
