@@ -69,10 +69,12 @@ void readSettings(const std::string& programFile, platform::ColorRef windowTextC
 
     const auto dot = programFile.find_last_of('.');
     const auto slash = programFile.find_last_of('/');
+    // The help file is a Qt help collection; it registers the compressed
+    // help beside it.
     theHelpFile = (dot != std::string::npos && (slash == std::string::npos || dot > slash)
                        ? programFile.substr(0, dot)
                        : programFile) +
-                  ".hlp";
+                  ".qhc";
 
     theRootDir = readPath("Root", programDir, file);
     theOption = readPath("Formulare", programDir + "/forms", file);

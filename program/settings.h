@@ -12,7 +12,7 @@
 class Formular;
 
 // Filled by readSettings and live for the whole run.
-extern std::string theHelpFile;     // the program file's path with ".hlp"
+extern std::string theHelpFile;     // the program file's path with ".qhc"
 extern std::string theOption;       // forms directory, key "Formulare"
 extern std::string theDataDir;      // data directory, key "Daten"
 extern std::string theImageDir;     // bitmap directory, key "Bilder"

@@ -30,7 +30,7 @@ TEST_F(Settings, DefaultsComeFromTheProgramDirectory) {
     EXPECT_EQ(theDataDir, "/opt/zorvan/data");
     EXPECT_EQ(theImageDir, "/opt/zorvan/bilder");
     EXPECT_EQ(theMeasuresFile, "/opt/zorvan/form.par");
-    EXPECT_EQ(theHelpFile, "/opt/zorvan/zorvan.hlp");
+    EXPECT_EQ(theHelpFile, "/opt/zorvan/zorvan.qhc");
     EXPECT_EQ(defaults.logFont.faceName(), "Arial");
     EXPECT_EQ(defaults.logFont.lfHeight, -12);
     EXPECT_EQ(defaults.logFont.lfWeight, 400);
