@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ProfileFile : public ::testing::Test {
+class ProfileFileTest : public ::testing::Test {
 protected:
     void put(const std::string& text) { dir.writeText("Zorvan.ini", text); }
     std::string contents() {
@@ -29,7 +29,7 @@ protected:
 
 } // namespace
 
-TEST_F(ProfileFile, ReadsWithTheWindowsRules) {
+TEST_F(ProfileFileTest, ReadsWithTheWindowsRules) {
     put("; comment\n[Other]\nDaten=falsch\n[zorvan]\r\n  DATEN = /home/a/daten \r\n"
         "Ma\xdf"
         "e=/x/form.par\nSchriftart=\"Times New Roman\"\nLeer=\n");
@@ -53,7 +53,7 @@ TEST_F(ProfileFile, ReadsWithTheWindowsRules) {
     EXPECT_EQ(getPrivateProfileString("Zorvan", "Daten", "vorgabe", 79, path + ".none"), "vorgabe");
 }
 
-TEST_F(ProfileFile, ReadsIntegers) {
+TEST_F(ProfileFileTest, ReadsIntegers) {
     put("[Zorvan]\nA=-1\nB=12abc\nC=abc\nD= +7\nE=\n");
     EXPECT_EQ(getPrivateProfileInt("Zorvan", "A", 5, path), -1);
     EXPECT_EQ(getPrivateProfileInt("Zorvan", "B", 5, path), 12);
@@ -63,7 +63,7 @@ TEST_F(ProfileFile, ReadsIntegers) {
     EXPECT_EQ(getPrivateProfileInt("Zorvan", "F", 5, path), 5);
 }
 
-TEST_F(ProfileFile, WritesCreatingAndKeeping) {
+TEST_F(ProfileFileTest, WritesCreatingAndKeeping) {
     ASSERT_TRUE(writePrivateProfileString("Zorvan", "Daten", "/d", path));
     EXPECT_EQ(contents(), "[Zorvan]\nDaten=/d\n");
 
@@ -75,7 +75,7 @@ TEST_F(ProfileFile, WritesCreatingAndKeeping) {
               "; mine\n[Zorvan]\ndaten=/neu\nBilder=/b\n\n[Andere]\nx=1\n\n[Dritte]\ny=2\n");
 }
 
-TEST_F(ProfileFile, AFailedSaveLeavesTheOldFile) {
+TEST_F(ProfileFileTest, AFailedSaveLeavesTheOldFile) {
     put("[Zorvan]\nDaten=/alt\n");
     EXPECT_FALSE(writePrivateProfileString("Zorvan", "Daten", "/neu", path + ".d/x.ini"));
     {

@@ -52,7 +52,7 @@ TEST_F(MeasuresFile, NoFileGivesDinA4OnEveryPage) {
     std::snprintf(path, sizeof path, "%s/missing.par", dir.c_str());
     init();
     EXPECT_EQ(names(), std::vector<std::string>{"DINA4"});
-    EXPECT_EQ(NamedParameter::unchanged, 0);
+    EXPECT_EQ(NamedParameter::unchanged, 1); // the default is no change of the user's
     for (const NamedParameter& page : pages) {
         EXPECT_EQ(page, NamedParameter(Unit::cm, 210, 295, "DINA4"));
         EXPECT_EQ(page.unit, Unit::cm);
