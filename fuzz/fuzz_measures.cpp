@@ -14,10 +14,13 @@
 
 namespace {
 
+// On a memory file system where there is one, so that the flushes of the
+// safe save cost nothing and the fuzzer gets on.
 const std::string& workDir() {
     static const std::string dir = [] {
-        char pattern[] = "/tmp/fuzzparXXXXXX";
-        return std::string(mkdtemp(pattern));
+        std::string pattern =
+            std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/fuzzparXXXXXX";
+        return std::string(mkdtemp(pattern.data()));
     }();
     return dir;
 }
