@@ -3,31 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "profile_file.h"
-
-namespace {
-
-// On a memory file system where there is one, so that the flushes of the
-// safe save cost nothing and the fuzzer gets on.
-const std::string& workDir() {
-    static const std::string dir = [] {
-        std::string pattern =
-            std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/fuzziniXXXXXX";
-        return std::string(mkdtemp(pattern.data()));
-    }();
-    return dir;
-}
-
-} // namespace
+#include "work_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string file = workDir() + "/Zorvan.ini";
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const std::string file = workFileWith("Zorvan.ini", data, size);
 
     platform::ProfileFile ini(file);
     ini.getString("Zorvan", "Daten", "", 79);

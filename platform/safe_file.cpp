@@ -223,15 +223,15 @@ bool SafeFile::open(const std::string& path) {
 
 bool SafeFile::openBeside() {
     const std::string directory = directoryOf(target_);
-    const std::string prefix = directory + "/" + temporaryPrefix(target_);
-    removeLeftovers(directory, temporaryPrefix(target_));
+    const std::string prefix = temporaryPrefix(target_);
+    removeLeftovers(directory, prefix);
     if (failsAt(SaveStep::create))
         return false;
     struct stat old {};
     const bool exists = ::stat(target_.c_str(), &old) == 0;
     // A new file is created with the mode the umask gives; the temporary
     // file of an existing one is private until it has that file's attributes.
-    fd_ = createTemporary(prefix, exists ? 0600 : 0666, temporary_);
+    fd_ = createTemporary(directory + "/" + prefix, exists ? 0600 : 0666, temporary_);
     if (fd_ < 0) {
         temporary_.clear();
         return false;

@@ -22,6 +22,7 @@ constexpr const char* kSection = "Zorvan";
 // Messages of the settings file.
 constexpr unsigned short kCannotWrite = 24;
 constexpr unsigned short kSettingsUnreadable = 38;
+
 // Paths are not cut to the 79 characters of the DOS days; the keys of the
 // font keep their limit, which the font record sets.
 constexpr std::size_t kPathChars = 4095;
