@@ -99,8 +99,8 @@ void removeLeftovers(const std::string& directory, const std::string& prefix) {
         if (file < 0)
             continue;
         // Still the file that was locked: not replaced under this name since.
-        struct stat opened {
-        }, named{};
+        struct stat opened {};
+        struct stat named {};
         if (::flock(file, LOCK_EX | LOCK_NB) == 0 && ::fstat(file, &opened) == 0 &&
             S_ISREG(opened.st_mode) &&
             ::fstatat(dirFile, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -128,8 +128,8 @@ int createTemporary(const std::string& prefix, mode_t mode, std::string& name) {
         do
             locked = ::flock(file, LOCK_EX);
         while (locked != 0 && errno == EINTR);
-        struct stat opened {
-        }, named{};
+        struct stat opened {};
+        struct stat named {};
         // A file system without locks keeps the file unlocked, and no clearing
         // can take it either.
         if (locked != 0 || (::fstat(file, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 &&
