@@ -6,19 +6,18 @@
 #include <QDialog>
 #include <QFile>
 #include <QFontMetrics>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QPushButton>
 #include <cmath>
 #include <memory>
 #include <optional>
 
 #include "devnames.h"
+#include "dialog_builder.h"
+#include "dialog_resource.h"
 #include "fieldsto.h"
 #include "fieldwin.h"
 #include "formular.h"
@@ -54,38 +53,19 @@ constexpr int kNoPrinter = 11;
 
 QPointer<QDialog> printDlg;
 
-// The print-cancel box "printDlgBox": 312 x 36 dialog units with the text at
-// 9,6 and the default button at 109,21.
+// The print-cancel box "printDlgBox". Its button, Enter and Esc all go to
+// PRINTDLGPROC as a command.
 class PrintCancelBox : public QDialog {
 public:
-    explicit PrintCancelBox(QWidget* owner)
-        : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                             Qt::WindowSystemMenuHint) {
+    explicit PrintCancelBox(QWidget* owner) : QDialog(owner) {
         setAttribute(Qt::WA_DeleteOnClose, false);
-        const QFontMetrics metrics(font());
-        const double unitX = metrics.averageCharWidth() / 4.0;
-        const double unitY = metrics.height() / 8.0;
-        auto dialogRect = [&](int x, int y, int w, int h) {
-            return QRect(int(std::lround(x * unitX)), int(std::lround(y * unitY)),
-                         int(std::lround(w * unitX)), int(std::lround(h * unitY)));
-        };
-        setFixedSize(dialogRect(0, 0, 312, 36).size());
-        auto* text = new QLabel(QStringLiteral("Druck abbrechen?"), this);
-        text->setGeometry(dialogRect(9, 6, 160, 8));
-        auto* ok = new QPushButton(QStringLiteral("OK"), this);
-        ok->setGeometry(dialogRect(109, 21, 50, 14));
-        ok->setDefault(true);
-        connect(ok, &QPushButton::clicked, this,
-                [this] { PRINTDLGPROC(this, WM_COMMAND, 2, nullptr); });
+        if (const platform::DialogTemplate* box = programDialog("printDlgBox")) {
+            auto* controls = new platform::DialogControls(*box, this);
+            connect(controls, &platform::DialogControls::command, this,
+                    [this](int id) { PRINTDLGPROC(this, WM_COMMAND, id, nullptr); });
+        }
         PRINTDLGPROC(this, WM_INITDIALOG, 0, nullptr);
     }
-
-    // Esc.
-    void reject() override { PRINTDLGPROC(this, WM_COMMAND, 2, nullptr); }
-
-protected:
-    // The close item is greyed: the box goes only through its button.
-    void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
 
 } // namespace
@@ -97,7 +77,8 @@ QWidget* printCancelBox() {
 int PRINTDLGPROC(QWidget* hDlg, unsigned message, std::uintptr_t, const void* lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        // The window flags of the box leave out the close button.
+        // The close item is greyed: the box goes only through its button.
+        hDlg->setWindowFlag(Qt::WindowCloseButtonHint, false);
         return 0;
     case WM_COMMAND:
         printAbort = 1;

@@ -1,10 +1,11 @@
 #include "meter.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QPainter>
-#include <QPushButton>
+#include <QWidget>
 
+#include "dialog_builder.h"
+#include "dialog_resource.h"
 #include "qt_text.h"
 
 namespace {
@@ -14,23 +15,32 @@ namespace {
 // for its meter.
 constexpr qint64 kPumpEveryMs = 4;
 
-// The area of the bar (item 1001 of the original dialog).
-class MeterBar : public QWidget {
+// The items of the template "Meter".
+constexpr int kBarItem = 1001;
+constexpr int kCancelCommand = 2;
+
+// Paints the bar over the static text that marks its area, instead of the
+// text's own painting.
+class BarPainter : public QObject {
 public:
-    MeterBar(QWidget* parent, const Meter& meter) : QWidget(parent), meter_(meter) {}
+    BarPainter(QObject* parent, const Meter& meter) : QObject(parent), meter_(meter) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto* bar = static_cast<QWidget*>(watched);
+        QPainter painter(bar);
         painter.setPen(Qt::NoPen);
         const unsigned percent = meter_.percent();
         if (percent == 0) {
-            painter.fillRect(rect(), palette().color(QPalette::Base));
-            return;
+            painter.fillRect(bar->rect(), bar->palette().color(QPalette::Base));
+            return true;
         }
-        const int width = static_cast<int>(static_cast<long>(percent > 100 ? 100 : percent) *
-                                           this->width() / 100);
-        painter.fillRect(QRect(0, 0, width, height()), QColor(255, 0, 0));
+        const int width =
+            static_cast<int>(static_cast<long>(percent > 100 ? 100 : percent) * bar->width() / 100);
+        painter.fillRect(QRect(0, 0, width, bar->height()), QColor(255, 0, 0));
+        return true;
     }
 
 private:
@@ -39,49 +49,30 @@ private:
 
 } // namespace
 
+// The window of the template "Meter": caption, bar and "Abbruch". The
+// button, Esc and closing the window all cancel; the window stays until the
+// work ends.
 class MeterWindow : public QWidget {
 public:
-    explicit MeterWindow(Meter& meter)
-        : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-          meter_(meter) {
-        setWindowTitle(QStringLiteral("METER"));
-        // The original's dialog units (206 x 33, bar 190 x 12 at 10,0, button
-        // 40 x 12 at 80,18) at about 1.5 pixels each.
-        setFixedSize(309, 54);
-        bar = new MeterBar(this, meter);
-        bar->setGeometry(15, 2, 285, 20);
-        button = new QPushButton(QStringLiteral("Abbruch"), this);
-        button->setGeometry(120, 28, 60, 22);
-        button->setDefault(true);
-        QObject::connect(button, &QPushButton::clicked, this, [this] { meter_.cancel(); });
+    MeterWindow(Meter& meter, const platform::DialogTemplate& dialogTemplate) {
+        auto* controls = new platform::DialogControls(dialogTemplate, this);
+        bar = controls->control(kBarItem);
+        if (bar != nullptr)
+            bar->installEventFilter(new BarPainter(bar, meter));
+        QObject::connect(controls, &platform::DialogControls::command, this, [&meter](int id) {
+            if (id == kCancelCommand)
+                meter.cancel();
+        });
     }
 
-    MeterBar* bar = nullptr;
-    QPushButton* button = nullptr;
-
-protected:
-    // Esc and closing the window cancel like the button; the window stays
-    // until the work ends.
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Escape) {
-            meter_.cancel();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-    void closeEvent(QCloseEvent* event) override {
-        meter_.cancel();
-        event->ignore();
-    }
-
-private:
-    Meter& meter_;
+    QWidget* bar = nullptr;
 };
 
 Meter::Meter(const char* text, unsigned short total) : count_(total) {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
-        hwnd_ = new MeterWindow(*this);
+    const platform::DialogTemplate* dialogTemplate = programDialog("Meter");
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
+        dialogTemplate != nullptr) {
+        hwnd_ = new MeterWindow(*this, *dialogTemplate);
         if (text != nullptr)
             hwnd_->setWindowTitle(platform::toWindowTitle(text));
         hwnd_->show();
@@ -110,7 +101,7 @@ int Meter::step() {
     const MeterCount::Redraw redraw = count_.count();
     if (redraw == MeterCount::Redraw::window)
         hwnd_->update();
-    else if (redraw == MeterCount::Redraw::bar)
+    else if (redraw == MeterCount::Redraw::bar && hwnd_->bar != nullptr)
         hwnd_->bar->update();
     // The first step of a phase pumps at once; a grown bar is painted by the
     // next pump, which comes within a few milliseconds, so that a long phase

@@ -7,9 +7,15 @@ packages=(
     # build
     build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
     qt6-base-dev qt6-tools-dev qt6-translations-l10n libgl-dev
+    # the help: qhelpgenerator, and the SQLite driver the help engine reads with
+    qt6-documentation-tools libqt6sql6-sqlite
+    # the icon's pictures, drawn from its SVG
+    librsvg2-bin
     libgtest-dev libgmock-dev libbenchmark-dev
     # running and showing
     fonts-liberation xvfb xauth
+    # screenshots for the help (tools/make-help-screenshots.sh)
+    x11-utils xdotool openbox
     # real-world inputs and peers used by the tests
     imagemagick netpbm jlha-utils lhasa p7zip-full libarchive-tools poppler-utils
     # a private print spooler with a PDF queue for the print test
