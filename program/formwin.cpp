@@ -258,6 +258,17 @@ void FormWindow::enableMenu(QMenu* menu) {
 void FormWindow::command(int command) {
     QPlainTextEdit* control = fieldEditControl();
     switch (command) {
+    case 1:
+    case 7:
+        // A new form (1) or the open one changed (7). The save prompt
+        // before a new form comes with the menu commands.
+        if (theForm.newDialog(this, command == 1 ? 1 : 0) == 1) {
+            theFormEnv.edit = nullptr; // no current field
+            theFormEnv.field = nullptr;
+            resetView();
+            formModified = 1;
+        }
+        break;
     case 5:
         close();
         return;
