@@ -31,6 +31,7 @@ constexpr int fileName = 1152;
 } // namespace filepart
 
 class TemplateFileDialog final : public QDialog {
+    Q_OBJECT
 public:
     // Builds `record`'s template with `record.owner` as the owner, fills the
     // file part and hands WM_INITDIALOG to the hook. The record is given

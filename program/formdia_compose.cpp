@@ -204,8 +204,8 @@ bool readsBackFromMeasuresFile(const std::string& name) {
 }
 
 // The name typed into the size box as the measures file keeps it: words
-// joined by one blank; nothing when it holds a character Windows-1252
-// lacks.
+// joined by one blank, at most 14 characters; nothing when it holds a
+// character Windows-1252 lacks.
 std::optional<std::string> typedSizeName(ComposeDialog& dialog) {
     const std::optional<std::string> text = controlsOf(dialog).text(kSizeBox);
     if (!text)
@@ -222,15 +222,20 @@ std::optional<std::string> typedSizeName(ComposeDialog& dialog) {
         name += text->substr(start, end - start);
         at = end;
     }
+    name.resize(std::min(name.size(), kAddedNameChars));
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
     return name;
 }
 
 // 200, "+": the shown size under the typed name becomes a new entry at the
 // front of the list. False when a check failed.
 bool addStandardSize(ComposeDialog& dialog) {
+    // The name as typed: checking the sizes re-matches them, which may put
+    // an entry's name into the box.
+    const std::optional<std::string> typed = typedSizeName(dialog);
     if (checkSize(dialog) != nullptr)
         return false;
-    const std::optional<std::string> typed = typedSizeName(dialog);
     if (!typed || typed->empty() || !readsBackFromMeasuresFile(*typed)) {
         if (typed && typed->empty())
             printError(kNameMissing);
@@ -239,7 +244,7 @@ bool addStandardSize(ComposeDialog& dialog) {
         controlsOf(dialog).control(kSizeBox)->setFocus();
         return false;
     }
-    const std::string name = typed->substr(0, kAddedNameChars);
+    const std::string& name = *typed;
     NamedParameter::markChanged();
     auto entry = std::make_unique<NamedParameter>(shownFormat.unit, shownFormat.width,
                                                   shownFormat.height, name.c_str());

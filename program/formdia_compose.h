@@ -76,6 +76,11 @@ extern bool dialogCancelled;
 // The hook of the dialog.
 platform::FileDialogHook& parDlgProc();
 
+// The shared file-dialog record set for the dialog of `window`: the
+// bitmap filter, the title of a new (`isNew` 1) or changed form, the
+// images directory, the template "BitmapLoad" and the hook.
+void prepareComposeDialog(QWidget* window, int isNew);
+
 // True when working page `index` holds an image inserted in the dialog (not
 // the form page's own).
 bool ownsImage(int index);

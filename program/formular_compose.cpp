@@ -31,7 +31,9 @@ constexpr unsigned short kCannotRead = 25;
 constexpr std::uint32_t kComposeFlags = platform::OFN_SHOWHELP | platform::OFN_ENABLEHOOK |
                                         platform::OFN_ENABLETEMPLATE | platform::OFN_NOVALIDATE;
 
-void prepareRecord(QWidget* window, int isNew) {
+} // namespace
+
+void prepareComposeDialog(QWidget* window, int isNew) {
     platform::OpenFileName& record = fileDialogRecord;
     record.owner = window;
     record.file.clear();
@@ -45,6 +47,8 @@ void prepareRecord(QWidget* window, int isNew) {
     record.hook = &parDlgProc();
     record.dialogTemplate = programDialog("BitmapLoad");
 }
+
+namespace {
 
 // After the dialog, nothing of it stays in the working pages: the pictures
 // inserted in it are deleted, the form's own are only let go.
@@ -101,7 +105,7 @@ private:
 } // namespace
 
 int Formular::newDialog(QWidget* window, int isNew) {
-    prepareRecord(window, isNew);
+    prepareComposeDialog(window, isNew);
     initNewDialog(window, isNew);
     const int result = platform::dialogSeam().getOpenFileName(fileDialogRecord);
     if (result == 1) {
