@@ -40,20 +40,8 @@ printf '[Zorvan]\nRoot=%s\nFormulare=%s\nDaten=%s\nBilder=%s\nMa\xdfe=%s\n' \
 export XDG_CONFIG_HOME=$work/config
 export QT_QPA_PLATFORM=xcb
 
-# The id of the first window whose title matches $1; waits up to 20 s.
-window() {
-    local id
-    for _ in $(seq 200); do
-        id=$(xdotool search --name "$1" 2>/dev/null | head -1 || true)
-        if [[ -n "$id" ]]; then
-            echo "$id"
-            return
-        fi
-        sleep 0.1
-    done
-    echo "no window '$1'" >&2
-    exit 1
-}
+# window TITLE: the id of the first window whose title matches.
+source "$root/tools/x11-windows.sh"
 
 # shoot WINDOW FILE [WIDTHxHEIGHT+X+Y | HEIGHT]: the window with its frame
 # (its upper HEIGHT pixels), or the given part of its client area, as a PNG
