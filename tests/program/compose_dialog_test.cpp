@@ -361,7 +361,13 @@ TEST_F(BitmapLoad, MinusTakesTheCurrentEntryOutAndShowsTheNext) {
     EXPECT_EQ(ui.text(kWidthField), "14,8");
     EXPECT_EQ(workPages[0].paper, NamedParameter(Unit::cm, 148, 210, "A5"));
     EXPECT_EQ(NamedParameter::unchanged, 0);
+    // An entry whose name the box lost is taken out all the same, after the
+    // internal error.
+    dialog->controls().resetContent(kSizeBox);
     ui.click(kRemoveSize);
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"interner Fehler in Modul FORMPAR an Zeile 372"});
+    boxes.clear();
     EXPECT_TRUE(NamedParameter::list.empty());
     EXPECT_EQ(NamedParameter::actual, &NamedParameter::freeDefined);
     EXPECT_FALSE(ui.enabled(kRemoveSize));
