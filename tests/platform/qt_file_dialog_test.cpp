@@ -166,12 +166,16 @@ TEST_F(QtFileDialogs, WithoutATitleTheDialogHasItsOwnGermanOne) {
     OpenFileName record = formRecord(0);
     record.title.clear();
     QString title;
-    onNextDialog([&](QFileDialog& dialog) {
+    const auto takeTitle = [&](QFileDialog& dialog) {
         title = dialog.windowTitle();
         dialog.reject();
-    });
+    };
+    onNextDialog(takeTitle);
     EXPECT_EQ(seam.getOpenFileName(record), 0);
     EXPECT_EQ(title, QString::fromUtf8("Öffnen"));
+    onNextDialog(takeTitle);
+    EXPECT_EQ(seam.getSaveFileName(record), 0);
+    EXPECT_EQ(title, QString::fromUtf8("Speichern unter"));
 }
 
 TEST_F(QtFileDialogs, SaveConfirmsTheFileTheProgramWillWrite) {
