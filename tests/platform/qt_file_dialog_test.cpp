@@ -76,19 +76,19 @@ QStringList comboTexts(QComboBox* combo) {
     return texts;
 }
 
-// The names the dialog lists, once its directory has been read.
-QStringList listedNames(QFileDialog& dialog, int expected) {
+// The files the dialog lists, once its directory has been read: the
+// directory "sub" of the fixture, always listed, shows that it has.
+QStringList listedFiles(QFileDialog& dialog) {
     QListView* view = part<QListView>(dialog, "listView");
     QStringList names;
-    for (int wait = 0; wait < 100; ++wait) {
+    for (int wait = 0; wait < 100 && !names.contains("sub"); ++wait) {
+        QTest::qWait(20);
         names.clear();
         const QModelIndex root = view->rootIndex();
         for (int row = 0; row < view->model()->rowCount(root); ++row)
             names << view->model()->index(row, 0, root).data().toString();
-        if (names.size() == expected)
-            break;
-        QTest::qWait(20);
     }
+    EXPECT_TRUE(names.removeOne("sub")) << names.join(",").toStdString();
     names.sort();
     return names;
 }
@@ -138,7 +138,7 @@ TEST_F(QtFileDialogs, OpenShowsTheRecordAndTakesOnlyExistingFiles) {
                   (QStringList{QString::fromUtf8("systmabhängig(*.fsa)"), "portable(*.fpo)"}));
         EXPECT_EQ(types->currentIndex(), 1);
         // The portable filter shows the portable forms, whatever their case.
-        EXPECT_EQ(listedNames(dialog, 1), QStringList{"STEUER.FPO"});
+        EXPECT_EQ(listedFiles(dialog), QStringList{"STEUER.FPO"});
         EXPECT_EQ(part<QDialogButtonBox>(dialog, "buttonBox")
                       ->button(QDialogButtonBox::Cancel)
                       ->text()
@@ -150,16 +150,20 @@ TEST_F(QtFileDialogs, OpenShowsTheRecordAndTakesOnlyExistingFiles) {
         help->click();
         EXPECT_EQ(helpFor, std::vector<QWidget*>{&owner});
 
+        // The user looks at the other filter and comes back.
+        QTest::keyClick(types, Qt::Key_Up);
+        EXPECT_EQ(listedFiles(dialog), (QStringList{"NEU.fsa", "a.fsa"}));
+        QTest::keyClick(types, Qt::Key_Down);
+
         typeName(dialog, "nichtda.fpo");
         EXPECT_FALSE(acceptButton(dialog)->isEnabled()); // the file must exist
-        QTest::keyClick(types, Qt::Key_Up);              // the user picks the first filter
         typeName(dialog, "a.fsa");
         EXPECT_TRUE(acceptButton(dialog)->isEnabled());
         QTest::keyClick(part<QLineEdit>(dialog, "fileNameEdit"), Qt::Key_Return);
     });
     EXPECT_EQ(seam.getOpenFileName(record), 1);
     EXPECT_EQ(record.file, dir.file("a.fsa"));
-    EXPECT_EQ(record.filterIndex, 1u);
+    EXPECT_EQ(record.filterIndex, 2u);
 }
 
 TEST_F(QtFileDialogs, WithoutATitleTheDialogHasItsOwnGermanOne) {
