@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include <cstdint>
+#include <filesystem>
 
 #include "profile_file.h"
 #include "system_paths.h"
@@ -58,6 +59,19 @@ std::string withDirectory(const std::string& directory, const std::string& name)
 
 } // namespace
 
+std::string defaultsDirectory(const std::string& programDir) {
+    // A program installed as PREFIX/bin/zorvan keeps its files in
+    // PREFIX/share/zorvan.
+    const std::filesystem::path dir(programDir);
+    if (dir.filename() == "bin") {
+        const std::filesystem::path share = dir.parent_path() / "share" / "zorvan";
+        std::error_code error;
+        if (std::filesystem::is_directory(share, error))
+            return share.string();
+    }
+    return programDir;
+}
+
 std::string settingsFilePath() {
     return platform::windowsFile("Zorvan.ini");
 }
@@ -65,14 +79,14 @@ std::string settingsFilePath() {
 void readSettings(const std::string& programFile, platform::ColorRef windowTextColor,
                   FieldDefaults& defaults) {
     const std::string file = settingsFilePath();
-    const std::string programDir = platform::directoryOf(programFile);
+    const std::string programDir = defaultsDirectory(platform::directoryOf(programFile));
 
-    const auto dot = programFile.find_last_of('.');
     const auto slash = programFile.find_last_of('/');
-    theHelpFile = (dot != std::string::npos && (slash == std::string::npos || dot > slash)
-                       ? programFile.substr(0, dot)
-                       : programFile) +
-                  ".hlp";
+    const std::string programName =
+        slash == std::string::npos ? programFile : programFile.substr(slash + 1);
+    const auto dot = programName.find_last_of('.');
+    theHelpFile = programDir + "/" +
+                  (dot == std::string::npos ? programName : programName.substr(0, dot)) + ".hlp";
 
     theRootDir = readPath("Root", programDir, file);
     theOption = readPath("Formulare", programDir + "/forms", file);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "profile_file.h"
 #include "settings.h"
 #include "temp_dir.h"
@@ -37,6 +39,26 @@ TEST_F(Settings, DefaultsComeFromTheProgramDirectory) {
     EXPECT_FALSE(defaults.logFont.lfItalic || defaults.logFont.lfUnderline ||
                  defaults.logFont.lfStrikeOut);
     EXPECT_EQ(defaults.color, kWindowText);
+}
+
+TEST_F(Settings, AProgramInABinDirectoryFindsItsFilesInShare) {
+    TempDir prefix;
+    const std::string program = prefix.file("bin/zorvan");
+    readSettings(program, kWindowText, defaults);
+    EXPECT_EQ(theOption, prefix.file("bin/forms")); // no share/zorvan: beside the program
+    std::filesystem::create_directories(prefix.file("share/zorvan"));
+    readSettings(program, kWindowText, defaults);
+    const std::string share = prefix.file("share/zorvan");
+    EXPECT_EQ(theRootDir, share);
+    EXPECT_EQ(theOption, share + "/forms");
+    EXPECT_EQ(theDataDir, share + "/data");
+    EXPECT_EQ(theImageDir, share + "/bilder");
+    EXPECT_EQ(theMeasuresFile, share + "/form.par");
+    EXPECT_EQ(theHelpFile, share + "/zorvan.hlp");
+    // Only a directory called bin looks there.
+    std::filesystem::create_directories(prefix.file("opt/share/zorvan"));
+    readSettings(prefix.file("opt/zorvan"), kWindowText, defaults);
+    EXPECT_EQ(theHelpFile, prefix.file("opt/zorvan.hlp"));
 }
 
 TEST_F(Settings, ValuesFromTheFile) {
