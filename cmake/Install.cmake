@@ -19,7 +19,7 @@ install(FILES examples/beispiel.par DESTINATION ${ZV_SHARE} RENAME form.par)
 install(FILES ${PROJECT_BINARY_DIR}/program/zorvan.qhc ${PROJECT_BINARY_DIR}/program/zorvan.qch
         DESTINATION ${ZV_SHARE} OPTIONAL)
 install(FILES program/resources/zorvan.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES installer/dist/readme.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES installer/dist/readme.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zorvan)
 
 # The program's icon, when the sources have one: a PNG goes into the hicolor
 # theme under its own size, read from its header.

@@ -50,17 +50,6 @@ int fAck = 0;                 // positive bit of the last acknowledgement
 int theAnswer = -1;           // the answer that ends the wait; -1 while waiting
 int theWaitMs = kAcknowledgeWaitMs;
 
-// Quotes an argument of a command always, as the item texts are written.
-std::string alwaysQuoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 void reportCommand(const std::string& command) {
     showBox("%s", {forBox(command)}, "dde fehler", platform::BoxIcon::None);
 }
@@ -147,8 +136,9 @@ void installIt(QObject* dialog, const std::string& groupName, const std::string&
         for (const DocumentItem& document : kDocuments) {
             const std::string line =
                 platform::joinExecLine({kOpenDocument, directory + "/" + document.file});
-            const std::string item = "[additem(" + alwaysQuoted(line) + "," +
-                                     alwaysQuoted(platform::ansiToUtf8(document.name)) + ",,0)]";
+            const std::string item = "[additem(" + platform::progmanQuoted(line) + "," +
+                                     platform::progmanQuoted(platform::ansiToUtf8(document.name)) +
+                                     ",,0)]";
             if (progCommand(dialog, item) != 0)
                 showBox(kCannotAddSymbol, {document.name, forBox(groupName)}, "error",
                         platform::BoxIcon::Exclamation);

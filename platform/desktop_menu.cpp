@@ -135,8 +135,10 @@ std::optional<std::vector<ProgmanCommand>> parseProgmanCommands(std::string_view
 std::string progmanArgument(std::string_view text) {
     const bool plain = text.find_first_of(kArgumentSyntax) == std::string_view::npos &&
                        (text.empty() || (text.front() != ' ' && text.back() != ' '));
-    if (plain)
-        return std::string(text);
+    return plain ? std::string(text) : progmanQuoted(text);
+}
+
+std::string progmanQuoted(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
         if (c == '"')

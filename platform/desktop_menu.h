@@ -41,6 +41,9 @@ std::optional<std::vector<ProgmanCommand>> parseProgmanCommands(std::string_view
 // command language reads, else in quotes with its quotes doubled.
 std::string progmanArgument(std::string_view text);
 
+// `text` as one argument in quotes, its quotes doubled.
+std::string progmanQuoted(std::string_view text);
+
 class DesktopMenu {
 public:
     explicit DesktopMenu(DesktopHomes homes);

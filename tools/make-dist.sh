@@ -40,8 +40,8 @@ dist=$(cd "$dist" && pwd)
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
-install -m 0755 "$build/installer/tarvikinstall" "$dist/tarvikinstall"
-install -m 0755 "$build/program/zorvan" "$dist/zorvan"
+install -m 0755 -s "$build/installer/tarvikinstall" "$dist/tarvikinstall"
+install -m 0755 -s "$build/program/zorvan" "$dist/zorvan"
 install -m 0644 "$root/examples/beispiel.par" "$dist/zorvan.par"
 install -m 0644 "$root/installer/dist/readme.txt" "$dist/readme.txt"
 "$build/tools/mkwri" "$root/installer/dist/lizenz.txt" "$dist/lizenz.wri"

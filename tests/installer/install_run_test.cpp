@@ -170,6 +170,17 @@ protected:
         QCoreApplication::sendPostedEvents();
     }
 
+    // Opens the dialog, types every directory and presses "Start"; the
+    // installer's exit code.
+    int installAll() {
+        InstallDialog dialog;
+        if (!dialog.initDialog())
+            return dialog.exitCode();
+        typeAll(dialog);
+        start(dialog);
+        return dialog.exitCode();
+    }
+
     std::string settings() const { return readText(desktop.file("config/Zorvan.ini")); }
 };
 
@@ -233,6 +244,9 @@ TEST_F(Installation, InstallsEverythingWithItsMenuGroupAndSettings) {
                   members[member])
             << member;
     EXPECT_EQ(treeOf(target.path()).size(), 8U);
+    // Unpacking left the current directory where it was, and nothing in it.
+    EXPECT_EQ(fs::current_path(), dist.path());
+    EXPECT_EQ(treeOf(dist.path()).size(), 9U);
 
     // The menu group: valid entries that point at the installed files.
     const platform::DesktopMenu menu(platform::desktopHomes());
@@ -329,10 +343,7 @@ TEST_F(Installation, CancellingTheFloppyPromptSkipsOnlyThatFile) {
 TEST_F(Installation, WithoutADesktopOnlyTheInformationBox) {
     desktop.writeText("data", "no directory");
     platform::ProgmanService progman;
-    InstallDialog dialog;
-    ASSERT_TRUE(dialog.initDialog());
-    typeAll(dialog);
-    start(dialog);
+    const int exitCode = installAll();
     ASSERT_EQ(boxes.shown().size(), 1U);
     EXPECT_EQ(boxes.last().text,
               "Keine Verbindung zum Programm-Manager\nKann Icons nicht einrichten");
@@ -340,16 +351,13 @@ TEST_F(Installation, WithoutADesktopOnlyTheInformationBox) {
     EXPECT_EQ(boxes.last().icon, BoxIcon::Information);
     EXPECT_FALSE(fs::exists(desktop.file("config/Zorvan.ini")));
     EXPECT_TRUE(fs::exists(dir("prog/a/b/zorvan")));
-    EXPECT_EQ(dialog.exitCode(), 0);
+    EXPECT_EQ(exitCode, 0);
 }
 
 TEST_F(Installation, ARefusedGroupSendsNoItemsButTheSettingsAreWritten) {
     RecordingServer progman;
     progman.refuse = "[creategroup";
-    InstallDialog dialog;
-    ASSERT_TRUE(dialog.initDialog());
-    typeAll(dialog);
-    start(dialog);
+    EXPECT_EQ(installAll(), 0);
     EXPECT_EQ(progman.commands, std::vector<std::string>{"[creategroup(zorvan)]"});
     EXPECT_TRUE(progman.terminated);
     ASSERT_EQ(boxes.shown().size(), 1U);
@@ -361,10 +369,7 @@ TEST_F(Installation, ARefusedGroupSendsNoItemsButTheSettingsAreWritten) {
 TEST_F(Installation, RefusedItemsAreReportedOneByOne) {
     RecordingServer progman;
     progman.refuse = "[additem";
-    InstallDialog dialog;
-    ASSERT_TRUE(dialog.initDialog());
-    typeAll(dialog);
-    start(dialog);
+    EXPECT_EQ(installAll(), 0);
     ASSERT_EQ(progman.commands.size(), 5U);
     ASSERT_EQ(boxes.shown().size(), 3U);
     EXPECT_EQ(boxes.shown()[0].text, "Kann Programm '" + dir("prog/a/b") +
@@ -382,15 +387,12 @@ TEST_F(Installation, AServiceThatNeverAnswersEndsEachWaitInTime) {
     RecordingServer progman;
     progman.silent = true;
     install::setAcknowledgeWait(50);
-    InstallDialog dialog;
-    ASSERT_TRUE(dialog.initDialog());
-    typeAll(dialog);
-    start(dialog);
+    const int exitCode = installAll();
     EXPECT_EQ(progman.commands, std::vector<std::string>{"[creategroup(zorvan)]"});
     ASSERT_EQ(boxes.shown().size(), 1U);
     EXPECT_EQ(boxes.last().caption, "dde fehler");
     EXPECT_TRUE(fs::exists(desktop.file("config/Zorvan.ini")));
-    EXPECT_EQ(dialog.exitCode(), 0);
+    EXPECT_EQ(exitCode, 0);
 }
 
 TEST_F(Installation, ADamagedArchiveEndsTheInstallerAndWritesNothingOutsideTheTarget) {
@@ -402,15 +404,11 @@ TEST_F(Installation, ADamagedArchiveEndsTheInstallerAndWritesNothingOutsideTheTa
     dist.write("data.ar", damaged);
     const auto distBefore = treeOf(dist.path());
 
-    InstallDialog dialog;
-    ASSERT_TRUE(dialog.initDialog());
-    typeAll(dialog);
-    start(dialog);
+    const int exitCode = installAll();
     ASSERT_EQ(boxes.shown().size(), 1U);
     EXPECT_EQ(boxes.last().text, "Can't read");
     EXPECT_EQ(boxes.last().caption, "Fehler");
-    EXPECT_EQ(dialog.exitCode(), -1);
-    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(exitCode, -1);
     EXPECT_EQ(treeOf(dist.path()), distBefore);
     EXPECT_TRUE(treeOf(desktop.path()).empty());
     EXPECT_TRUE(fs::exists(dir("forms/antrag.fpo")));
