@@ -246,7 +246,7 @@ TEST_F(Installation, InstallsEverythingWithItsMenuGroupAndSettings) {
     EXPECT_EQ(treeOf(target.path()).size(), 8U);
     // Unpacking left the current directory where it was, and nothing in it.
     EXPECT_EQ(fs::current_path(), dist.path());
-    EXPECT_EQ(treeOf(dist.path()).size(), 9U);
+    EXPECT_EQ(treeOf(dist.path()).size(), 8U);
 
     // The menu group: valid entries that point at the installed files.
     const platform::DesktopMenu menu(platform::desktopHomes());
