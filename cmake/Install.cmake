@@ -2,7 +2,7 @@
 #   bin/zorvan, bin/tarvikinstall
 #   share/zorvan/         help collection, measures file form.par, the example
 #                         form (forms/), its data (data/) and scan (bilder/)
-#   share/applications/zorvan.desktop, share/icons/hicolor/WxH/apps/zorvan.png
+#   share/applications/zorvan.desktop, share/icons/hicolor/*/apps/zorvan.*
 # zorvan in PREFIX/bin takes PREFIX/share/zorvan as the base of its default
 # directories and of its help file (program/settings.cpp), so these names
 # are its defaults: forms, data, bilder, form.par.
@@ -15,24 +15,21 @@ install(FILES examples/antrag.fpo DESTINATION ${ZV_SHARE}/forms)
 install(FILES examples/antrag.dat DESTINATION ${ZV_SHARE}/data)
 install(FILES examples/antrag1.bmp DESTINATION ${ZV_SHARE}/bilder)
 install(FILES examples/beispiel.par DESTINATION ${ZV_SHARE} RENAME form.par)
-# The help collection, where the build makes it (zorvan.hlp names it).
+# The help collection where the build makes it (beside the program, named
+# like it), with its full-text index, and the program's icon in every size
+# the build draws of it; each only when the build has it.
 install(FILES ${PROJECT_BINARY_DIR}/program/zorvan.qhc ${PROJECT_BINARY_DIR}/program/zorvan.qch
         DESTINATION ${ZV_SHARE} OPTIONAL)
+install(DIRECTORY ${PROJECT_BINARY_DIR}/program/.zorvan DESTINATION ${ZV_SHARE} OPTIONAL)
 install(FILES program/resources/zorvan.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES installer/dist/readme.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zorvan)
-
-# The program's icon, when the sources have one: a PNG goes into the hicolor
-# theme under its own size, read from its header.
-set(ZV_ICON ${PROJECT_SOURCE_DIR}/program/resources/zorvan.png)
-if(EXISTS ${ZV_ICON})
-    file(READ ${ZV_ICON} header LIMIT 24 HEX)
-    string(SUBSTRING "${header}" 32 8 width_hex)
-    string(SUBSTRING "${header}" 40 8 height_hex)
-    math(EXPR width "0x${width_hex}")
-    math(EXPR height "0x${height_hex}")
-    install(FILES ${ZV_ICON}
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${width}x${height}/apps)
-endif()
+foreach(size 16 32 48 64 128 256)
+    install(FILES ${PROJECT_BINARY_DIR}/program/icons/zorvan-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME zorvan.png OPTIONAL)
+endforeach()
+install(FILES program/resources/zorvan.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps OPTIONAL)
 
 # cpack -G DEB: zorvan_VERSION_ARCH.deb. The libraries come from
 # dpkg-shlibdeps; the rest is what the programs load at run time: Qt's

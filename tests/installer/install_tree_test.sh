@@ -26,9 +26,12 @@ check "example scan" cmp -s "$source/examples/antrag1.bmp" "$stage/usr/share/zor
 check "measures file" cmp -s "$source/examples/beispiel.par" "$stage/usr/share/zorvan/form.par"
 check "desktop entry" desktop-file-validate "$stage/usr/share/applications/zorvan.desktop"
 check "desktop entry starts zorvan" grep -qx 'Exec=zorvan %f' "$stage/usr/share/applications/zorvan.desktop"
-if [[ -f "$source/program/resources/zorvan.png" ]]; then
-    check "icon" test -n "$(find "$stage/usr/share/icons/hicolor" -path '*/apps/zorvan.png')"
-fi
+for size in 16 32 48 64 128 256; do
+    if [[ -f "$build/program/icons/zorvan-$size.png" ]]; then
+        check "icon ${size}x$size" cmp -s "$build/program/icons/zorvan-$size.png" \
+            "$stage/usr/share/icons/hicolor/${size}x$size/apps/zorvan.png"
+    fi
+done
 for help in zorvan.qhc zorvan.qch; do
     if [[ -f "$build/program/$help" ]]; then
         check "$help" test -f "$stage/usr/share/zorvan/$help"
