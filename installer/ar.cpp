@@ -27,6 +27,10 @@ constexpr int NAME_POSITION = 20;
 // CRC, the system identifier and the size of the first extended header.
 constexpr unsigned FIXED_HEADER_BYTES = 25;
 
+// The directory members are extracted into; arExtractInto sets it for one
+// extraction.
+const char* theExtractDirectory = ".";
+
 const char* memberName() {
     return reinterpret_cast<const char*>(header + NAME_POSITION);
 }
@@ -47,12 +51,12 @@ struct OpenArchive {
     OpenArchive& operator=(const OpenArchive&) = delete;
 };
 
-// Opens the member's file below the current directory without following a
+// Opens the member's file below the extraction directory without following a
 // symbolic link on the way; directories are not created. Null on failure.
 std::FILE* openMemberFile(const char* name) {
     if (!isSafeMemberName(name))
         return nullptr;
-    int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dir = ::open(theExtractDirectory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return nullptr;
     std::string_view rest(name);
@@ -298,6 +302,15 @@ int arExtractOrPrint(const char* archive, const char* const* names, int count, i
 
 int arExtract(const char* archive, const char* const* names, int count) {
     return arExtractOrPrint(archive, names, count, 1);
+}
+
+int arExtractInto(const char* directory, const char* archive, const char* const* names, int count) {
+    struct Restore {
+        const char* previous = theExtractDirectory;
+        ~Restore() { theExtractDirectory = previous; }
+    } restore;
+    theExtractDirectory = directory;
+    return arExtract(archive, names, count);
 }
 
 int arMap(const char* archive, const char* const* names, int count, ArMapFunction startfn,

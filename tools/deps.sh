@@ -18,6 +18,8 @@ packages=(
     x11-utils xdotool openbox
     # real-world inputs and peers used by the tests
     imagemagick netpbm jlha-utils lhasa p7zip-full libarchive-tools poppler-utils
+    # the desktop menu entries and the distribution's Write document, checked
+    desktop-file-utils libwps-tools
     # a private print spooler with a PDF queue for the print test
     cups cups-client printer-driver-cups-pdf
 )
