@@ -224,7 +224,7 @@ QWidget* FCreateCti(AboutBox* parent, int index) {
 
 int FAbout(QWidget* owner, const QIcon& icon, const char* product, platform::FontHandle productFont,
            const char* notice, const char* caption) {
-    QWidget* ownerWindow = owner ? owner->window() : nullptr;
+    const QPointer<QWidget> ownerWindow = owner ? owner->window() : nullptr;
     QScreen* screen = screenOf(ownerWindow);
     if (!screen)
         return 0;

@@ -18,41 +18,11 @@ if [[ "${1:-}" != --inside-xvfb ]]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$0" --inside-xvfb "$out"
 fi
 
-out=$2
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -p "$work/config" "$(dirname "$out")"
-
-# A window manager, so that the box has its title bar.
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
-
-printf '[Zorvan]\nRoot=%s\nFormulare=%s\nDaten=%s\nBilder=%s\nMa\xdfe=%s\n' \
-    "$root" "$root/examples" "$root/examples" "$root/examples" \
-    "$root/examples/beispiel.par" >"$work/config/Zorvan.ini"
-export XDG_CONFIG_HOME=$work/config
-export QT_QPA_PLATFORM=xcb
-
-# The id of the first window whose title matches $1; waits up to 20 s.
-window() {
-    local id
-    for _ in $(seq 200); do
-        id=$(xdotool search --name "$1" 2>/dev/null | head -1 || true)
-        if [[ -n "$id" ]]; then
-            echo "$id"
-            return
-        fi
-        sleep 0.1
-    done
-    echo "no window '$1'" >&2
-    exit 1
-}
+out=$(dirname "$2")
+file=$(basename "$2")
+mkdir -p "$out"
+source tools/screenshot-session.sh
+session_start
 
 "$build/program/zorvan" antrag.fpo antrag.dat &
 pids+=($!)
@@ -63,15 +33,5 @@ xdotool key --window "$main" alt+h
 sleep 0.5
 xdotool key f
 box=$(window 'Information.*Zorvan')
-sleep 1
 
-# The box with its frame: left, right, top, bottom of the frame around it.
-import -window root "$work/screen.png"
-x=$(xwininfo -id "$box" | awk '/Absolute upper-left X/ {print $NF}')
-y=$(xwininfo -id "$box" | awk '/Absolute upper-left Y/ {print $NF}')
-w=$(xwininfo -id "$box" | awk '/Width:/ {print $NF}')
-h=$(xwininfo -id "$box" | awk '/Height:/ {print $NF}')
-IFS=', ' read -r l r t b < <(xprop -id "$box" _NET_FRAME_EXTENTS | sed 's/.*= //')
-convert "$work/screen.png" -crop "$((w + l + r))x$((h + t + b))+$((x - l))+$((y - t))" +repage \
-    -strip "$out"
-echo "$out"
+shoot "$box" "$file"
