@@ -111,6 +111,7 @@ TEST_F(About, EveryWayOfClosingEndsTheLoopAndEnablesTheOwner) {
         EXPECT_EQ(result, 1);
         EXPECT_TRUE(owner.isEnabled());
         EXPECT_TRUE(seen.isNull()) << "the box is destroyed";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &owner; }));
     }
 }
 
@@ -271,12 +272,7 @@ TEST_F(About, ANoticeLongerThanHalfTheScreenWrapsInsideItsControl) {
 TEST(AboutMainWindow, CommandInfoShowsTheBoxOverTheMainWindow) {
     TempDir dir;
     dir.useAsConfigHome();
-    dir.writeText("Zorvan.ini", "[Zorvan]\nMa\xdf"
-                                "e=" +
-                                    dir.writeText("a4.par", "DINA4 210 297 cm\n") + "\n");
     theForm.curPage = 0;
-    theForm.setFname("");
-    theForm.setDname("");
     platform::ScriptedMessages boxes;
     FormWindow window({}, "/opt/zorvan/zorvan");
     window.show();
