@@ -4,32 +4,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "formpar.h"
 #include "scripted_messages.h"
-
-namespace {
-
-const std::string& workDir() {
-    static const std::string dir = [] {
-        char pattern[] = "/tmp/fuzzparXXXXXX";
-        return std::string(mkdtemp(pattern));
-    }();
-    return dir;
-}
-
-} // namespace
+#include "work_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     platform::ScriptedMessages boxes;
     boxes.answer(size % 2 == 0 ? platform::IDYES : platform::IDNO);
-    const std::string file = workDir() + "/zorvan.par";
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const std::string file = workFileWith("zorvan.par", data, size);
 
     char path[80];
     std::snprintf(path, sizeof path, "%s", file.c_str());

@@ -1,11 +1,9 @@
 #include "profile_file.h"
 
-#include <cstdio>
-#include <fstream>
-#include <optional>
-#include <sstream>
-#include <vector>
+#include <cerrno>
+#include <unistd.h>
 
+#include "file_access.h"
 #include "safe_file.h"
 
 namespace platform {
@@ -44,15 +42,6 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-std::vector<std::string> readLines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
-}
-
 // "[name]" gives name.
 std::optional<std::string_view> sectionName(std::string_view line) {
     line = trim(line);
@@ -78,29 +67,73 @@ std::optional<KeyLine> keyLine(std::string_view line) {
     return KeyLine{trim(t.substr(0, eq)), trim(t.substr(eq + 1))};
 }
 
-std::optional<std::string> findValue(std::string_view section, std::string_view key,
-                                     const std::string& path) {
+} // namespace
+
+ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
+    const int file = openRegularFile(path_.c_str());
+    if (file < 0) {
+        state_ = errno == ENOENT ? State::missing : State::unreadable;
+        return;
+    }
+    std::string text;
+    char chunk[4096];
+    ssize_t got = 0;
+    while ((got = ::read(file, chunk, sizeof chunk)) != 0) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            break;
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(file);
+    if (got < 0) {
+        state_ = State::unreadable;
+        return;
+    }
+    state_ = State::read;
+
+    bool endSeen = false;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t feed = text.find('\n', at);
+        Line line;
+        if (feed == std::string::npos) {
+            line.text = text.substr(at);
+            at = text.size();
+        } else {
+            line.text = text.substr(at, feed - at);
+            line.end = "\n";
+            if (!line.text.empty() && line.text.back() == '\r') {
+                line.text.pop_back();
+                line.end = "\r\n";
+            }
+            at = feed + 1;
+            if (!endSeen)
+                lineEnd_ = line.end;
+            endSeen = true;
+        }
+        lines_.push_back(std::move(line));
+    }
+}
+
+std::optional<std::string> ProfileFile::find(std::string_view section, std::string_view key) const {
     bool inSection = false;
-    for (const std::string& line : readLines(path)) {
-        if (auto name = sectionName(line)) {
+    for (const Line& line : lines_) {
+        if (auto name = sectionName(line.text)) {
             inSection = sameName(*name, section);
             continue;
         }
         if (!inSection)
             continue;
-        if (auto kv = keyLine(line); kv && sameName(kv->key, key))
+        if (auto kv = keyLine(line.text); kv && sameName(kv->key, key))
             return std::string(kv->value);
     }
     return std::nullopt;
 }
 
-} // namespace
-
-std::string getPrivateProfileString(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue, std::size_t maxChars,
-                                    const std::string& path) {
+std::string ProfileFile::getString(std::string_view section, std::string_view key,
+                                   std::string_view defaultValue, std::size_t maxChars) const {
     std::string value;
-    if (auto found = findValue(section, key, path)) {
+    if (auto found = find(section, key)) {
         value = *found;
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
             value.back() == value.front())
@@ -111,9 +144,8 @@ std::string getPrivateProfileString(std::string_view section, std::string_view k
     return value.substr(0, maxChars);
 }
 
-long getPrivateProfileInt(std::string_view section, std::string_view key, long defaultValue,
-                          const std::string& path) {
-    const auto found = findValue(section, key, path);
+long ProfileFile::getInt(std::string_view section, std::string_view key, long defaultValue) const {
+    const auto found = find(section, key);
     if (!found)
         return defaultValue;
     std::string_view v = *found;
@@ -133,14 +165,12 @@ long getPrivateProfileInt(std::string_view section, std::string_view key, long d
     return negative ? -number : number;
 }
 
-bool writePrivateProfileString(std::string_view section, std::string_view key,
-                               std::string_view value, const std::string& path) {
-    std::vector<std::string> lines = readLines(path);
-    const std::string entry = std::string(key) + "=" + std::string(value);
+void ProfileFile::set(std::string_view section, std::string_view key, std::string_view value) {
+    const Line entry{std::string(key) + "=" + std::string(value), lineEnd_};
 
     std::optional<std::size_t> sectionLine, lastInSection;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (auto name = sectionName(lines[i])) {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (auto name = sectionName(lines_[i].text)) {
             if (sectionLine)
                 break;
             if (sameName(*name, section)) {
@@ -151,29 +181,50 @@ bool writePrivateProfileString(std::string_view section, std::string_view key,
         }
         if (!sectionLine)
             continue;
-        if (auto kv = keyLine(lines[i])) {
+        if (auto kv = keyLine(lines_[i].text)) {
             if (sameName(kv->key, key)) {
-                lines[i] = entry;
-                lastInSection.reset();
-                break;
+                lines_[i].text = entry.text;
+                return;
             }
         }
-        if (!trim(lines[i]).empty())
+        if (!trim(lines_[i].text).empty())
             lastInSection = i;
     }
     if (!sectionLine) {
-        if (!lines.empty() && !trim(lines.back()).empty())
-            lines.emplace_back();
-        lines.push_back("[" + std::string(section) + "]");
-        lines.push_back(entry);
-    } else if (lastInSection) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*lastInSection + 1), entry);
+        if (!lines_.empty() && !trim(lines_.back().text).empty())
+            lines_.push_back({"", lineEnd_});
+        lines_.push_back({"[" + std::string(section) + "]", lineEnd_});
+        lines_.push_back(entry);
+    } else {
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*lastInSection + 1), entry);
     }
+}
 
+bool ProfileFile::save() const {
+    if (state_ == State::unreadable)
+        return false;
     std::string contents;
-    for (const std::string& line : lines)
-        contents += line + "\n";
-    return writeFileSafely(path, contents);
+    for (const Line& line : lines_)
+        contents += line.text + (line.end.empty() ? lineEnd_ : line.end);
+    return writeFileSafely(path_, contents);
+}
+
+std::string getPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, std::size_t maxChars,
+                                    const std::string& path) {
+    return ProfileFile(path).getString(section, key, defaultValue, maxChars);
+}
+
+long getPrivateProfileInt(std::string_view section, std::string_view key, long defaultValue,
+                          const std::string& path) {
+    return ProfileFile(path).getInt(section, key, defaultValue);
+}
+
+bool writePrivateProfileString(std::string_view section, std::string_view key,
+                               std::string_view value, const std::string& path) {
+    ProfileFile file(path);
+    file.set(section, key, value);
+    return file.save();
 }
 
 } // namespace platform

@@ -1,16 +1,14 @@
 #include "formpar.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <filesystem>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include "rawfile.h"
+#include "safe_file.h"
 #include "stringtable.h"
 #include "tokenize.h"
 #include "util.h"
@@ -19,10 +17,13 @@ std::list<std::unique_ptr<NamedParameter>> NamedParameter::list;
 NamedParameter* NamedParameter::actual = nullptr;
 NamedParameter NamedParameter::freeDefined;
 std::int16_t NamedParameter::unchanged = 1;
+bool NamedParameter::fileUnread = false;
 
 namespace {
 
 constexpr int kNoActualFormat = 453; // place of the check for the internal error
+constexpr unsigned short kCannotOpen = 22;
+constexpr unsigned short kCannotWrite = 24;
 
 // The number printer of the format dialogs: decimal comma, `decimals` places,
 // which are dropped when they are all zero.
@@ -125,6 +126,11 @@ void NamedParameter::init(char* measuresFile, NamedParameter* pages, int pageCou
     Tokenizer tokens(measuresFile != nullptr ? measuresFile : "");
     freeDefined = NamedParameter(Unit::cm, 0, 0, loadString(21, maxName).c_str());
     unchanged = 1;
+    // A file that is there but could not be read (too long, not a plain file,
+    // not readable) holds formats the list does not: it is never replaced.
+    struct stat info {};
+    fileUnread = !tokens.valid() && measuresFile != nullptr &&
+                 (::stat(measuresFile, &info) == 0 || errno != ENOENT);
 
     if (tokens.valid()) {
         for (;;) {
@@ -140,10 +146,9 @@ void NamedParameter::init(char* measuresFile, NamedParameter* pages, int pageCou
             list.push_front(std::move(entry));
         }
     }
-    if (list.empty()) {
+    // The default is no change of the user's: it is not written back.
+    if (list.empty())
         list.push_front(std::make_unique<NamedParameter>(Unit::cm, 210, 295, "DINA4"));
-        unchanged = 0;
-    }
     actual = list.front().get();
     if (actual == nullptr) {
         printInternError(33, "FORMPAR", kNoActualFormat);
@@ -162,7 +167,7 @@ void NamedParameter::print(char* out) const {
 }
 
 void NamedParameter::exit(const char* measuresFile) {
-    if (measuresFile == nullptr || measuresFile[0] == '\0' || unchanged != 0)
+    if (measuresFile == nullptr || measuresFile[0] == '\0' || unchanged != 0 || fileUnread)
         return;
     // A file the user protected stays as it is.
     struct stat info {};
@@ -179,18 +184,12 @@ void NamedParameter::exit(const char* measuresFile) {
     if (actual != nullptr && actual != &freeDefined)
         text += entryLine(*actual);
 
-    // The new list goes to a file beside the old one, which it replaces only
-    // once all of it is written.
-    const std::string temporary = std::string(measuresFile) + ".neu";
-    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (file < 0) {
-        printError(22, measuresFile);
+    // The old list stays until the new one is completely on disk.
+    platform::SafeFile file;
+    if (!file.open(measuresFile)) {
+        printError(kCannotOpen, measuresFile);
         return;
     }
-    const bool written = writeBytes(file, text.data(), text.size()) == text.size();
-    const bool closed = ::close(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), measuresFile) != 0) {
-        ::unlink(temporary.c_str());
-        printError(22, measuresFile);
-    }
+    if (!file.write(text.data(), text.size()) || !file.commit())
+        printError(kCannotWrite, measuresFile);
 }

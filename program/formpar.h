@@ -48,11 +48,16 @@ public:
     // "8,50 zoll 11 zoll"; `out` holds printChars bytes.
     void print(char* out) const;
 
-    // Writes the list back to the measures file when it changed, the path is
-    // known and the file may be written, so that the next start finds the
-    // same list and current format. A failed write leaves the old file as it
-    // was.
+    // Writes the list back to the measures file when the user changed it, the
+    // path is known, the file was read (or there was none) and may be
+    // written, so that the next start finds the same list and current
+    // format. The file is replaced in one safe save: a failed write (message
+    // 22 or 24) leaves the old file as it was.
     static void exit(const char* measuresFile);
+
+    // The user changed the list (the compose dialog's adding, removing and
+    // overwriting of entries).
+    static void markChanged() { unchanged = 0; }
 
     // The named formats, newest first; the list owns them.
     static std::list<std::unique_ptr<NamedParameter>> list;
@@ -60,8 +65,12 @@ public:
     static NamedParameter* actual;
     // "Frei definiert": never in the list; holds the last free size.
     static NamedParameter freeDefined;
-    // 1 while the list is as read from the measures file.
+    // 1 until the user changes the list; a list read from the measures file
+    // or built by default is unchanged.
     static std::int16_t unchanged;
+    // The measures file is there but its list could not be read: the list
+    // is not the file's, and the file is never written.
+    static bool fileUnread;
 
     char name[maxName + 1] = {};
 };

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "devmode.h"
+#include "gdi_types.h"
+#include "logfont.h"
 #include "page.h"
 #include "twips_mapping.h"
 
@@ -85,6 +87,20 @@ public:
     // with fields is one print job titled like the page's caption. `hwnd`,
     // the main window, is disabled while the job runs.
     void print(QWidget* hwnd, std::vector<std::uint8_t> devNames, int copies, int from, int to);
+
+    // The file and font dialogs. Each returns 1 when the user confirmed it
+    // and 0 when the user cancelled, which changes nothing. initDialog
+    // prepares them once at start-up, `main` being the main window.
+    static void initDialog(QWidget* main);
+    int openDialog(QWidget* owner);  // on 1, fname is the chosen form file
+    int saveDialog(QWidget* owner);  // on 1, fname; a name without extension gets the filter's
+    int openDDialog(QWidget* owner); // on 1, dname is the chosen data file
+    int saveDDialog(QWidget* owner); // on 1, dname
+    // `font` in points (2 when it is null); on 1 `font` and `color` are the
+    // chosen ones.
+    static int fontDialog(QWidget* owner, platform::LogFont* font, platform::ColorRef& color);
+    // The directories dialog: 2 when it ended with its cancel button, else 1.
+    static int dirDialog(QWidget* owner);
 
     Page& page(int index) { return pages[index]; }
     Page& currentPage() { return pages[curPage]; }

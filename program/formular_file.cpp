@@ -14,6 +14,7 @@
 #include "display_description.h"
 #include "fieldsto.h"
 #include "fieldwin.h"
+#include "file_access.h"
 #include "formular.h"
 #include "image.h"
 #include "imageview.h"
@@ -30,16 +31,9 @@ constexpr std::size_t kHeaderArea = 164;
 // Closes a file opened for reading when the read ends.
 class ReadFile {
 public:
-    explicit ReadFile(const std::string& path) {
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        // Only a plain file can hold a form; a directory or a device counts
-        // as a file that cannot be opened.
-        struct stat info {};
-        if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
+    // Only a plain file can hold a form; a directory, a device or a pipe
+    // counts as a file that cannot be opened.
+    explicit ReadFile(const std::string& path) : fd_(platform::openRegularFile(path.c_str())) {}
     ~ReadFile() {
         if (fd_ >= 0)
             ::close(fd_);

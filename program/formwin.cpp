@@ -99,6 +99,7 @@ FormWindow::FormWindow(const std::vector<std::string>& arguments, const std::str
     buildMenus();
 
     // Start-up work, in this order.
+    Formular::initDialog(this);
     FieldDefaults defaults;
     readSettings(programFile, colorRefOf(QApplication::palette().color(QPalette::WindowText)),
                  defaults);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "bytes_le.h"
+#include "file_access.h"
 #include "rawfile.h"
 #include "util.h"
 
@@ -110,7 +111,7 @@ void Image::setDib(std::unique_ptr<std::uint8_t[]> block, std::uint32_t size) {
 Image* Image::processHeader(const char* path) {
     if (path == nullptr)
         return nullptr;
-    const int file = ::open(path, O_RDONLY | O_CLOEXEC);
+    const int file = platform::openRegularFile(path);
     if (file < 0)
         return nullptr;
     char header[std::max(PCXImage::headerSize(), BMImage::headerSize())] = {};

@@ -1,5 +1,6 @@
 // The form program's entry point: the application, its German standard
-// texts, the message boxes, the main window and the event loop.
+// texts, the message boxes and common dialogs, the main window and the
+// event loop.
 #include <QApplication>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "formpar.h"
 #include "formwin.h"
 #include "message_seam.h"
+#include "qt_dialog_seam.h"
 #include "qt_message_box.h"
 #include "settings.h"
 #include "system_paths.h"
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
     platform::installGermanTranslations(app);
     platform::QtMessageSeam boxes;
     platform::installMessageSeam(&boxes);
+    platform::QtDialogSeam dialogs;
+    platform::installDialogSeam(&dialogs);
 
     TEXTFIELDWNDREGISTER();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -27,6 +31,7 @@ int main(int argc, char** argv) {
     const int result = QApplication::exec();
     // Named paper formats added or removed last till the next start.
     NamedParameter::exit(theMeasuresFile.c_str());
+    platform::installDialogSeam(nullptr);
     platform::installMessageSeam(nullptr);
     return result;
 }

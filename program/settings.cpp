@@ -4,10 +4,9 @@
 
 #include "profile_file.h"
 #include "system_paths.h"
+#include "util.h"
 
-using platform::getPrivateProfileInt;
-using platform::getPrivateProfileString;
-using platform::writePrivateProfileString;
+using platform::ProfileFile;
 
 std::string theHelpFile;
 std::string theOption;
@@ -19,6 +18,11 @@ std::string theMeasuresFile;
 namespace {
 
 constexpr const char* kSection = "Zorvan";
+
+// Messages of the settings file.
+constexpr unsigned short kCannotWrite = 24;
+constexpr unsigned short kSettingsUnreadable = 38;
+
 // Paths are not cut to the 79 characters of the DOS days; the keys of the
 // font keep their limit, which the font record sets.
 constexpr std::size_t kPathChars = 4095;
@@ -40,14 +44,31 @@ const std::string kFontSizeKey = "Schriftgr\xf6\xdf"
                                  "e";
 
 // Integer keys are 16-bit values: "-1" is 0xFFFF.
-std::uint16_t readWord(const char* key, std::uint16_t defaultValue, const std::string& file) {
+std::uint16_t readWord(const ProfileFile& ini, const char* key, std::uint16_t defaultValue) {
     return static_cast<std::uint16_t>(
-        getPrivateProfileInt(kSection, key, static_cast<std::int16_t>(defaultValue), file));
+        ini.getInt(kSection, key, static_cast<std::int16_t>(defaultValue)));
 }
 
-std::string readPath(const std::string& key, const std::string& defaultValue,
-                     const std::string& file) {
-    return getPrivateProfileString(kSection, key, defaultValue, kPathChars, file);
+std::string readPath(const ProfileFile& ini, const std::string& key,
+                     const std::string& defaultValue) {
+    return ini.getString(kSection, key, defaultValue, kPathChars);
+}
+
+// A settings file that is there but cannot be read is never written, lest
+// every other key and section in it be lost. The user hears of it once, not
+// at every read or write while it stays so.
+std::string reportedUnreadable;
+
+bool readable(const ProfileFile& ini, const std::string& file) {
+    if (ini.state() != ProfileFile::State::unreadable) {
+        reportedUnreadable.clear();
+        return true;
+    }
+    if (reportedUnreadable != file) {
+        reportedUnreadable = file;
+        printError(kSettingsUnreadable, file);
+    }
+    return false;
 }
 
 std::string withDirectory(const std::string& directory, const std::string& name) {
@@ -76,25 +97,27 @@ void readSettings(const std::string& programFile, platform::ColorRef windowTextC
                        : programFile) +
                   ".qhc";
 
-    theRootDir = readPath("Root", programDir, file);
-    theOption = readPath("Formulare", programDir + "/forms", file);
-    theDataDir = readPath("Daten", programDir + "/data", file);
-    theImageDir = readPath("Bilder", programDir + "/bilder", file);
-    theMeasuresFile = readPath(kMeasuresKey, programDir + "/form.par", file);
+    const ProfileFile ini(file);
+    readable(ini, file);
+    theRootDir = readPath(ini, "Root", programDir);
+    theOption = readPath(ini, "Formulare", programDir + "/forms");
+    theDataDir = readPath(ini, "Daten", programDir + "/data");
+    theImageDir = readPath(ini, "Bilder", programDir + "/bilder");
+    theMeasuresFile = readPath(ini, kMeasuresKey, programDir + "/form.par");
 
     platform::LogFont& font = defaults.logFont;
     font = platform::LogFont{};
-    font.setFaceName(getPrivateProfileString(kSection, "Schriftart", "Arial", kFaceChars, file));
+    font.setFaceName(ini.getString(kSection, "Schriftart", "Arial", kFaceChars));
     font.lfHeight = static_cast<std::int16_t>(
-        -static_cast<std::int16_t>(readWord(kFontSizeKey.c_str(), 12, file)));
-    const int effects = static_cast<std::int16_t>(readWord("Schrifteffekte", 0, file));
+        -static_cast<std::int16_t>(readWord(ini, kFontSizeKey.c_str(), 12)));
+    const int effects = static_cast<std::int16_t>(readWord(ini, "Schrifteffekte", 0));
     font.lfWeight = (effects & kBold) ? kBoldWeight : kNormalWeight;
     font.lfItalic = (effects & kItalic) ? 1 : 0;
     font.lfUnderline = (effects & kUnderline) ? 1 : 0;
     font.lfStrikeOut = (effects & kStrikeOut) ? 1 : 0;
 
-    const std::uint16_t low = readWord("FarbeLoByte", windowTextColor & 0xFFFF, file);
-    const std::uint16_t high = readWord("FarbeHiByte", windowTextColor >> 16, file);
+    const std::uint16_t low = readWord(ini, "FarbeLoByte", windowTextColor & 0xFFFF);
+    const std::uint16_t high = readWord(ini, "FarbeHiByte", windowTextColor >> 16);
     defaults.color = (static_cast<platform::ColorRef>(high) << 16) | low;
 }
 
@@ -116,10 +139,17 @@ bool writeSettings(const FieldDefaults& defaults) {
         {"FarbeHiByte", number(static_cast<std::int16_t>(defaults.color >> 16))},
         {"Schrifteffekte", number(effects)},
     };
-    bool written = true;
+    // All keys in one save: a failure leaves all of the old file.
+    ProfileFile ini(file);
+    if (!readable(ini, file))
+        return false;
     for (const auto& [key, value] : entries)
-        written = writePrivateProfileString(kSection, key, value, file) && written;
-    return written;
+        ini.set(kSection, key, value);
+    if (!ini.save()) {
+        printError(kCannotWrite, file);
+        return false;
+    }
+    return true;
 }
 
 CommandLineNames parseCommandLine(const std::vector<std::string>& arguments) {

@@ -31,12 +31,14 @@ std::string settingsFilePath();
 // Reads the settings file into the globals and `defaults`. `programFile` is
 // the program's full path; its directory is the base of every default
 // directory. `windowTextColor` is the system's window-text colour, the
-// default of the colour.
+// default of the colour. A file that is there but cannot be read gives the
+// defaults, and the user is told (message 38) once while it stays so.
 void readSettings(const std::string& programFile, platform::ColorRef windowTextColor,
                   FieldDefaults& defaults);
 
-// Writes the globals and `defaults` back; false when the file could not be
-// written (it is then left as it was).
+// Writes the globals and `defaults` back, all keys in one save; false after
+// a message when the file could not be written (it is then left as it was).
+// A file that cannot be read is never written.
 bool writeSettings(const FieldDefaults& defaults);
 
 // The form and data file names given on the command line (the arguments

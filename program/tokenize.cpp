@@ -3,11 +3,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "file_access.h"
 #include "rawfile.h"
 #include "util.h"
 
@@ -31,16 +30,14 @@ Tokenizer::Tokenizer(const int file, const int count) : remaining(count) {
 }
 
 Tokenizer::Tokenizer(const char* name) : fileName(name) {
-    const int file = name ? ::open(name, O_RDONLY | O_CLOEXEC) : -1;
+    // Only a plain file can be read as a text; a directory, a device or a
+    // pipe counts as a file that cannot be opened, as it would for OF_READ.
+    const int file = platform::openRegularFile(name);
     if (file < 0) {
         error = cannotOpen;
         return;
     }
-    // Only a plain file can be read as a text; a directory or a device counts
-    // as a file that cannot be opened, as it would for OF_READ.
-    struct stat info {};
-    const off_t size =
-        ::fstat(file, &info) == 0 && S_ISREG(info.st_mode) ? ::lseek(file, 0, SEEK_END) : off_t{-1};
+    const off_t size = ::lseek(file, 0, SEEK_END);
     if (size < 0 || ::lseek(file, 0, SEEK_SET) != 0) {
         ::close(file);
         error = cannotOpen;

@@ -2,9 +2,9 @@
 
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 #include "devnames.h"
+#include "file_access.h"
 #include "stringtable.h"
 
 using platform::BoxButtons;
@@ -109,12 +109,7 @@ const char* mkTitle(unsigned short id) {
 }
 
 int writeableFile(const char* path) {
-    // The owner's write bit stands for the absence of the read-only attribute;
-    // access() would not do, it says yes to everything when run as root.
-    struct stat info {};
-    return path && ::stat(path, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR)
-               ? 1
-               : 0;
+    return platform::mayWriteFile(path) ? 1 : 0;
 }
 
 void reportOldDriver(std::span<const std::uint8_t> devNames) {

@@ -68,7 +68,8 @@ const char* mkFilter(unsigned short id);
 // The text of string `id` as a dialog title, or null as for mkFilter.
 const char* mkTitle(unsigned short id);
 
-// Nonzero when the file exists and may be written.
+// Nonzero when the file exists, this user may write it and it is not
+// read-only (it has a write bit).
 int writeableFile(const char* path);
 
 // For a printer driver that gives no settings: names the device of the

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Runs the spooler print test (print_spool_tests, given as $1) against a
-# private CUPS scheduler: its own configuration, spool and logs in a
-# temporary directory, reachable only through a unix socket there, with one
-# cups-pdf queue whose PDFs land in that directory too. Nothing of the
-# machine's own printing is touched; everything is removed at the end.
+# Runs the tests of a test program ($1) that a GoogleTest filter ($2; by
+# default PrintSpool.*, the spooler print test) selects against a private
+# CUPS scheduler: its own configuration, spool and logs in a temporary
+# directory, reachable only through a unix socket there, with one cups-pdf
+# queue, the default one, whose PDFs land in that directory too. Nothing of
+# the machine's own printing is touched; everything is removed at the end.
 #
 # cups-pdf reads its settings only from /etc/cups/cups-pdf-<queue>.conf, so
 # that one file (for a queue name of this run) exists while the test runs.
 # Needs root (cupsd and cups-pdf run as root); exits 77 (skipped) otherwise.
 set -euo pipefail
 
-test_binary=${1:?usage: cups_print_test.sh <print_spool_tests>}
+test_binary=${1:?usage: cups_print_test.sh <test program> [gtest filter]}
+test_filter=${2:-PrintSpool.*}
 [[ $(id -u) -eq 0 ]] || { echo "skipped: the private scheduler needs root"; exit 77; }
 for tool in /usr/sbin/cupsd /usr/sbin/lpadmin /usr/lib/cups/backend/cups-pdf \
     /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd; do
@@ -93,10 +95,11 @@ lpstat -r >/dev/null 2>&1 || { echo "the private scheduler did not start"; exit 
 # Ghostscript's PostScript loses the text of the fonts; Cairo keeps it.
 lpadmin -p "$queue" -v "cups-pdf:/$queue" -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd -E \
     -o pdftops-renderer-default=pdftocairo 2> >(grep -v "drivers are deprecated" >&2)
+lpadmin -d "$queue"
 
 status=0
 ZV_CUPS_QUEUE="$queue" ZV_CUPS_DIR="$dir" QT_QPA_PLATFORM=offscreen \
-    timeout 240 "$test_binary" --gtest_filter='PrintSpool.*' || status=$?
+    timeout 240 "$test_binary" --gtest_filter="$test_filter" || status=$?
 if [[ $status -ne 0 ]]; then
     echo "== jobs"
     lpstat -W all -o "$queue" || true

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "formpar.h"
+#include "safe_file.h"
 #include "scripted_messages.h"
 
 namespace {
@@ -28,8 +29,8 @@ protected:
         std::ofstream(file, std::ios::binary) << text;
         std::snprintf(path, sizeof path, "%s", file.c_str());
     }
-    std::string read() const {
-        std::ifstream in(dir + "/zorvan.par", std::ios::binary);
+    std::string read(const std::string& file = "") const {
+        std::ifstream in(file.empty() ? dir + "/zorvan.par" : file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     std::vector<std::string> names() const {
@@ -52,7 +53,7 @@ TEST_F(MeasuresFile, NoFileGivesDinA4OnEveryPage) {
     std::snprintf(path, sizeof path, "%s/missing.par", dir.c_str());
     init();
     EXPECT_EQ(names(), std::vector<std::string>{"DINA4"});
-    EXPECT_EQ(NamedParameter::unchanged, 0);
+    EXPECT_EQ(NamedParameter::unchanged, 1); // the default is no change of the user's
     for (const NamedParameter& page : pages) {
         EXPECT_EQ(page, NamedParameter(Unit::cm, 210, 295, "DINA4"));
         EXPECT_EQ(page.unit, Unit::cm);
@@ -182,4 +183,114 @@ TEST(Parameter, EqualityComparesSizesAndNames) {
     EXPECT_NE(NamedParameter(Unit::cm, 1, 2, "A"), NamedParameter(Unit::cm, 1, 2, "a"));
     NamedParameter longName(Unit::cm, 1, 2, "0123456789abcdefXYZ");
     EXPECT_STREQ(longName.name, "0123456789abcde");
+}
+
+// The list goes back to the file only when the user changed it, and never
+// over a file whose list could not be read: the user's formats are not
+// replaced by the default line.
+TEST_F(MeasuresFile, AListNotReadFromTheFileIsNeverWrittenOverIt) {
+    const std::string tooLong = "A 100 200 cm\n" + std::string(33000, ' ') + "B 1 2 cm\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        int answer;          // to the query for an incomplete entry
+        bool changedWritten; // is a changed list written back?
+    } cases[] = {
+        {"longer than 32,767 bytes", tooLong, platform::IDYES, false},
+        {"damaged, overwriting allowed", "X 100 200 mm\n", platform::IDYES, true},
+        {"damaged, overwriting refused", "A 1 2 cm\nX 100 200 mm\n", platform::IDNO, false},
+        {"read", "A 1 2 cm\n", platform::IDYES, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool changed : {false, true}) {
+            NamedParameter::list.clear();
+            platform::ScriptedMessages boxes;
+            boxes.answer(c.answer);
+            write(c.text);
+            init();
+            if (changed) {
+                NamedParameter::list.push_back(
+                    std::make_unique<NamedParameter>(Unit::cm, 1, 2, "Neu"));
+                NamedParameter::markChanged();
+            }
+            NamedParameter::exit(path);
+            const bool written = changed && c.changedWritten;
+            EXPECT_EQ(read() == c.text, !written) << c.what << (changed ? ", changed" : "");
+            EXPECT_EQ(std::filesystem::exists(dir + "/zorvan.par"), true);
+        }
+    }
+    // A measures file that is no plain file is not read, and not replaced.
+    NamedParameter::list.clear();
+    ::mkfifo((dir + "/pipe.par").c_str(), 0644);
+    std::snprintf(path, sizeof path, "%s/pipe.par", dir.c_str());
+    init();
+    NamedParameter::markChanged();
+    NamedParameter::exit(path);
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
+}
+
+// Without a measures file the default list is not written either, so a
+// program directory that may not be written shows no message at every end.
+TEST_F(MeasuresFile, NoFileAndNoChangeWritesNothing) {
+    platform::ScriptedMessages boxes;
+    for (const char* name : {"/form.par", "/unwritable/form.par"}) {
+        NamedParameter::list.clear();
+        std::snprintf(path, sizeof path, "%s%s", dir.c_str(), name);
+        init();
+        NamedParameter::exit(path);
+        EXPECT_FALSE(std::filesystem::exists(path)) << name;
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+
+    // Once the user changed the list, it makes the file.
+    NamedParameter::list.clear();
+    std::snprintf(path, sizeof path, "%s/form.par", dir.c_str());
+    init();
+    NamedParameter::markChanged();
+    NamedParameter::exit(path);
+    EXPECT_EQ(read(dir + "/form.par"), "DINA4 210 295 cm\n");
+}
+
+// The write-back is a safe save: a failure at any step leaves the old list,
+// the file keeps its mode, and a link keeps pointing to the written file.
+TEST_F(MeasuresFile, TheWriteBackIsASafeSave) {
+    platform::ScriptedMessages boxes;
+    write("A 100 200 cm\n");
+    init();
+    NamedParameter::list.push_front(std::make_unique<NamedParameter>(Unit::cm, 1, 2, "Neu"));
+    NamedParameter::markChanged();
+    for (const platform::SaveStep failing :
+         {platform::SaveStep::create, platform::SaveStep::write, platform::SaveStep::flush,
+          platform::SaveStep::replace}) {
+        boxes.clear();
+        platform::installSaveFaults([&](platform::SaveStep step) { return step == failing; });
+        NamedParameter::exit(path);
+        platform::installSaveFaults(nullptr);
+        EXPECT_EQ(read(), "A 100 200 cm\n") << int(failing);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.last().text,
+                  (failing == platform::SaveStep::create
+                       ? "Kann Datei '" + std::string(path) +
+                             "' nicht \xf6"
+                             "ffnen"
+                       : "Auf Datei " + std::string(path) + " kann nicht mehr geschrieben werden"));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+
+    boxes.clear();
+    ::chmod(path, 0600);
+    const std::string link = dir + "/link.par";
+    std::filesystem::create_symlink("zorvan.par", link);
+    NamedParameter::exit(link.c_str());
+    EXPECT_EQ(read(), "Neu 1 2 cm\nA 100 200 cm\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    struct stat info {};
+    ::stat(path, &info);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              2);
+    EXPECT_TRUE(boxes.shown().empty());
 }

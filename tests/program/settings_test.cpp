@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+#include "child_process.h"
 #include "profile_file.h"
+#include "safe_file.h"
+#include "scripted_messages.h"
 #include "settings.h"
 #include "temp_dir.h"
 
@@ -11,6 +19,10 @@ protected:
     void SetUp() override { config.useAsConfigHome(); }
 
     void putIni(const std::string& text) { config.writeText("Zorvan.ini", text); }
+    std::string iniBytes() const {
+        std::ifstream in(config.file("Zorvan.ini"), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
     std::string key(const std::string& name) {
         return platform::getPrivateProfileString("Zorvan", name, "<none>", 200, settingsFilePath());
     }
@@ -102,4 +114,149 @@ TEST_F(Settings, CommandLine) {
         EXPECT_EQ(names.form, c.form);
         EXPECT_EQ(names.data, c.data);
     }
+}
+
+namespace {
+
+// A settings file with every key old, a comment and another section.
+const std::string kOldIni = "; eigene Notiz\r\n[Zorvan]\r\nFormulare=/alt/f\r\nDaten=/alt/d\r\n"
+                            "Schriftart=Times New Roman\r\nSchrifteffekte=0\r\n\r\n[Andere]\r\n"
+                            "x=1\r\n";
+
+// The keys the new settings below give, as the file holds them.
+const std::vector<std::pair<std::string, std::string>> kNewKeys = {
+    {"Formulare", "/neu/f"}, {"Daten", "/neu/d"},  {"Schriftart", "Courier New"},
+    {"Schrifteffekte", "9"}, {"Bilder", "/neu/b"}, {"Root", "/neu"},
+};
+
+void setNewSettings(FieldDefaults& defaults) {
+    theOption = "/neu/f";
+    theDataDir = "/neu/d";
+    theImageDir = "/neu/b";
+    theRootDir = "/neu";
+    defaults.logFont.setFaceName("Courier New");
+    defaults.logFont.lfWeight = 700;
+    defaults.logFont.lfStrikeOut = 1;
+}
+
+} // namespace
+
+// However far a save got, the file holds all the old keys or all the new
+// ones, and the other section stays.
+TEST_F(Settings, AnInterruptedSaveLeavesAllOldOrAllNewKeys) {
+    platform::ScriptedMessages boxes;
+    const std::string file = settingsFilePath();
+    for (int failing = 1;; ++failing) {
+        putIni(kOldIni);
+        readSettings("/opt/zorvan/zorvan", kWindowText, defaults);
+        setNewSettings(defaults);
+        int step = 0;
+        platform::installSaveFaults([&](platform::SaveStep) { return ++step == failing; });
+        boxes.clear();
+        const bool saved = writeSettings(defaults);
+        platform::installSaveFaults(nullptr);
+        if (step < failing) { // no step failed: the whole save ran
+            ASSERT_TRUE(saved);
+            break;
+        }
+        EXPECT_FALSE(saved) << failing;
+        ASSERT_EQ(boxes.shown().size(), 1u) << failing;
+        EXPECT_EQ(boxes.last().text, "Auf Datei " + file + " kann nicht mehr geschrieben werden");
+        const bool allOld = iniBytes() == kOldIni;
+        bool allNew = key("Ma\xdf"
+                          "e") != "<none>" &&
+                      key("x") == "<none>";
+        for (const auto& [name, value] : kNewKeys)
+            allNew = allNew && key(name) == value;
+        EXPECT_TRUE(allOld || allNew) << "step " << failing << ":\n" << iniBytes();
+        EXPECT_EQ(platform::getPrivateProfileString("Andere", "x", "", 9, file), "1");
+    }
+    for (const auto& [name, value] : kNewKeys)
+        EXPECT_EQ(key(name), value);
+    EXPECT_EQ(iniBytes().rfind("; eigene Notiz\r\n[Zorvan]\r\nFormulare=/neu/f\r\n", 0), 0u);
+}
+
+// A save killed at any step leaves all old or all new keys; its temporary
+// file is gone after the next save.
+TEST_F(Settings, AKilledSaveLeavesAllOldOrAllNewKeysAndNoLeftoverAfterTheNext) {
+    platform::ScriptedMessages boxes;
+    for (const platform::SaveStep killedAt :
+         {platform::SaveStep::create, platform::SaveStep::write, platform::SaveStep::flush,
+          platform::SaveStep::replace, platform::SaveStep::flushDirectory}) {
+        putIni(kOldIni);
+        readSettings("/opt/zorvan/zorvan", kWindowText, defaults);
+        setNewSettings(defaults);
+        child_process::runInChild([&] {
+            platform::installSaveFaults([&](platform::SaveStep step) {
+                if (step == killedAt)
+                    ::raise(SIGKILL);
+                return false;
+            });
+            writeSettings(defaults);
+            return std::string();
+        });
+        const std::string after = iniBytes();
+        const bool renamed = killedAt == platform::SaveStep::flushDirectory;
+        EXPECT_EQ(after == kOldIni, !renamed) << int(killedAt);
+        EXPECT_EQ(key("Daten"), renamed ? "/neu/d" : "/alt/d") << int(killedAt);
+
+        theDataDir = "/danach";
+        ASSERT_TRUE(writeSettings(defaults));
+        EXPECT_EQ(key("Daten"), "/danach");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(config.path()),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << int(killedAt);
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+// A settings file that cannot be read is never replaced: the program runs
+// with the defaults, and the user hears of it once.
+TEST_F(Settings, AnUnreadableFileIsLeftAsItWasAndReportedOnce) {
+    const std::string file = settingsFilePath();
+    const std::string message = "Die Einstellungsdatei '" + file +
+                                "' kann nicht gelesen werden.\nZorvan arbeitet mit den Vorgaben "
+                                "und \xe4ndert die Datei nicht.";
+    // A pipe cannot be read as a file; reading it must not wait for a writer.
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    const std::string outcome = child_process::runInChild(
+        [&] {
+            platform::ScriptedMessages boxes;
+            readSettings("/opt/zorvan/zorvan", kWindowText, defaults);
+            std::string result = theOption + (writeSettings(defaults) ? " written" : " refused");
+            readSettings("/opt/zorvan/zorvan", kWindowText, defaults);
+            for (const auto& box : boxes.shown())
+                result += "|" + box.text;
+            return result;
+        },
+        uid_t(-1), gid_t(-1), 5);
+    EXPECT_EQ(outcome, "/opt/zorvan/forms refused|" + message);
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
+
+    if (!child_process::canRunAsOtherUser())
+        GTEST_SKIP() << "a file its user cannot read needs a user other than the superuser";
+    std::filesystem::remove(file);
+    putIni(kOldIni);
+    ::chmod(config.path().c_str(), 0777);
+    ::chown(file.c_str(), child_process::kOtherUser, child_process::kOtherGroup);
+    ::chmod(file.c_str(), 0200);
+    EXPECT_EQ(child_process::runAsOtherUser([&] {
+                  platform::ScriptedMessages boxes;
+                  readSettings("/opt/zorvan/zorvan", kWindowText, defaults);
+                  setNewSettings(defaults);
+                  std::string result = writeSettings(defaults) ? "written" : "refused";
+                  writeSettings(defaults);
+                  for (const auto& box : boxes.shown())
+                      result += "|" + box.text;
+                  return result;
+              }),
+              "refused|" + message);
+    EXPECT_EQ(iniBytes(), kOldIni);
+    struct stat info {};
+    ::stat(file.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 07777, 0200u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(config.path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
