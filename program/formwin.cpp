@@ -15,6 +15,7 @@
 #include <QWindowStateChangeEvent>
 #include <functional>
 
+#include "about.h"
 #include "field.h"
 #include "fieldsto.h"
 #include "fieldwin.h"
@@ -316,6 +317,9 @@ void FormWindow::command(int command) {
     case 33:
         theFormEnv.grid = command == 32 ? 1 : 0;
         page->update();
+        break;
+    case 404:
+        mkAboutBox(this);
         break;
     default:
         OkMsgBox("", "menu eintrag noch nicht da");
