@@ -9,6 +9,7 @@
 #include "formwin.h"
 #include "message_seam.h"
 #include "qt_message_box.h"
+#include "qt_print_dialog.h"
 #include "settings.h"
 #include "system_paths.h"
 #include "translations.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     platform::installMessageSeam(&boxes);
 
     TEXTFIELDWNDREGISTER();
+    platform::QtPrintDialogSeam printDialogs;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     FormWindow window(arguments, platform::programFilePath());
     window.show();
