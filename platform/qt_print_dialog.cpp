@@ -274,10 +274,12 @@ int QtPrintDialogSeam::printDlg(PrintDlg& record) {
     }
     record.devNames =
         makeDevNames(kQueueDriver, *device, "", name == QPrinterInfo::defaultPrinterName());
-    if (printer.isValid())
+    // A queue removed while the dialog was open gives no setup (Qt's
+    // printer still counts as valid then).
+    if (printer.isValid() && !QPrinterInfo::printerInfo(name).isNull())
         record.devMode = printerSetupOf(printer);
     else
-        record.devMode.reset(); // the printer gives no setup
+        record.devMode.reset();
     return 1;
 }
 

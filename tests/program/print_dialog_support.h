@@ -14,6 +14,12 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <functional>
+#include <ostream>
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 // Runs `answer` on the first visible dialog `find` gives, from the event
 // loop of that dialog. A dialog still open after `patience` milliseconds is
