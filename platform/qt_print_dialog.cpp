@@ -55,9 +55,9 @@ void addHelpButton(QDialog& dialog, const PrintDlg& record) {
     QPushButton* help = box->addButton(QStringLiteral("&Hilfe"), QDialogButtonBox::HelpRole);
     help->setObjectName(QStringLiteral("helpButton"));
     QObject::connect(help, &QPushButton::clicked, &dialog,
-                     [help = record.help, owner = record.owner] {
-                         if (help)
-                             help(owner);
+                     [showHelp = record.help, owner = record.owner] {
+                         if (showHelp)
+                             showHelp(owner);
                      });
 }
 
@@ -91,13 +91,14 @@ void showSettings(const QPrintDialog& dialog, const QPrinter& printer) {
         button->setChecked(true);
 }
 
-// Qt's dialog of its own, the printer-setup dialog ("Properties"), is the
-// one the print dialog opens as its direct child that is neither a message
-// box nor a file chooser. While the print dialog runs, an application event
-// filter sees it appear and go: Qt hides it when the user accepts or
-// cancels it and shows the same one again the next time, and makes a new
-// one for another printer. Its appearance is the hook's WM_INITDIALOG, its
-// going the hook's WM_DESTROY.
+// Watches the print dialog while it runs, with an application event filter:
+// the print dialog as it appears, and Qt's printer-setup dialog
+// ("Properties"), a class internal to Qt, known as the dialog the print
+// dialog opens as its direct child that is neither a message box nor a file
+// chooser. Qt hides that one when the user accepts or cancels it, shows the
+// same one again the next time, and makes a new one for another printer.
+// Its appearance is the hook's WM_INITDIALOG, its going the hook's
+// WM_DESTROY.
 class PrintDialogWatch final : public QObject {
 public:
     PrintDialogWatch(QPrintDialog& dialog, QPrinter& printer, const PrintDlg& record)
