@@ -25,6 +25,14 @@ QWidget* printCancelBox();
 // button); nonzero when it handled the message.
 int PRINTDLGPROC(QWidget* hDlg, unsigned message, std::uintptr_t wParam, const void* lParam);
 
+// Whether a print job is running: while it runs the application's events
+// still come through (ABORTPROC).
+bool printJobRunning();
+
+// Cancels the running job as the print-cancel box's button does; the job
+// ends its present page and begins no further one.
+void cancelPrintJob();
+
 // Called while the printing service works: lets the application handle its
 // pending events (the box among them). Nonzero while the job may go on.
 int ABORTPROC(PrinterDC* hdc, int code);
