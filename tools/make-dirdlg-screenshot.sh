@@ -71,7 +71,7 @@ shoot() {
 
 "$build/program/zorvan" &
 pids+=($!)
-main=$(window 'Zorvan')
+main=$(window 'Seite 1')
 xdotool windowactivate --sync "$main"
 # "&Datei", then "&Verzeichnisse ..."
 xdotool key --window "$main" alt+d
