@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -272,6 +274,108 @@ TEST_F(FieldTest, EmptyTextsInUseAndDestroyedFieldsKeepTheStoreSound) {
     fieldDestroy(a); // gives its text back
     EXPECT_EQ(textFieldSetText(b, "moved"), 0);
     EXPECT_EQ(b->text, textStoreBegin());
+}
+
+TEST_F(FieldTest, ATextSearchedAboveTheMarkIsNotHandedOutAgain) {
+    TextField* a = newTextField();
+    TextField* b = newTextField();
+    TextField* c = newTextField();
+    TextField* d = newTextField();
+    const char* store = textStoreBegin();
+    ASSERT_EQ(textFieldSetTextLength(a, 65520), 0);
+    ASSERT_EQ(textFieldSetText(b, "bbbb"), 0); // 65,520 to 65,524
+    textFieldResetText(b);
+    const std::string twelve(11, 'c');
+    ASSERT_EQ(textFieldSetText(c, twelve.c_str()), 0); // too big above the mark: searched
+    EXPECT_EQ(c->text, store + 65520);
+    EXPECT_EQ(textStoreTop(), 65532u) << "the mark moves past the searched run";
+
+    ASSERT_EQ(textFieldSetText(d, "dd"), 0);
+    EXPECT_EQ(d->text, store + 65532);
+    EXPECT_EQ(std::string(c->text), twelve);
+    textFieldResetText(c);
+    EXPECT_STREQ(d->text, "dd") << "releasing C leaves D alone";
+}
+
+// Random texts set and released against a model of the store: a text goes
+// above the highest byte ever handed out while it fits below the last byte,
+// else into the first run of bytes no text in use holds. Every text in use
+// keeps its bytes, its zero included, whatever the others do. Texts of every
+// length up to the whole store, in many short runs from an empty store, make
+// the search's runs reach above the mark while there is room above it.
+TEST_F(FieldTest, RandomTextsNeverShareAByte) {
+    constexpr int kFields = 4;
+    std::vector<TextField*> fields;
+    for (int i = 0; i < kFields; ++i)
+        fields.push_back(newTextField());
+
+    for (std::uint32_t seed = 1; seed <= 150; ++seed) {
+        SCOPED_TRACE(seed);
+        textFieldDeleteMem();
+        ASSERT_EQ(textFieldInitMem(), 0);
+        const char* store = textStoreBegin();
+        std::vector<std::string> expected(kFields);
+        std::vector<std::ptrdiff_t> at(kFields, -1);
+        std::vector<bool> used(textStoreSize);
+        std::size_t top = 0;
+        for (TextField* field : fields)
+            field->text = nullptr;
+
+        std::mt19937 random(seed);
+        for (int step = 0; step < 40; ++step) {
+            const int i = static_cast<int>(random() % kFields);
+            const auto release = [&] {
+                if (at[i] >= 0)
+                    std::fill_n(used.begin() + at[i], expected[i].size() + 1, false);
+                at[i] = -1;
+            };
+            if (random() % 4 == 0) {
+                textFieldResetText(fields[i]);
+                release();
+            } else {
+                const std::size_t length =
+                    random() % 3 == 0 ? random() % (textStoreSize - 1) : random() % 30;
+                // Bytes 1 to 255, different for every text set.
+                std::string text(length, '\0');
+                for (std::size_t k = 0; k < length; ++k)
+                    text[k] = static_cast<char>(1 + (k + static_cast<std::size_t>(step)) % 255);
+
+                const std::size_t n = length + 1;
+                std::ptrdiff_t place = -1;
+                if (top + n <= textStoreSize - 1) {
+                    place = static_cast<std::ptrdiff_t>(top);
+                } else {
+                    std::size_t run = 0;
+                    for (std::size_t k = 0; k < textStoreSize && place < 0; ++k) {
+                        run = used[k] ? 0 : run + 1;
+                        if (run == n)
+                            place = static_cast<std::ptrdiff_t>(k + 1 - n);
+                    }
+                }
+                const int result = textFieldSetText(fields[i], text.c_str());
+                ASSERT_EQ(result, place < 0 ? -1 : 0) << "step " << step;
+                if (place >= 0) {
+                    ASSERT_EQ(fields[i]->text, store + place) << "step " << step;
+                    release();
+                    std::fill_n(used.begin() + place, n, true);
+                    top = std::max(top, static_cast<std::size_t>(place) + n);
+                    at[i] = place;
+                    expected[i] = std::move(text);
+                }
+            }
+            for (int f = 0; f < kFields; ++f) {
+                if (at[f] < 0) {
+                    ASSERT_EQ(fields[f]->text, nullptr);
+                    continue;
+                }
+                ASSERT_EQ(fields[f]->text, store + at[f]);
+                ASSERT_EQ(std::memcmp(store + at[f], expected[f].c_str(), expected[f].size() + 1),
+                          0)
+                    << "text " << f << " damaged at step " << step;
+            }
+            ASSERT_EQ(textStoreTop(), top) << "step " << step;
+        }
+    }
 }
 
 TEST_F(FieldTest, FontSizesBetweenPointsAndPixels) {
