@@ -230,6 +230,9 @@ TEST(ReadImage, RefusesWhatCannotBeShownWithAClearMessage) {
         {"short", tooShort, "Die Bitmap ist unvollst\xe4ndig"},
         {"huge", hugeFile, "Nicht genug Speicher f\xfcr -1594967256 Bytes"},
         {"bfsize0", bmpFile(makeDib(3, 2, 24, 0), 0), "Nicht genug Speicher f\xfcr -14 Bytes"},
+        // Sides beyond 65,535 pixels, though their bytes would fit.
+        {"wide", bmpFile(makeDib(65536, 1, 1, 2)), "Nicht genug Speicher f\xfcr 8240 Bytes"},
+        {"tall", bmpFile(makeDib(1, 65536, 1, 2)), "Nicht genug Speicher f\xfcr 262192 Bytes"},
     };
     for (const Case& c : cases) {
         platform::ScriptedMessages boxes;
