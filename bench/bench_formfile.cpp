@@ -29,6 +29,7 @@
 #include "formular.h"
 #include "formwin.h"
 #include "image.h"
+#include "image_memory.h"
 #include "imageview.h"
 #include "meter.h"
 #include "progress.h"
@@ -58,7 +59,7 @@ Setting& setting() {
 std::unique_ptr<Image> scan(int seed) {
     const int stride = dibStride(kWidth, 8);
     const std::uint32_t size = 40 + 4 * 256 + static_cast<std::uint32_t>(stride) * kHeight;
-    std::unique_ptr<std::uint8_t[]> dib(new std::uint8_t[size]);
+    ImageBlock dib = newImageBlock(size);
     BitmapInfoHeader h;
     h.biSize = 40;
     h.biWidth = kWidth;
@@ -179,7 +180,7 @@ void BM_AdaptPages(benchmark::State& state) {
             std::vector<std::uint8_t> adapted(dib, dib + 40 + 4 * 256);
             storeLe32(adapted.data() + 4, static_cast<std::uint32_t>(wd));
             storeLe32(adapted.data() + 8, static_cast<std::uint32_t>(hd));
-            std::unique_ptr<std::uint8_t[]> bits;
+            ImageBlock bits;
             if (adaptBits(dib, adapted.data(), bits, meter) != 0)
                 state.SkipWithError("adaptation failed");
             benchmark::DoNotOptimize(bits.get());
@@ -205,13 +206,14 @@ protected:
 // with the form's name as its argument (it reads the form while it is made),
 // shown, and events are handled until the page area's first paint is over.
 // Each opening starts, as a new program does, with no page images held and
-// their memory given back to the system.
+// their memory given back to the system, so that the read takes new pages.
 void BM_OpenToFirstPaint(benchmark::State& state, const std::string* form) {
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < Formular::maxPages; ++i)
             theForm.page(i).setImage(nullptr);
         ::malloc_trim(0);
+        releaseKeptImageMemory();
         state.ResumeTiming();
         auto window =
             std::make_unique<FormWindow>(std::vector<std::string>{*form}, "/opt/zorvan/zorvan");

@@ -271,7 +271,7 @@ TEST(ColourTable, LogicalPaletteAndPaletteComeFromTheTable) {
     // 8 bits with 20 colours: the rows start at 40 + 80.
     auto dib = makeDib(
         3, 2, 8, 20, [](std::size_t) { return std::uint8_t{0}; }, 20);
-    image.setDib(std::unique_ptr<std::uint8_t[]>(new std::uint8_t[dib.size()]), dib.size());
+    image.setDib(newImageBlock(dib.size()), dib.size());
     std::copy(dib.begin(), dib.end(), const_cast<std::uint8_t*>(image.dibBytes()));
     EXPECT_EQ(image.makeNumColors(), 20);
     auto logical = image.getLogPalette();
@@ -288,7 +288,7 @@ TEST(ColourTable, LogicalPaletteAndPaletteComeFromTheTable) {
 TEST(ColourTable, A24BitImageHasNoPalette) {
     Image image;
     auto dib = makeDib(3, 2, 24, 0);
-    auto block = std::make_unique<std::uint8_t[]>(dib.size());
+    ImageBlock block = newImageBlock(dib.size());
     std::copy(dib.begin(), dib.end(), block.get());
     image.setDib(std::move(block), dib.size());
     EXPECT_EQ(image.makeNumColors(), 0);
@@ -302,7 +302,7 @@ TEST(Resolution, DotsPerInchTimes39Point4) {
     EXPECT_EQ(empty.setVRes(300), -1);
     Image image;
     auto dib = makeDib(3, 2, 24, 0);
-    auto block = std::make_unique<std::uint8_t[]>(dib.size());
+    ImageBlock block = newImageBlock(dib.size());
     std::copy(dib.begin(), dib.end(), block.get());
     image.setDib(std::move(block), dib.size());
     EXPECT_EQ(image.setHRes(300), 0);

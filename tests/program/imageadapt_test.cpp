@@ -17,7 +17,7 @@ std::vector<std::uint8_t> adapt(const std::vector<std::uint8_t>& dib, int wd, in
     std::vector<std::uint8_t> header(dib.begin(), dib.begin() + 40);
     storeLe32(header.data() + 4, static_cast<std::uint32_t>(wd));
     storeLe32(header.data() + 8, static_cast<std::uint32_t>(hd));
-    std::unique_ptr<std::uint8_t[]> bits;
+    ImageBlock bits;
     const int r = adaptBits(dib.data(), header.data(), bits, meter);
     if (result)
         *result = r;
