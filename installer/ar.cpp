@@ -106,10 +106,10 @@ int openMemberDirectory(const char* name, std::string& last) {
 
 // Whether the member may take the name `last` in `dir`: nothing is there, or
 // a plain file this user may write. A symbolic link, a directory or a device
-// there is left alone, as is a read-only file. Sets `mode` to the present
-// file's permissions, or 0 when there is none.
-bool mayReplace(int dir, const std::string& last, mode_t& mode) {
-    mode = 0;
+// there is left alone, as is a read-only file. `present` tells whether a file
+// is there, `mode` its permissions.
+bool mayReplace(int dir, const std::string& last, bool& present, mode_t& mode) {
+    present = false;
     if (last.empty() || last == ".")
         return false;
     struct stat info {};
@@ -117,6 +117,7 @@ bool mayReplace(int dir, const std::string& last, mode_t& mode) {
         return errno == ENOENT;
     if (!S_ISREG(info.st_mode) || ::faccessat(dir, last.c_str(), W_OK, AT_EACCESS) != 0)
         return false;
+    present = true;
     mode = info.st_mode & 0777;
     return true;
 }
@@ -130,8 +131,9 @@ std::FILE* openMemberFile(const char* name) {
     const int dir = openMemberDirectory(name, last);
     if (dir < 0)
         return nullptr;
+    bool present = false;
     mode_t mode = 0;
-    if (!mayReplace(dir, last, mode)) {
+    if (!mayReplace(dir, last, present, mode)) {
         ::close(dir);
         return nullptr;
     }
@@ -150,7 +152,7 @@ std::FILE* openMemberFile(const char* name) {
     }
     target = MemberTarget{dir, last, temporary};
     // A file that is replaced keeps its permissions.
-    if (mode != 0)
+    if (present)
         ::fchmod(fd, mode);
     std::FILE* file = ::fdopen(fd, "wb");
     if (!file) {
