@@ -46,6 +46,9 @@ void* mapSystemBlock(std::size_t size, bool cleared) {
             return block;
         }
     }
+    // A block of another size: the oldest kept block is unlikely to serve
+    // either, and memory held for nothing would only add to the new pages.
+    unmapKept(kept.empty() ? 0 : kept.size() - 1);
     // Map a huge page more than asked and keep the aligned part, so that the
     // whole block can lie in huge pages.
     void* area = ::mmap(nullptr, length + kSystemBlock, PROT_READ | PROT_WRITE,
