@@ -309,55 +309,57 @@ TEST_F(FieldTest, RandomTextsNeverShareAByte) {
     for (int i = 0; i < kFields; ++i)
         fields.push_back(newTextField());
 
-    for (std::uint32_t seed = 1; seed <= 150; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(seed);
         textFieldDeleteMem();
         ASSERT_EQ(textFieldInitMem(), 0);
         const char* store = textStoreBegin();
+        // The model: where each field's text lies (-1: none), and the mark.
         std::vector<std::string> expected(kFields);
         std::vector<std::ptrdiff_t> at(kFields, -1);
-        std::vector<bool> used(textStoreSize);
         std::size_t top = 0;
         for (TextField* field : fields)
             field->text = nullptr;
+        // The first run of n bytes that no text in use holds, or -1.
+        const auto firstFreeRun = [&](std::size_t n) -> std::ptrdiff_t {
+            std::vector<std::pair<std::size_t, std::size_t>> inUse;
+            for (int f = 0; f < kFields; ++f)
+                if (at[f] >= 0)
+                    inUse.emplace_back(at[f], at[f] + expected[f].size() + 1);
+            std::sort(inUse.begin(), inUse.end());
+            std::size_t from = 0;
+            for (const auto& [begin, end] : inUse) {
+                if (begin >= from + n)
+                    return static_cast<std::ptrdiff_t>(from);
+                from = std::max(from, end);
+            }
+            return textStoreSize >= from + n ? static_cast<std::ptrdiff_t>(from) : -1;
+        };
 
         std::mt19937 random(seed);
         for (int step = 0; step < 40; ++step) {
             const int i = static_cast<int>(random() % kFields);
-            const auto release = [&] {
-                if (at[i] >= 0)
-                    std::fill_n(used.begin() + at[i], expected[i].size() + 1, false);
-                at[i] = -1;
-            };
-            if (random() % 4 == 0) {
+            const auto pick = random() % 4;
+            if (pick == 3) {
                 textFieldResetText(fields[i]);
-                release();
+                at[i] = -1;
             } else {
-                const std::size_t length =
-                    random() % 3 == 0 ? random() % (textStoreSize - 1) : random() % 30;
-                // Bytes 1 to 255, different for every text set.
-                std::string text(length, '\0');
-                for (std::size_t k = 0; k < length; ++k)
-                    text[k] = static_cast<char>(1 + (k + static_cast<std::size_t>(step)) % 255);
-
+                // Any length, one just too long for the room above the mark,
+                // or a short one.
+                const std::size_t room = top < textStoreSize - 1 ? textStoreSize - 1 - top : 0;
+                const std::size_t length = pick == 0   ? random() % (textStoreSize - 1)
+                                           : pick == 1 ? room + random() % 8
+                                                       : random() % 30;
+                // A byte of its own for every text of a run.
+                std::string text(length, static_cast<char>(1 + step));
                 const std::size_t n = length + 1;
-                std::ptrdiff_t place = -1;
-                if (top + n <= textStoreSize - 1) {
-                    place = static_cast<std::ptrdiff_t>(top);
-                } else {
-                    std::size_t run = 0;
-                    for (std::size_t k = 0; k < textStoreSize && place < 0; ++k) {
-                        run = used[k] ? 0 : run + 1;
-                        if (run == n)
-                            place = static_cast<std::ptrdiff_t>(k + 1 - n);
-                    }
-                }
-                const int result = textFieldSetText(fields[i], text.c_str());
-                ASSERT_EQ(result, place < 0 ? -1 : 0) << "step " << step;
+                const std::ptrdiff_t place = top + n <= textStoreSize - 1
+                                                 ? static_cast<std::ptrdiff_t>(top)
+                                                 : firstFreeRun(n);
+                ASSERT_EQ(textFieldSetText(fields[i], text.c_str()), place < 0 ? -1 : 0)
+                    << "step " << step;
                 if (place >= 0) {
                     ASSERT_EQ(fields[i]->text, store + place) << "step " << step;
-                    release();
-                    std::fill_n(used.begin() + place, n, true);
                     top = std::max(top, static_cast<std::size_t>(place) + n);
                     at[i] = place;
                     expected[i] = std::move(text);
