@@ -23,6 +23,11 @@ namespace archive {
 // returns how many were extracted. No names (count 0) selects every member.
 int arExtract(const char* archive, const char* const* names, int count);
 
+// Like arExtract, but into `directory` instead of the current directory,
+// which stays as it is. The archive's name is taken from the current
+// directory as always.
+int arExtractInto(const char* directory, const char* archive, const char* const* names, int count);
+
 // Like arExtract with to_file 1; with to_file 0 the members go to standard
 // output.
 int arExtractOrPrint(const char* archive, const char* const* names, int count, int to_file);

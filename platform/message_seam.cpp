@@ -27,6 +27,7 @@ int defaultAnswer(BoxButtons buttons) {
         return IDOK;
     case BoxButtons::YesNo:
         return IDYES;
+    case BoxButtons::OkCancel:
     case BoxButtons::RetryCancel:
         return IDCANCEL;
     }

@@ -9,7 +9,7 @@
 namespace platform {
 
 enum class BoxIcon { None, Exclamation, Stop, Question, Information };
-enum class BoxButtons { Ok, YesNo, RetryCancel };
+enum class BoxButtons { Ok, OkCancel, YesNo, RetryCancel };
 
 // The answers carry the values of the Windows dialog identifiers, which the
 // rest of the system compares against.
@@ -34,7 +34,7 @@ public:
 };
 
 // The answer a box gives when nobody answers it: its first button, except
-// Retry/Cancel, which cancels, so that a retry loop always ends.
+// OK/Cancel and Retry/Cancel, which cancel, so that a retry loop always ends.
 int defaultAnswer(BoxButtons buttons);
 
 // The seam in force. Until one is installed, boxes go to standard error and

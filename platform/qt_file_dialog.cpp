@@ -87,8 +87,14 @@ RecordFileDialog::RecordFileDialog(FileDialogMode mode, const OpenFileName& reco
 }
 
 unsigned RecordFileDialog::selectedFilterIndex() const {
-    const qsizetype index = qtFilters_.indexOf(selectedNameFilter());
-    return index < 0 ? (qtFilters_.isEmpty() ? 0 : 1) : static_cast<unsigned>(index + 1);
+    // With the details hidden Qt may give the filter as it shows it: the
+    // description alone.
+    const QString selected = selectedNameFilter();
+    for (std::size_t i = 0; i < filters_.size(); ++i)
+        if (selected == qtFilters_[static_cast<qsizetype>(i)] ||
+            selected == toQString(filters_[i].description).simplified())
+            return static_cast<unsigned>(i + 1);
+    return filters_.empty() ? 0 : 1;
 }
 
 void RecordFileDialog::accept() {

@@ -27,6 +27,8 @@ QMessageBox::Icon qtIcon(BoxIcon icon) {
 
 QMessageBox::StandardButtons qtButtons(BoxButtons buttons) {
     switch (buttons) {
+    case BoxButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
     case BoxButtons::YesNo:
         return QMessageBox::Yes | QMessageBox::No;
     case BoxButtons::RetryCancel:

@@ -7,15 +7,19 @@
 
 namespace platform {
 
-std::string windowsDirectory() {
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
-        return config;
+std::string homeDirectory() {
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
         const passwd* user = ::getpwuid(::getuid());
         home = user ? user->pw_dir : "/tmp";
     }
-    return std::string(home) + "/.config";
+    return home;
+}
+
+std::string windowsDirectory() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+        return config;
+    return homeDirectory() + "/.config";
 }
 
 std::string windowsFile(const std::string& name) {

@@ -5,6 +5,9 @@
 
 namespace platform {
 
+// The user's home directory: $HOME, else the account's.
+std::string homeDirectory();
+
 // The "Windows directory", where Zorvan.ini and the optional win.ini and
 // system.ini lie: $XDG_CONFIG_HOME, or ~/.config when that is not set.
 std::string windowsDirectory();

@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include <cstdint>
+#include <filesystem>
 
 #include "profile_file.h"
 #include "system_paths.h"
@@ -79,6 +80,19 @@ std::string withDirectory(const std::string& directory, const std::string& name)
 
 } // namespace
 
+std::string defaultsDirectory(const std::string& programDir) {
+    // A program installed as PREFIX/bin/zorvan keeps its files in
+    // PREFIX/share/zorvan.
+    const std::filesystem::path dir(programDir);
+    if (dir.filename() == "bin") {
+        const std::filesystem::path share = dir.parent_path() / "share" / "zorvan";
+        std::error_code error;
+        if (std::filesystem::is_directory(share, error))
+            return share.string();
+    }
+    return programDir;
+}
+
 std::string settingsFilePath() {
     return platform::windowsFile("Zorvan.ini");
 }
@@ -86,16 +100,16 @@ std::string settingsFilePath() {
 void readSettings(const std::string& programFile, platform::ColorRef windowTextColor,
                   FieldDefaults& defaults) {
     const std::string file = settingsFilePath();
-    const std::string programDir = platform::directoryOf(programFile);
+    const std::string programDir = defaultsDirectory(platform::directoryOf(programFile));
 
-    const auto dot = programFile.find_last_of('.');
     const auto slash = programFile.find_last_of('/');
     // The help file is a Qt help collection; it registers the compressed
     // help beside it.
-    theHelpFile = (dot != std::string::npos && (slash == std::string::npos || dot > slash)
-                       ? programFile.substr(0, dot)
-                       : programFile) +
-                  ".qhc";
+    const std::string programName =
+        slash == std::string::npos ? programFile : programFile.substr(slash + 1);
+    const auto dot = programName.find_last_of('.');
+    theHelpFile = programDir + "/" +
+                  (dot == std::string::npos ? programName : programName.substr(0, dot)) + ".qhc";
 
     const ProfileFile ini(file);
     readable(ini, file);

@@ -28,11 +28,17 @@ struct FieldDefaults {
 // The settings file: Zorvan.ini in the Windows directory.
 std::string settingsFilePath();
 
+// The directory every default is built from: the program's directory
+// `programDir`, or PREFIX/share/zorvan for a program in PREFIX/bin when that
+// directory exists.
+std::string defaultsDirectory(const std::string& programDir);
+
 // Reads the settings file into the globals and `defaults`. `programFile` is
-// the program's full path; its directory is the base of every default
-// directory. `windowTextColor` is the system's window-text colour, the
-// default of the colour. A file that is there but cannot be read gives the
-// defaults, and the user is told (message 38) once while it stays so.
+// the program's full path; the defaults directory of its directory is the
+// base of every default directory and of the help file. `windowTextColor` is
+// the system's window-text colour, the default of the colour. A file that is
+// there but cannot be read gives the defaults, and the user is told
+// (message 38) once while it stays so.
 void readSettings(const std::string& programFile, platform::ColorRef windowTextColor,
                   FieldDefaults& defaults);
 

@@ -102,6 +102,8 @@ TEST_F(QtBoxes, AnswersAndGermanButtons) {
         {BoxButtons::YesNo, QMessageBox::No, IDNO, "Nein"},
         {BoxButtons::RetryCancel, QMessageBox::Retry, IDRETRY, "Wiederholen"},
         {BoxButtons::RetryCancel, QMessageBox::Cancel, IDCANCEL, "Abbrechen"},
+        {BoxButtons::OkCancel, QMessageBox::Ok, IDOK, "OK"},
+        {BoxButtons::OkCancel, QMessageBox::Cancel, IDCANCEL, "Abbrechen"},
     };
     for (const auto& c : cases) {
         SeenBox seen;

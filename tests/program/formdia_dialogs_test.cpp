@@ -3,11 +3,17 @@
 // scripted dialog seam) and what the form holds after it was answered.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "dialog_seam.h"
 #include "form_fixture.h"
 #include "formdia.h"
+#include "qt_dialog_seam.h"
 #include "scripted_dialogs.h"
 #include "settings.h"
 #include "twips_painter.h"
@@ -323,4 +329,62 @@ TEST_F(FormDialogs, TheDefaultPrintersSetupIsTakenOrReported) {
     takeDefaultPrinterSetup({"", std::nullopt});
     EXPECT_EQ(defaultDevMode.toBytes(), zero);
     EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
+// The same dialogs on Qt's file dialog, found as the owner's child.
+class FormFileDialogs : public FormFixture {
+protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        theOption = dir.file("forms");
+        std::filesystem::create_directory(theOption);
+        std::ofstream(theOption + "/STEUER.FPO") << "x";
+        theForm.fname = theOption + "/STEUER.FPO";
+        previous = installDialogSeam(&seam);
+    }
+    void TearDown() override {
+        installDialogSeam(previous);
+        theForm.fname.clear();
+        FormFixture::TearDown();
+    }
+
+    // Answers the next dialog by typing `name`; what it showed goes into
+    // the strings.
+    void answer(const char* name) {
+        QTimer::singleShot(0, [this, name] {
+            auto* dialog = pageArea.findChild<QFileDialog*>();
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle();
+            directory = dialog->directory().absolutePath();
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            shownName = edit->text();
+            shownFilter =
+                dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
+            QApplication::setActiveWindow(dialog);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromLatin1(name));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+    }
+
+    QtDialogSeam seam;
+    DialogSeam* previous = nullptr;
+    QString title, directory, shownName, shownFilter;
+};
+
+TEST_F(FormFileDialogs, OpenAndSaveAsTheUserSeesThem) {
+    answer("STEUER.FPO");
+    EXPECT_EQ(theForm.openDialog(&pageArea), 1);
+    EXPECT_EQ(title, QString::fromUtf8("Formular öffnen"));
+    EXPECT_EQ(directory, QString::fromStdString(theOption));
+    EXPECT_EQ(shownName, "STEUER.FPO");
+    EXPECT_EQ(shownFilter, "portable(*.fpo)");
+    EXPECT_EQ(theForm.fname, theOption + "/STEUER.FPO");
+
+    answer("NEU");
+    EXPECT_EQ(theForm.saveDialog(&pageArea), 1);
+    EXPECT_EQ(title, "Formular speichern");
+    EXPECT_EQ(shownFilter, "portable(*.fpo)");
+    EXPECT_EQ(theForm.fname, theOption + "/NEU.fpo");
 }

@@ -51,6 +51,26 @@ TEST_F(Settings, DefaultsComeFromTheProgramDirectory) {
     EXPECT_EQ(defaults.color, kWindowText);
 }
 
+TEST_F(Settings, AProgramInABinDirectoryFindsItsFilesInShare) {
+    TempDir prefix;
+    const std::string program = prefix.file("bin/zorvan");
+    readSettings(program, kWindowText, defaults);
+    EXPECT_EQ(theOption, prefix.file("bin/forms")); // no share/zorvan: beside the program
+    std::filesystem::create_directories(prefix.file("share/zorvan"));
+    readSettings(program, kWindowText, defaults);
+    const std::string share = prefix.file("share/zorvan");
+    EXPECT_EQ(theRootDir, share);
+    EXPECT_EQ(theOption, share + "/forms");
+    EXPECT_EQ(theDataDir, share + "/data");
+    EXPECT_EQ(theImageDir, share + "/bilder");
+    EXPECT_EQ(theMeasuresFile, share + "/form.par");
+    EXPECT_EQ(theHelpFile, share + "/zorvan.qhc");
+    // Only a directory called bin looks there.
+    std::filesystem::create_directories(prefix.file("opt/share/zorvan"));
+    readSettings(prefix.file("opt/zorvan"), kWindowText, defaults);
+    EXPECT_EQ(theHelpFile, prefix.file("opt/zorvan.qhc"));
+}
+
 TEST_F(Settings, ValuesFromTheFile) {
     putIni("[ZORVAN]\nRoot=/Ab/Cd\nFormulare=/f\nMa\xdf"
            "e=/m.par\nSchriftart=Courier New\n"
