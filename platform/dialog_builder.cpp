@@ -224,13 +224,6 @@ void DialogControls::notify(int id, int code) {
         emit notification(id, code);
 }
 
-int DialogControls::idOf(const QObject* widget) const {
-    for (std::size_t i = 0; i < widgets_.size(); ++i)
-        if (widgets_[i] == widget)
-            return template_.controls[i].id;
-    return -1;
-}
-
 void DialogControls::linkControls() {
     QWidget* previous = nullptr;
     for (std::size_t i = 0; i < widgets_.size(); ++i) {

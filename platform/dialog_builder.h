@@ -129,7 +129,6 @@ private:
     QWidget* makeControl(const DialogControl& control, QWidget* dialog);
     void watchControl(const DialogControl& control, QWidget* widget);
     void linkControls();
-    int idOf(const QObject* widget) const;
     void notify(int id, int code);
 
     DialogTemplate template_;
