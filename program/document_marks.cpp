@@ -24,19 +24,6 @@ constexpr MarkRule markRules[] = {
     {MarkEvent::DataWritten, Mark::Data, Change::Clear},
 };
 
-// Runs a save dialog and its write until the write succeeds or the user
-// cancels the dialog; true when it was written.
-template <class Dialog, class Write> bool saveUntilWritten(Dialog dialog, Write write,
-                                                           SaveSteps& steps) {
-    while (dialog() == 1) {
-        const int written = write();
-        steps.setTitle();
-        if (written == 0)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 void noteMark(DocumentMarks& marks, MarkEvent event) {
@@ -48,23 +35,35 @@ void noteMark(DocumentMarks& marks, MarkEvent event) {
     }
 }
 
-DocumentMarks askSave(DocumentMarks& marks, SaveSteps& steps) {
-    DocumentMarks dropped;
+SaveOutcome askSave(DocumentMarks& marks, SaveSteps& steps) {
+    SaveOutcome outcome;
     if (marks.formModified) {
-        const bool written = saveUntilWritten([&] { return steps.saveFormDialog(); },
-                                              [&] { return steps.writeForm(); }, steps);
-        if (!written) {
+        if (steps.saveFormDialog() == 1) {
+            const int written = steps.writeForm();
+            steps.setTitle();
+            if (written != 0) {
+                outcome.goOn = false;
+                return outcome;
+            }
+        } else {
             // The data changes go with the form's, without a question.
-            dropped = marks;
+            outcome.dropped = marks;
             marks.dataModified = 0;
         }
         marks.formModified = 0;
     }
     if (marks.dataModified) {
-        if (!saveUntilWritten([&] { return steps.saveDataDialog(); },
-                              [&] { return steps.writeData(); }, steps))
-            dropped.dataModified = 1;
+        if (steps.saveDataDialog() == 1) {
+            const int written = steps.writeData();
+            steps.setTitle();
+            if (written != 0) {
+                outcome.goOn = false;
+                return outcome;
+            }
+        } else {
+            outcome.dropped.dataModified = 1;
+        }
         marks.dataModified = 0;
     }
-    return dropped;
+    return outcome;
 }

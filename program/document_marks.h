@@ -36,13 +36,19 @@ public:
     virtual void setTitle() = 0;
 };
 
+// What the save prompt left: whether the caller may go on and replace or
+// close, and the marks it dropped (set before, and cleared without a write),
+// for a caller that then replaces nothing after all.
+struct SaveOutcome {
+    bool goOn = true;
+    DocumentMarks dropped;
+};
+
 // The save prompt before the form or the data are replaced or the program
 // ends. A changed form gets the form save dialog; cancelling it drops the
 // data changes too, without a further question. Changed data (still
 // marked) get the data save dialog; cancelling drops them. There is no
 // yes/no question: the save dialog itself asks. A write that fails (its
-// message shown) offers its dialog again, so that nothing is dropped that
-// the user did not give up. Both marks are clear afterwards; the result
-// holds the ones that were dropped (set before, and cleared without a
-// write), for a caller that then replaces nothing after all.
-DocumentMarks askSave(DocumentMarks& marks, SaveSteps& steps);
+// message shown) keeps its mark and ends the prompt: the caller must not go
+// on, so that nothing is lost that the user meant to keep.
+SaveOutcome askSave(DocumentMarks& marks, SaveSteps& steps);

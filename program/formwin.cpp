@@ -16,14 +16,20 @@
 #include <QStyle>
 #include <QWindowStateChangeEvent>
 #include <functional>
+#include <utility>
 
+#include "about.h"
 #include "field.h"
 #include "fieldsto.h"
 #include "fieldwin.h"
 #include "form_events.h"
+#include "formdia.h"
+#include "formdia_print.h"
 #include "formpar.h"
 #include "formular.h"
+#include "formular_print.h"
 #include "help.h"
+#include "help_topics.h"
 #include "menu_commands.h"
 #include "menu_resource.h"
 #include "qt_text.h"
@@ -296,6 +302,14 @@ void FormWindow::command(int command) {
     case kCmdDeleteField:
         deleteField();
         break;
+    case kCmdPrint:
+        if (printCommand())
+            return; // the window closed after the print job
+        break;
+    case kCmdDirectories:
+        if (Formular::dirDialog(this) == 1)
+            writeSettings({theFormEnv.logFont, theFormEnv.color});
+        break;
     case kCmdFont:
         fontCommand();
         break;
@@ -333,6 +347,9 @@ void FormWindow::command(int command) {
     case kCmdHelpOnHelp:
         helpOnHelpFunc(this);
         break;
+    case kCmdAbout:
+        mkAboutBox(this);
+        break;
     default:
         OkMsgBox("", "menu eintrag noch nicht da");
         break;
@@ -352,14 +369,24 @@ void FormWindow::focusCurrentField() {
     QWidget* edit = theFormEnv.edit;
     if (!edit)
         return;
+    // A dialog or a meter that took the focus has gone: its owner becomes
+    // the active window again, as on the system this was made for.
+    if (!QApplication::activeWindow() && isVisible()) {
+        activateWindow();
+        QApplication::setActiveWindow(this); // at once, not when the window system answers
+    }
     if (edit->isVisible()) {
         edit->setFocus();
-    } else if (QWidget* fieldWindow = textFieldGetWnd(edit);
-               fieldWindow && fieldWindow->isVisible()) {
-        fieldWindow->setFocus();
-    } else {
-        theFormEnv.edit = nullptr;
+        return;
     }
+    // Editing ended when the focus went; the repaint that the platform this
+    // was made for did while the dialog was open shows the field's window
+    // again.
+    page->repaint();
+    if (QWidget* fieldWindow = textFieldGetWnd(edit); fieldWindow && fieldWindow->isVisible())
+        fieldWindow->setFocus();
+    else
+        theFormEnv.edit = nullptr;
 }
 
 void FormWindow::paging(int back) {
@@ -569,13 +596,29 @@ void FormWindow::changeEvent(QEvent* event) {
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
-    // Closing cannot be cancelled.
+    // The print job lets the application's events through, a close among
+    // them; it prints from the fields and texts that closing frees. The
+    // close cancels the job as "Abbruch" does and is carried out when the
+    // job has ended.
+    if (printJobRunning()) {
+        cancelPrintJob();
+        closeAfterPrint = true;
+        event->ignore();
+        return;
+    }
     textFieldEditExit();
-    askSave();
+    // A save that failed (its message shown) keeps the window and what it
+    // holds: the user may save elsewhere and close again.
+    if (!askSave().goOn) {
+        resetFocus();
+        event->ignore();
+        return;
+    }
     for (int i = 0; i < theForm.pageCount; ++i)
         resetFieldStore(theForm.store(i));
     fieldDeleteMem();
     textFieldDeleteMem();
     resetFocus();
+    helpQuit();
     event->accept();
 }

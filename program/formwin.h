@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,9 @@ public:
     void resetView();
     void layoutClient(); // WM_SIZE of the client area
 
-    // The save prompt before the form or the data would be replaced; the
-    // marks it dropped (see askSave in document_marks.h).
-    DocumentMarks askSave();
+    // The save prompt before the form or the data would be replaced or the
+    // window closes (see askSave in document_marks.h).
+    SaveOutcome askSave();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -84,7 +85,10 @@ private:
     void paintPage(QPainter& painter);
     platform::DevicePoint scrollPosition() const;
 
-    // The file commands (formwin_commands.cpp).
+    // The file commands (formwin_commands.cpp). A new or changed form
+    // comes from the compose-form `dialog`, which returns 1 when the user
+    // confirmed it; `fresh` makes a new form (after the save prompt).
+    void composeForm(int fresh, const std::function<int()>& dialog);
     void openForm();
     void saveForm();
     void saveFormAs();
@@ -93,6 +97,8 @@ private:
     void saveData();
     void saveDataAs();
     int writeEditedData();
+    // Command 6; true when the window closed after the print job.
+    bool printCommand();
 
     // Laying out fields and the field commands (formwin_fields.cpp).
     void createFieldAt(QPoint at);
@@ -117,4 +123,5 @@ private:
     std::vector<QMenu*> menus; // every popup of the menu bar
     std::vector<QKeySequence> acceleratorKeys;
     QPoint moveOrigin; // the last mouse position of a drag, page area pixels
+    bool closeAfterPrint = false; // a close came while a print job ran
 };

@@ -1,8 +1,14 @@
 // The main window's file commands: opening and saving forms and data, and
 // the save prompt before either is replaced.
+#include <utility>
+#include <vector>
+
 #include "fieldwin.h"
+#include "formdia_print.h"
 #include "formular.h"
+#include "formular_print.h"
 #include "formwin.h"
+#include "help.h"
 
 namespace {
 
@@ -30,7 +36,7 @@ void restore(DocumentMarks& marks, const DocumentMarks& dropped) {
 
 } // namespace
 
-DocumentMarks FormWindow::askSave() {
+SaveOutcome FormWindow::askSave() {
     WindowSaveSteps steps(*this, &FormWindow::writeEditedData);
     return ::askSave(*this, steps);
 }
@@ -40,10 +46,29 @@ int FormWindow::writeEditedData() {
     return theForm.writeData();
 }
 
+void FormWindow::composeForm(int fresh, const std::function<int()>& dialog) {
+    // Changing the present form keeps it: no save prompt.
+    SaveOutcome saved;
+    if (fresh) {
+        saved = askSave();
+        if (!saved.goOn)
+            return;
+    }
+    if (dialog() != 1) {
+        restore(*this, saved.dropped);
+        return;
+    }
+    resetFocus();
+    resetView();
+    noteMark(*this, MarkEvent::FormMade);
+}
+
 void FormWindow::openForm() {
-    const DocumentMarks dropped = askSave();
+    const SaveOutcome saved = askSave();
+    if (!saved.goOn)
+        return;
     if (theForm.openDialog(this) != 1) {
-        restore(*this, dropped);
+        restore(*this, saved.dropped);
         return;
     }
     // The fields go with the form: the edit window lets go of its field
@@ -74,7 +99,8 @@ void FormWindow::saveFormAs() {
 }
 
 void FormWindow::newData() {
-    askSave();
+    if (!askSave().goOn)
+        return;
     // Typing the prompt dropped leaves the edit window too.
     textFieldEditReload();
     theForm.resetData();
@@ -84,9 +110,11 @@ void FormWindow::newData() {
 }
 
 void FormWindow::openData() {
-    const DocumentMarks dropped = askSave();
+    const SaveOutcome saved = askSave();
+    if (!saved.goOn)
+        return;
     if (theForm.openDDialog(this) != 1) {
-        restore(*this, dropped);
+        restore(*this, saved.dropped);
         return;
     }
     textFieldEditReload();
@@ -113,4 +141,22 @@ void FormWindow::saveDataAs() {
     theForm.setCaption(this, 0);
     if (written == 0)
         noteMark(*this, MarkEvent::DataWritten);
+}
+
+bool FormWindow::printCommand() {
+    helpEnterMenu(kContextPrintDialog);
+    storeEditedText();
+    std::vector<std::uint8_t> devNames;
+    int copies = 0;
+    int from = 0;
+    int to = 0;
+    if (theForm.printDialog(this, devNames, copies, from, to) == 1)
+        theForm.print(this, std::move(devNames), copies, from, to);
+    if (theForm.flags & Formular::printerSetupChanged)
+        noteMark(*this, MarkEvent::PrinterSetupChanged);
+    if (std::exchange(closeAfterPrint, false)) {
+        close(); // the job has ended: the close that came meanwhile
+        return true;
+    }
+    return false;
 }

@@ -2,10 +2,9 @@
 // click, moving the field being edited with the right mouse button, resizing
 // it through the edit window's frame, jumping to the nearest field in a
 // direction, and the commands of "&Bearbeiten" on the current field.
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include "field.h"
 #include "field_geometry.h"
@@ -178,15 +177,15 @@ void FormWindow::editCommand(int command) {
     case kCmdPaste:
         control->paste();
         break;
-    case kCmdDelete:
-        if (control->textCursor().hasSelection()) {
-            control->textCursor().removeSelectedText();
-        } else {
-            // The character after the caret, as the Delete key would.
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-            QCoreApplication::sendEvent(control, &press);
-        }
+    case kCmdDelete: {
+        // The selection, or with none the character after the caret, as
+        // the Delete key would. A key event handed on would come back here
+        // as the accelerator.
+        QTextCursor cursor = control->textCursor();
+        cursor.deleteChar();
+        control->setTextCursor(cursor);
         break;
+    }
     default:
         break;
     }

@@ -139,49 +139,63 @@ TEST(SavePrompt, OnlyTheChangedPartsAreOffered) {
 
     DocumentMarks data{0, 1};
     steps.dataDialogs = {1};
-    const DocumentMarks dropped = askSave(data, steps);
+    const SaveOutcome outcome = askSave(data, steps);
     EXPECT_EQ(steps.done, (Steps{"data dialog", "write data", "title"}));
     EXPECT_EQ(data.dataModified, 0);
-    EXPECT_EQ(dropped.dataModified, 0);
+    EXPECT_TRUE(outcome.goOn);
+    EXPECT_EQ(outcome.dropped.dataModified, 0);
 }
 
 TEST(SavePrompt, CancellingTheFormDropsTheDataWithoutAQuestion) {
     ScriptedSteps steps;
     DocumentMarks both{1, 1};
-    const DocumentMarks dropped = askSave(both, steps);
+    const SaveOutcome outcome = askSave(both, steps);
     EXPECT_EQ(steps.done, (Steps{"form dialog"}));
     EXPECT_EQ(both.formModified, 0);
     EXPECT_EQ(both.dataModified, 0);
-    EXPECT_EQ(dropped.formModified, 1);
-    EXPECT_EQ(dropped.dataModified, 1);
+    EXPECT_TRUE(outcome.goOn);
+    EXPECT_EQ(outcome.dropped.formModified, 1);
+    EXPECT_EQ(outcome.dropped.dataModified, 1);
 }
 
 TEST(SavePrompt, ASavedFormStillOffersTheData) {
     ScriptedSteps steps;
     steps.formDialogs = {1};
     DocumentMarks both{1, 1};
-    const DocumentMarks dropped = askSave(both, steps);
+    const SaveOutcome outcome = askSave(both, steps);
     EXPECT_EQ(steps.done, (Steps{"form dialog", "write form", "title", "data dialog"}));
     EXPECT_EQ(both.dataModified, 0);
-    EXPECT_EQ(dropped.formModified, 0);
-    EXPECT_EQ(dropped.dataModified, 1);
+    EXPECT_TRUE(outcome.goOn);
+    EXPECT_EQ(outcome.dropped.formModified, 0);
+    EXPECT_EQ(outcome.dropped.dataModified, 1);
 }
 
-TEST(SavePrompt, AFailedWriteOffersItsDialogAgain) {
-    ScriptedSteps steps;
-    steps.formDialogs = {1, 1};
-    steps.formWrites = {-1, 0};
-    steps.dataDialogs = {1};
-    steps.dataWrites = {-1}; // then cancelled: the user gave the data up
-    DocumentMarks both{1, 1};
-    const DocumentMarks dropped = askSave(both, steps);
-    EXPECT_EQ(steps.done, (Steps{"form dialog", "write form", "title", "form dialog",
-                                 "write form", "title", "data dialog", "write data", "title",
-                                 "data dialog"}));
-    EXPECT_EQ(dropped.formModified, 0);
-    EXPECT_EQ(dropped.dataModified, 1);
-    EXPECT_EQ(both.formModified, 0);
-    EXPECT_EQ(both.dataModified, 0);
+TEST(SavePrompt, AFailedWriteKeepsItsMarkAndStopsTheCaller) {
+    struct Case {
+        std::deque<int> formWrites, dataWrites;
+        Steps done;
+        DocumentMarks after;
+    };
+    const Case cases[] = {
+        // The form cannot be written: the data are not even offered.
+        {{-1}, {}, {"form dialog", "write form", "title"}, {1, 1}},
+        // The form was written, the data cannot be.
+        {{0}, {-1}, {"form dialog", "write form", "title", "data dialog", "write data", "title"},
+         {0, 1}},
+    };
+    for (const Case& c : cases) {
+        ScriptedSteps steps;
+        steps.formDialogs = {1};
+        steps.dataDialogs = {1};
+        steps.formWrites = c.formWrites;
+        steps.dataWrites = c.dataWrites;
+        DocumentMarks both{1, 1};
+        const SaveOutcome outcome = askSave(both, steps);
+        EXPECT_FALSE(outcome.goOn);
+        EXPECT_EQ(steps.done, c.done);
+        EXPECT_EQ(both.formModified, c.after.formModified);
+        EXPECT_EQ(both.dataModified, c.after.dataModified);
+    }
 }
 
 TEST(FieldGeometry, SizesInWholePixels) {

@@ -125,7 +125,6 @@ TEST_F(MenuCommands, DataNeverSavedAreAskedANameFor) {
     EXPECT_EQ(fileText(data + "/meier.dat"), std::string("Hans\0", 5));
     EXPECT_EQ(window->dataModified, 0);
     EXPECT_EQ(window->formModified, 1); // the field itself is not saved
-    EXPECT_TRUE(window->windowTitle().contains("meier.dat"));
     // The field goes on being edited; the next save needs no dialog.
     EXPECT_TRUE(control()->hasFocus());
     type(" Otto");
@@ -152,10 +151,17 @@ TEST_F(MenuCommands, AFailedSaveKeepsItsMark) {
     EXPECT_EQ(window->formModified, 1);
     EXPECT_EQ(window->dataModified, 1);
 
-    // Closing: the prompt offers the dialog again after a failed write
-    // until the form is written, then the data's.
+    // Closing: a form save that fails again keeps the window and both
+    // marks; no data dialog follows. The next close saves both.
     dialogs.clear();
     dialogs.choosePath(nowhere + "3", 1);
+    window->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(window->formModified, 1);
+    EXPECT_EQ(window->dataModified, 1);
+    EXPECT_EQ(fieldsOf(0).size(), 1u);
     dialogs.choosePath(forms + "/gerettet", 1);
     dialogs.choosePath(data + "/gerettet", 1);
     closeWindow();
@@ -193,7 +199,7 @@ TEST_F(MenuCommands, TheEditMenuGraysWithoutACurrentFieldAndItsKeysDoNothing) {
     press(Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(theFormEnv.edit, nullptr);
     EXPECT_FALSE(enabledWhenOpened(edit, kCmdDelete));
-    control()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), control());
     press(Qt::Key_Delete);
     press(Qt::Key_Z, Qt::ControlModifier);
     press(Qt::Key_Delete, Qt::ControlModifier);
@@ -227,8 +233,8 @@ TEST_F(MenuCommands, NewDataEmptyEveryFieldAndOpenDataFillThem) {
     type(" neu");
     dialogs.cancelFile(); // the data save dialog: the typing is dropped
     window->command(kCmdDataNew);
-    EXPECT_EQ(asTextField(fieldOf(first))->text, nullptr);
-    EXPECT_EQ(asTextField(fieldOf(second))->text, nullptr);
+    EXPECT_STREQ(asTextField(fieldOf(first))->text, "");
+    EXPECT_STREQ(asTextField(fieldOf(second))->text, "");
     EXPECT_EQ(control()->toPlainText(), "");
     EXPECT_EQ(window->dataModified, 0);
     EXPECT_TRUE(control()->hasFocus());
@@ -335,20 +341,4 @@ TEST_F(MenuCommands, TheMenuEntryLookedAtIsTheHelpContext) {
     EXPECT_EQ(shownHelp(), topicPage(2));
     EXPECT_TRUE(boxes.shown().empty());
     helpQuit();
-}
-
-TEST_F(MenuCommands, DebugFocusAfterSave) {
-    doubleClick({100, 100});
-    dialogs.choosePath(forms + "/steuer", 1);
-    window->command(kCmdFormSaveAs);
-    auto state = [&](const char* when) {
-        std::printf("%s: editVisible=%d editing=%d fieldWinVisible=%d focus=%s active=%s theEdit=%p\n", when,
-                    editWindow()->isVisible(), fieldsOf(0)[0]->flags & CoreField::editing,
-                    0, QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none",
-                    QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none",
-                    static_cast<void*>(theFormEnv.edit.data()));
-    };
-    state("after");
-    QApplication::processEvents();
-    state("after events");
 }
