@@ -228,7 +228,10 @@ protected:
             static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
             endMove();
         if (watched == control && event->type() == QEvent::FocusIn) {
-            if (field && parentWidget())
+            // Closing a menu gives back a focus that never left on the
+            // system this was made for.
+            if (field && parentWidget() &&
+                static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
                 QCoreApplication::postEvent(parentWidget(),
                                             new FormEvent(FM_EDITFOCUS, this, field));
         } else if (watched == control && event->type() == QEvent::FocusOut) {

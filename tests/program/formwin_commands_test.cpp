@@ -283,7 +283,8 @@ TEST_F(MenuCommands, AnEditWindowScrolledOutOfViewIsForgotten) {
     window->verticalBar()->setValue(3000);
     QApplication::processEvents();
     EXPECT_FALSE(editWindow()->isVisible());
-    EXPECT_EQ(theFormEnv.edit, nullptr);
+    // The notice is posted while the page is painted.
+    EXPECT_TRUE(QTest::qWaitFor([] { return theFormEnv.edit == nullptr; }, 1000));
     EXPECT_FALSE(window->commandEnabled(kCmdDeleteField));
 }
 
