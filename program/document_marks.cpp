@@ -24,6 +24,17 @@ constexpr MarkRule markRules[] = {
     {MarkEvent::DataWritten, Mark::Data, Change::Clear},
 };
 
+enum class Saved { Written, Cancelled, Failed };
+
+// One save dialog and, when the user confirms it, its write and the title.
+template <class Dialog, class Write> Saved offerSave(Dialog dialog, Write write, SaveSteps& steps) {
+    if (dialog() != 1)
+        return Saved::Cancelled;
+    const int written = write();
+    steps.setTitle();
+    return written == 0 ? Saved::Written : Saved::Failed;
+}
+
 } // namespace
 
 void noteMark(DocumentMarks& marks, MarkEvent event) {
@@ -38,14 +49,13 @@ void noteMark(DocumentMarks& marks, MarkEvent event) {
 SaveOutcome askSave(DocumentMarks& marks, SaveSteps& steps) {
     SaveOutcome outcome;
     if (marks.formModified) {
-        if (steps.saveFormDialog() == 1) {
-            const int written = steps.writeForm();
-            steps.setTitle();
-            if (written != 0) {
-                outcome.goOn = false;
-                return outcome;
-            }
-        } else {
+        const Saved saved = offerSave([&] { return steps.saveFormDialog(); },
+                                      [&] { return steps.writeForm(); }, steps);
+        if (saved == Saved::Failed) {
+            outcome.goOn = false;
+            return outcome;
+        }
+        if (saved == Saved::Cancelled) {
             // The data changes go with the form's, without a question.
             outcome.dropped = marks;
             marks.dataModified = 0;
@@ -53,16 +63,14 @@ SaveOutcome askSave(DocumentMarks& marks, SaveSteps& steps) {
         marks.formModified = 0;
     }
     if (marks.dataModified) {
-        if (steps.saveDataDialog() == 1) {
-            const int written = steps.writeData();
-            steps.setTitle();
-            if (written != 0) {
-                outcome.goOn = false;
-                return outcome;
-            }
-        } else {
-            outcome.dropped.dataModified = 1;
+        const Saved saved = offerSave([&] { return steps.saveDataDialog(); },
+                                      [&] { return steps.writeData(); }, steps);
+        if (saved == Saved::Failed) {
+            outcome.goOn = false;
+            return outcome;
         }
+        if (saved == Saved::Cancelled)
+            outcome.dropped.dataModified = 1;
         marks.dataModified = 0;
     }
     return outcome;

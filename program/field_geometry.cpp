@@ -38,16 +38,14 @@ FieldSize fieldSizeFromMetrics(int heightPixels, int averageWidthPixels,
 }
 
 std::optional<Rect> newFieldRect(DevicePoint click, FieldSize size) {
-    const Rect rect =
-        narrowed({click.x, click.y, click.x + size.width, click.y + size.height});
+    const Rect rect = narrowed({click.x, click.y, click.x + size.width, click.y + size.height});
     if (rect.right < rect.left || rect.bottom < rect.top)
         return std::nullopt;
     return rect;
 }
 
 Rect offsetRect(const Rect& rect, DevicePoint by) {
-    return narrowed(
-        {rect.left + by.x, rect.top + by.y, rect.right + by.x, rect.bottom + by.y});
+    return narrowed({rect.left + by.x, rect.top + by.y, rect.right + by.x, rect.bottom + by.y});
 }
 
 Rect fieldRectFromFrame(const DeviceRect& frame, DevicePoint scroll,
@@ -60,8 +58,8 @@ Rect fieldRectFromFrame(const DeviceRect& frame, DevicePoint scroll,
 DragStep dragStep(const Rect& field, DevicePoint scroll, DevicePoint moved,
                   const platform::TwipsMapping& mapping, FrameSize frameSize) {
     DragStep step;
-    step.from = platform::LPtoDP(mapping,
-                                 deviceRectOf(offsetRect(field, DevicePoint{-scroll.x, -scroll.y})));
+    step.from = platform::LPtoDP(
+        mapping, deviceRectOf(offsetRect(field, DevicePoint{-scroll.x, -scroll.y})));
     widenRectBy(step.from, frameSize.width, frameSize.height);
     step.to = {step.from.left + moved.x, step.from.top + moved.y, step.from.right + moved.x,
                step.from.bottom + moved.y};

@@ -32,6 +32,7 @@
 #include "help_topics.h"
 #include "menu_commands.h"
 #include "menu_resource.h"
+#include "program_icon.h"
 #include "qt_text.h"
 #include "settings.h"
 #include "twips_painter.h"
@@ -94,6 +95,7 @@ int firstCommandOf(const MenuItem& popup) {
 FormWindow::FormWindow(const std::vector<std::string>& arguments, const std::string& programFile) {
     setObjectName(QString::fromLatin1(ClassName()));
     setWindowTitle(QStringLiteral("Formularmanager"));
+    setWindowIcon(programIcon());
 
     client = new ClientArea(this);
     page = new PageArea(this, client);
@@ -214,9 +216,8 @@ void FormWindow::buildMenus() {
         // The menu closes: no menu entry is looked at any more.
         connect(menu, &QMenu::aboutToHide, this, [] { helpEnterMenu(0); });
     }
-    connect(menuBar(), &QMenuBar::hovered, this, [](QAction* action) {
-        helpEnterMenuByHandle(action->menu());
-    });
+    connect(menuBar(), &QMenuBar::hovered, this,
+            [](QAction* action) { helpEnterMenuByHandle(action->menu()); });
     for (QMenu* menu : {editMenu, formsMenu, gridMenu})
         if (menu)
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { enableMenu(menu); });
@@ -350,11 +351,22 @@ void FormWindow::command(int command) {
     case kCmdAbout:
         mkAboutBox(this);
         break;
+    case kCmdFormNew:
+    case kCmdFormChange:
+        // The compose-form dialog is not part of the program yet. With it:
+        // composeForm(command == kCmdFormNew, [&] { return theForm.newDialog(this, command ==
+        // kCmdFormNew); });
+        notThereYet();
+        break;
     default:
-        OkMsgBox("", "menu eintrag noch nicht da");
+        notThereYet();
         break;
     }
     focusCurrentField();
+}
+
+void FormWindow::notThereYet() {
+    OkMsgBox("", "menu eintrag noch nicht da");
 }
 
 void FormWindow::storeEditedText() {
@@ -564,8 +576,9 @@ bool FormWindow::isOwnMenu(const QObject* object) const {
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     // F1 in an open menu (or the menu bar being walked with the keyboard)
     // shows the help of the entry looked at; accelerators do not work there.
-    const bool f1 = (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
-                    static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1;
+    const bool f1 =
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1;
     if (f1 && isOwnMenu(watched)) {
         if (event->type() == QEvent::KeyPress)
             helpOnMenu(this);

@@ -81,6 +81,7 @@ private:
     MenuState menuState() const;
     void focusCurrentField();
     void storeEditedText();
+    void notThereYet(); // a command without its work
     bool handleFormEvent(QEvent* event);
     void paintPage(QPainter& painter);
     platform::DevicePoint scrollPosition() const;
@@ -122,6 +123,6 @@ private:
     QMenu* gridMenu = nullptr;
     std::vector<QMenu*> menus; // every popup of the menu bar
     std::vector<QKeySequence> acceleratorKeys;
-    QPoint moveOrigin; // the last mouse position of a drag, page area pixels
+    QPoint moveOrigin;            // the last mouse position of a drag, page area pixels
     bool closeAfterPrint = false; // a close came while a print job ran
 };

@@ -15,7 +15,8 @@ namespace {
 // The save prompt's dialogs and writes on the form of the main window.
 class WindowSaveSteps final : public SaveSteps {
 public:
-    WindowSaveSteps(FormWindow& window, int (FormWindow::*writeData)()) : window(window), data(writeData) {}
+    WindowSaveSteps(FormWindow& window, int (FormWindow::*writeData)())
+        : window(window), data(writeData) {}
     int saveFormDialog() override { return theForm.saveDialog(&window); }
     int writeForm() override { return theForm.write(); }
     int saveDataDialog() override { return theForm.saveDDialog(&window); }

@@ -65,8 +65,10 @@ void resetFocus() {
 }
 
 void FormWindow::becomeCurrent(QWidget* editWindow, Field* field) {
-    if (!editWindow)
-        return; // gone before the notice came
+    // The notice may come after the edit window went, or let go of the
+    // field (it was deleted).
+    if (!editWindow || textFieldGetPointer(editWindow) != field)
+        return;
     theFormEnv.edit = editWindow;
     theFormEnv.field = field;
     takeFieldStyle(field);

@@ -84,9 +84,9 @@ TEST(Marks, EachEventSetsOrClearsItsMark) {
         short data;
     };
     const Case cases[] = {
-        {MarkEvent::FormMade, 1, -1},    {MarkEvent::PrinterSetupChanged, 1, -1},
+        {MarkEvent::FormMade, 1, -1},     {MarkEvent::PrinterSetupChanged, 1, -1},
         {MarkEvent::FieldChanged, 1, -1}, {MarkEvent::FormChosen, 0, -1},
-        {MarkEvent::FormWritten, 0, -1}, {MarkEvent::TextChanged, -1, 1},
+        {MarkEvent::FormWritten, 0, -1},  {MarkEvent::TextChanged, -1, 1},
         {MarkEvent::DataEmptied, -1, 0},  {MarkEvent::DataChosen, -1, 0},
         {MarkEvent::DataWritten, -1, 0},
     };
@@ -180,7 +180,9 @@ TEST(SavePrompt, AFailedWriteKeepsItsMarkAndStopsTheCaller) {
         // The form cannot be written: the data are not even offered.
         {{-1}, {}, {"form dialog", "write form", "title"}, {1, 1}},
         // The form was written, the data cannot be.
-        {{0}, {-1}, {"form dialog", "write form", "title", "data dialog", "write data", "title"},
+        {{0},
+         {-1},
+         {"form dialog", "write form", "title", "data dialog", "write data", "title"},
          {0, 1}},
     };
     for (const Case& c : cases) {

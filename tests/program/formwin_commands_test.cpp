@@ -49,7 +49,7 @@ TEST_F(MenuCommands, TypedDataAloneOfferOnlyTheDataSaveDialogBeforeOpening) {
     savedFormWithOneField();
     type("Meier");
     EXPECT_EQ(window->dataModified, 1);
-    dialogs.cancelFile();                          // the data save dialog
+    dialogs.cancelFile();                         // the data save dialog
     dialogs.choosePath(forms + "/steuer.fsa", 1); // the form open dialog
     window->command(kCmdFormOpen);
 
@@ -341,5 +341,7 @@ TEST_F(MenuCommands, TheMenuEntryLookedAtIsTheHelpContext) {
     EXPECT_EQ(helpContext, kCmdHelpContents);
     EXPECT_EQ(shownHelp(), topicPage(2));
     EXPECT_TRUE(boxes.shown().empty());
-    helpQuit();
+    // The viewer closes with the program.
+    closeWindow();
+    EXPECT_EQ(helpViewer(), nullptr);
 }

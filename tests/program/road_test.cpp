@@ -8,7 +8,10 @@
 
 TEST_F(MainWindowFixture, TheFirstRoadFromNothingToSavedFormAndData) {
     const QPoint places[] = {{60, 80}, {60, 140}, {300, 80}};
-    const char* texts[] = {"Meier", "Stra\xdf" "e 1", "Hans"};
+    const char* texts[] = {"Meier",
+                           "Stra\xdf"
+                           "e 1",
+                           "Hans"};
     for (int i = 0; i < 3; ++i) {
         doubleClick(places[i]);
         QTest::keyClicks(control(), QString::fromLatin1(texts[i]));
@@ -38,7 +41,8 @@ TEST_F(MainWindowFixture, TheFirstRoadFromNothingToSavedFormAndData) {
     const std::vector<Field*> fields = fieldsOf(0);
     ASSERT_EQ(fields.size(), 3u);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(fieldGetRect(fields[static_cast<std::size_t>(i)]), rects[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(fieldGetRect(fields[static_cast<std::size_t>(i)]),
+                  rects[static_cast<std::size_t>(i)]);
         EXPECT_STREQ(asTextField(fields[static_cast<std::size_t>(i)])->text, texts[i]);
     }
     EXPECT_EQ(window->formModified, 0);
