@@ -166,6 +166,13 @@ private:
     }
 };
 
+// A focus change that a menu made: opening or closing a popup, or Alt
+// giving the menu bar the keyboard. On the system this was made for the
+// focus stays where it is while a menu is used.
+bool byMenu(const QFocusEvent* event) {
+    return event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason;
+}
+
 // The shared edit window: the edit control inside a sizing frame that the
 // user drags to resize the field.
 class EditTextField final : public QWidget {
@@ -230,13 +237,12 @@ protected:
         if (watched == control && event->type() == QEvent::FocusIn) {
             // Closing a menu gives back a focus that never left on the
             // system this was made for.
-            if (field && parentWidget() &&
-                static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            if (field && parentWidget() && !byMenu(static_cast<QFocusEvent*>(event)))
                 QCoreApplication::postEvent(parentWidget(),
                                             new FormEvent(FM_EDITFOCUS, this, field));
         } else if (watched == control && event->type() == QEvent::FocusOut) {
             // Opening a menu takes no focus on the system this was made for.
-            if (field && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            if (field && !byMenu(static_cast<QFocusEvent*>(event)))
                 textFieldEditOff(field, this);
         } else if (watched == control->viewport() && event->type() == QEvent::MouseButtonPress) {
             auto* press = static_cast<QMouseEvent*>(event);

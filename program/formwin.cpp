@@ -524,7 +524,7 @@ bool FormWindow::handleFormEvent(QEvent* event) {
     }
     case FM_FIELDSIZED: {
         const auto* sized = static_cast<FormEvent*>(event);
-        fieldSized(sized->window, sized->field);
+        fieldRectFromWindow(sized->window, sized->field);
         return true;
     }
     case FM_BEGINMOVE:

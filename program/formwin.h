@@ -106,7 +106,7 @@ private:
     void beginMove(const FormEvent& event);
     void followDrag(QPoint mouse);
     void endDrag();
-    void fieldSized(QWidget* editWindow, Field* field);
+    void fieldRectFromWindow(QWidget* editWindow, Field* field);
     void becomeCurrent(QWidget* editWindow, Field* field);
     void editCommand(int command);
     void deleteField();

@@ -146,7 +146,7 @@ void FormWindow::endDrag() {
         theFormEnv.field->flags &= static_cast<std::uint8_t>(~CoreField::dragging);
 }
 
-void FormWindow::fieldSized(QWidget* editWindow, Field* field) {
+void FormWindow::fieldRectFromWindow(QWidget* editWindow, Field* field) {
     // The notice may come after the edit window moved on to another field.
     if (!editWindow || !field || textFieldGetPointer(editWindow) != field)
         return;

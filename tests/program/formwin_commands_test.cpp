@@ -207,6 +207,24 @@ TEST_F(MenuCommands, TheEditMenuGraysWithoutACurrentFieldAndItsKeysDoNothing) {
     EXPECT_EQ(fieldsOf(0).size(), 2u);
 }
 
+TEST_F(MenuCommands, UsingTheMenuByKeyboardLeavesTheFieldInEditing) {
+    QWidget* field = addField(fieldRectAt(1500, 1500), "abc");
+    click(field);
+    // Alt alone gives the menu bar the keyboard; Alt+B opens "&Bearbeiten".
+    QTest::keyClick(control(), Qt::Key_Alt);
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    QTest::keyClick(control(), Qt::Key_B, Qt::AltModifier);
+    QApplication::processEvents();
+    if (QWidget* open = QApplication::activePopupWidget())
+        QTest::keyClick(open, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_NE(fieldOf(field)->flags & CoreField::editing, 0);
+    EXPECT_TRUE(editWindow()->isVisible());
+    EXPECT_EQ(theFormEnv.edit, editWindow());
+}
+
 TEST_F(MenuCommands, FormItemsWaitForAFileNameAndGridItemsForTheGrid) {
     QMenu* formsMenu = popup(kCmdFormNew);
     ASSERT_NE(formsMenu, nullptr);
