@@ -51,6 +51,11 @@ public:
     // Hides the current page's field windows and moves one page on or back.
     void nextPage(int back);
 
+    // The window of the current page's field nearest to the field that the
+    // edit window `window` shows, in `direction` (500 up, 501 down, 502
+    // left, 503 right); `window` itself when there is none.
+    QWidget* nextField(QWidget* window, unsigned direction);
+
     int getStep() const; // grid step of the current page, twips
     int adaptPno(int& pno) const;
     int getWidth(int pno);
