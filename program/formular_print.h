@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
+#include "window_messages.h"
+
 class QWidget;
 struct PrinterDC;
 
 // Messages the print-cancel box's procedure handles.
 enum PrintBoxMessage : unsigned {
-    WM_INITDIALOG = 0x0110,
-    WM_COMMAND = 0x0111,
     WM_USER = 0x0400, // lParam: the new caption, Windows-1252, zero-terminated
 };
 

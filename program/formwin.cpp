@@ -290,6 +290,10 @@ void FormWindow::command(int command) {
         }
         break;
     }
+    case 10:
+        if (Formular::dirDialog(this) == 1)
+            writeSettings({theFormEnv.logFont, theFormEnv.color});
+        break;
     case 13:
         if (theForm.getDName().empty()) {
             OkMsgBox("", "menu eintrag noch nicht da"); // saving under a name: the file dialogs
