@@ -22,18 +22,18 @@
 namespace {
 
 // Messages and texts of the string table.
-constexpr unsigned short kNotANumber = 16;    // "Es muß eine Zahl eingegeben werden"
-constexpr unsigned short kCmName = 19;        // "cm"
-constexpr unsigned short kInchName = 20;      // "zoll"
-constexpr unsigned short kCannotWrite = 24;   // "Auf Datei %s kann nicht mehr geschrieben werden"
-constexpr unsigned short kUnreadable = 38;    // the settings file cannot be read
-constexpr unsigned short kCaption = 113;      // "Drucker kalibrieren: %s"
-constexpr unsigned short kMarkAside = 114;    // a mark far from the others: save anyway?
-constexpr unsigned short kImplausible = 115;  // no printer deviates so far
-constexpr unsigned short kRemeasure = 116;    // "Marke %d: bitte nachmessen"
-constexpr unsigned short kUnitLine = 121;     // "Alle Werte in %s, mit Komma (etwa %s)."
-constexpr unsigned short kOffsetLine = 122;   // "Versatz: %s %s nach rechts, %s %s nach unten"
-constexpr unsigned short kScaleLine = 123;    // "Maßstab: %s %% in der Breite, %s %% in der Höhe"
+constexpr unsigned short kNotANumber = 16;   // "Es muß eine Zahl eingegeben werden"
+constexpr unsigned short kCmName = 19;       // "cm"
+constexpr unsigned short kInchName = 20;     // "zoll"
+constexpr unsigned short kCannotWrite = 24;  // "Auf Datei %s kann nicht mehr geschrieben werden"
+constexpr unsigned short kUnreadable = 38;   // the settings file cannot be read
+constexpr unsigned short kCaption = 113;     // "Drucker kalibrieren: %s"
+constexpr unsigned short kMarkAside = 114;   // a mark far from the others: save anyway?
+constexpr unsigned short kImplausible = 115; // no printer deviates so far
+constexpr unsigned short kRemeasure = 116;   // "Marke %d: bitte nachmessen"
+constexpr unsigned short kUnitLine = 121;    // "Alle Werte in %s, mit Komma (etwa %s)."
+constexpr unsigned short kOffsetLine = 122;  // "Versatz: %s %s nach rechts, %s %s nach unten"
+constexpr unsigned short kScaleLine = 123;   // "Maßstab: %s %% in der Breite, %s %% in der Höhe"
 constexpr std::size_t kTextChars = 255;
 constexpr const char* kNoValue = "\x96"; // an en dash: nothing to show yet
 
@@ -57,9 +57,9 @@ public:
         if (!controls_)
             return;
         for (int i = 0; i < kMarkCount; ++i) {
-            setText(kNominalText + i, printMeasure(twipsToMeasure(marks_[i].x, unit_), decimals_) +
-                                          " / " +
-                                          printMeasure(twipsToMeasure(marks_[i].y, unit_), decimals_));
+            setText(kNominalText + i,
+                    printMeasure(twipsToMeasure(marks_[i].x, unit_), decimals_) + " / " +
+                        printMeasure(twipsToMeasure(marks_[i].y, unit_), decimals_));
             for (QLineEdit* edit : {edit(kMeasuredLeft + i), edit(kMeasuredTop + i)})
                 if (edit)
                     connect(edit, &QLineEdit::textChanged, this, [this] { showFit(); });
@@ -73,7 +73,9 @@ public:
     }
 
 private:
-    QLineEdit* edit(int id) const { return controls_ ? controls_->control<QLineEdit>(id) : nullptr; }
+    QLineEdit* edit(int id) const {
+        return controls_ ? controls_->control<QLineEdit>(id) : nullptr;
+    }
 
     void setText(int id, const std::string& text) {
         if (auto* label = controls_ ? controls_->control<QLabel>(id) : nullptr)

@@ -18,10 +18,10 @@ constexpr unsigned short kContextCalibrationDialog = 115;
 enum CalibrationItem : int {
     kCalibrationSave = 1,
     kCalibrationCancel = 2,
-    kMeasuredLeft = 201,  // 201..205: measured distance from the left edge, per mark
-    kMeasuredTop = 211,   // 211..215: from the top edge
-    kNominalText = 221,   // 221..225: where the mark should be
-    kResidualText = 231,  // 231..235: the mark's residual
+    kMeasuredLeft = 201, // 201..205: measured distance from the left edge, per mark
+    kMeasuredTop = 211,  // 211..215: from the top edge
+    kNominalText = 221,  // 221..225: where the mark should be
+    kResidualText = 231, // 231..235: the mark's residual
     kUnitText = 240,
     kOffsetText = 241,
     kScaleText = 242,

@@ -54,8 +54,8 @@ double twipsPerMeasure(Unit unit) {
 }
 
 bool plainNameByte(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '.' || c == '_' || c == '+' || c == '@';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '+' || c == '@';
 }
 
 } // namespace
@@ -180,10 +180,9 @@ std::string calibrationSection(std::string_view device) {
 std::optional<PrinterCorrection> readCalibration(const platform::ProfileFile& file,
                                                  std::string_view device) {
     const std::string section = calibrationSection(device);
-    const long values[] = {file.getInt(section, kOffsetX, kMissing),
-                           file.getInt(section, kScaleX, kMissing),
-                           file.getInt(section, kOffsetY, kMissing),
-                           file.getInt(section, kScaleY, kMissing)};
+    const long values[] = {
+        file.getInt(section, kOffsetX, kMissing), file.getInt(section, kScaleX, kMissing),
+        file.getInt(section, kOffsetY, kMissing), file.getInt(section, kScaleY, kMissing)};
     for (const long value : values)
         if (value == kMissing)
             return std::nullopt;

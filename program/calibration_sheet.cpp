@@ -16,9 +16,9 @@
 namespace {
 
 // Texts of the sheet in the string table.
-constexpr unsigned kSheetTitle = 110;   // "Kalibrierblatt für den Drucker %s"
-constexpr unsigned kSheetHowTo = 111;   // how to measure, two lines
-constexpr unsigned kSheetPaper = 112;   // "Papier: %s × %s mm"
+constexpr unsigned kSheetTitle = 110; // "Kalibrierblatt für den Drucker %s"
+constexpr unsigned kSheetHowTo = 111; // how to measure, two lines
+constexpr unsigned kSheetPaper = 112; // "Papier: %s × %s mm"
 constexpr std::size_t kTextChars = 255;
 
 // Measures of the drawing, in millimetres.
@@ -116,7 +116,8 @@ void drawCalibrationSheet(QPainter& painter, double width, double height,
                 platform::toQString(sheetText(kSheetTitle, {printer})));
     painter.setFont(sheetFont(kTextPoints));
     double y = twips(kTitleTop) + 2 * lineHeight;
-    for (const QString& line : platform::toQString(loadString(kSheetHowTo, kTextChars)).split('\n')) {
+    for (const QString& line :
+         platform::toQString(loadString(kSheetHowTo, kTextChars)).split('\n')) {
         centredText(painter, width / 2, y, line);
         y += lineHeight;
     }

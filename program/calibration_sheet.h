@@ -21,7 +21,7 @@ void drawCalibrationSheet(QPainter& painter, double width, double height,
 
 // A sheet that went to a printer: whose it is and the paper it was made for.
 struct PrintedSheet {
-    std::string device; // the printer's identity (its queue's name)
+    std::string device;     // the printer's identity (its queue's name)
     double paperWidth = 0;  // twips
     double paperHeight = 0; // twips
 };

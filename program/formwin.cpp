@@ -28,6 +28,7 @@
 #include "formular_print.h"
 #include "help_topics.h"
 #include "menu_resource.h"
+#include "print_commands.h"
 #include "qt_text.h"
 #include "settings.h"
 #include "twips_painter.h"
@@ -201,8 +202,10 @@ void FormWindow::buildMenus() {
         fill(menu, popup.items);
         if (popup.text == "&Bearbeiten")
             editMenu = menu;
+        if (popup.text == "&Datei")
+            fileMenu = menu;
     }
-    for (QMenu* menu : {editMenu, formsMenu, gridMenu})
+    for (QMenu* menu : {fileMenu, editMenu, formsMenu, gridMenu})
         if (menu)
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { enableMenu(menu); });
 
@@ -251,7 +254,7 @@ bool FormWindow::commandEnabled(int command) const {
     case 33:
         return theFormEnv.grid != 0;
     default:
-        return true;
+        return printCommandEnabled(command).value_or(true);
     }
 }
 
@@ -348,7 +351,18 @@ void FormWindow::command(int command) {
         mkAboutBox(this);
         break;
     default:
-        OkMsgBox("", "menu eintrag noch nicht da");
+        // Calibrating a printer, the proof print and the PDF export.
+        storeEditedText();
+        if (!runPrintCommand(this, command)) {
+            OkMsgBox("", "menu eintrag noch nicht da");
+            break;
+        }
+        if (theForm.flags & Formular::printerSetupChanged)
+            formModified = 1;
+        if (std::exchange(closeAfterPrint, false)) {
+            close();
+            return;
+        }
         break;
     }
     focusCurrentField();

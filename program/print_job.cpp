@@ -47,8 +47,8 @@ public:
 };
 
 bool isPdfDriver(const std::string& driver) {
-    return QString::fromLatin1(driver.c_str()).compare(QLatin1String(platform::kPdfDriver),
-                                                       Qt::CaseInsensitive) == 0;
+    return QString::fromLatin1(driver.c_str())
+               .compare(QLatin1String(platform::kPdfDriver), Qt::CaseInsensitive) == 0;
 }
 
 // The printer named by driver, device and port, set up as `devMode` says: a
@@ -238,7 +238,8 @@ PrinterCorrection storedCorrection(const std::string& device) {
 }
 
 PaperPoint correctedPlace(const PrinterDC& dc, int left, int top) {
-    const PaperPoint at = dc.correction.place({static_cast<double>(left), static_cast<double>(top)});
+    const PaperPoint at =
+        dc.correction.place({static_cast<double>(left), static_cast<double>(top)});
     return {std::round(at.x), std::round(at.y)};
 }
 

@@ -26,11 +26,11 @@ struct PrinterDC {
     QPrinter printer{QPrinter::HighResolution};
     QPainter painter;
     platform::TwipsMapping mapping;
-    QRect printable;    // device pixels; empty: no limit
-    QString pdfPath;    // the output file when printing to PDF
-    int jobs = 0;       // documents begun, to number the PDF files
+    QRect printable; // device pixels; empty: no limit
+    QString pdfPath; // the output file when printing to PDF
+    int jobs = 0;    // documents begun, to number the PDF files
     bool aborted = false;
-    std::string device; // whom the printer's calibration belongs to
+    std::string device;           // whom the printer's calibration belongs to
     PrinterCorrection correction; // the printer's stored deviation
 };
 

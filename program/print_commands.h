@@ -1,0 +1,24 @@
+// The commands around printing that the "&Datei" menu adds to "Dr&ucken
+// ...": calibrating a printer, the proof print and the PDF of the filled
+// form. The main window hands their numbers here and asks here whether
+// their items are enabled.
+#pragma once
+
+#include <optional>
+
+class QWidget;
+
+enum PrintCommand : int {
+    kCommandCalibrate = 15,  // "Drucker &kalibrieren ..."
+    kCommandProofPrint = 16, // "Probe&druck ..."
+    kCommandExportPdf = 17,  // "Als PDF &exportieren ..."
+};
+
+// Carries out `command` with `window` as the owner of its dialogs; false
+// when it is none of these commands.
+bool runPrintCommand(QWidget* window, int command);
+
+// Whether the menu item of `command` can work now: the proof print and the
+// export need a page with fields or a scan, the calibration a printer of
+// the printing service. Nothing when it is none of these commands.
+std::optional<bool> printCommandEnabled(int command);
