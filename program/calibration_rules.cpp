@@ -122,6 +122,8 @@ std::optional<long> parseMeasure(std::string_view text, int decimals) {
     int places = -1; // none until a comma is seen
     for (const char c : text) {
         if (c == ',') {
+            if (places >= 0)
+                return std::nullopt; // a second comma
             places = 0;
             continue;
         }

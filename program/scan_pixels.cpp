@@ -24,6 +24,14 @@ bool greyRamp(const std::vector<std::uint8_t>& palette, int bits) {
     return true;
 }
 
+// Whether every entry of the table is a grey.
+bool allGrey(const std::vector<std::uint8_t>& palette) {
+    for (std::size_t i = 0; i + 2 < palette.size(); i += 3)
+        if (palette[i] != palette[i + 1] || palette[i] != palette[i + 2])
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::optional<PdfImage> dibPixels(const std::uint8_t* dib, std::uint32_t size) {
@@ -82,6 +90,14 @@ std::optional<PdfImage> dibPixels(const std::uint8_t* dib, std::uint32_t size) {
         } else {
             std::memcpy(out, row, rowBytes);
         }
+    }
+    // A table of greys in any order: the pixels become their grey levels,
+    // which compress better than indices and draw the same.
+    if (image.colors == PdfImage::Colors::Indexed && bits == 8 && allGrey(image.palette)) {
+        for (std::uint8_t& pixel : image.rows)
+            pixel = image.palette[pixel * 3u];
+        image.colors = PdfImage::Colors::Gray;
+        image.palette.clear();
     }
     return image;
 }

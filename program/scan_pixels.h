@@ -1,6 +1,6 @@
 // The pixels of a page's scan as they were scanned: the rows of its packed
-// DIB turned top row first, without row padding, with the colour table read
-// as grey levels when it is a plain grey ramp. The PDF of a filled form and
+// DIB turned top row first, without row padding, with pixels of a colour
+// table of greys read as grey levels. The PDF of a filled form and
 // the proof print take the scan from here at its own resolution.
 #pragma once
 
