@@ -5,7 +5,9 @@
 #include <QGuiApplication>
 #include <QRawFont>
 #include <algorithm>
+#include <future>
 #include <map>
+#include <thread>
 
 #include "dialog_seam.h"
 #include "field.h"
@@ -230,25 +232,40 @@ std::optional<PdfFont> embeddableFont(const QFont& font) {
 }
 
 int writeFormPdf(const std::string& path) {
+    std::vector<int> pages;
+    for (int p = 0; p < theForm.pageCount && p < Formular::maxPages; ++p)
+        if (hasFields(p) || scanOf(p))
+            pages.push_back(p);
+    if (pages.empty())
+        return kNothingToExport;
+
     PdfWriter writer;
     FontSet fonts(writer);
-    int pages = 0;
-    for (int p = 0; p < theForm.pageCount && p < Formular::maxPages; ++p) {
-        Image* scan = scanOf(p);
-        if (!hasFields(p) && !scan)
-            continue;
-        ++pages;
-        const double width = theForm.getWidth(p) / kTwipsPerPoint;
-        const double height = theForm.getHeight(p) / kTwipsPerPoint;
-        writer.beginPage(width, height);
-        if (scan)
-            if (const auto pixels = scanPixels(*scan))
-                writer.image(*pixels, 0, 0, width, height);
-        PageText text{writer, fonts};
-        mapToAllField(theForm.store(p), nullptr, exportField, nullptr, &text);
+    // The scans are compressed a few at a time side by side: that is where
+    // the time goes.
+    const auto batch = static_cast<std::size_t>(std::max(1u, std::thread::hardware_concurrency()));
+    for (std::size_t start = 0; start < pages.size(); start += batch) {
+        const std::size_t end = std::min(pages.size(), start + batch);
+        std::vector<std::future<std::optional<PreparedImage>>> scans;
+        for (std::size_t i = start; i < end; ++i)
+            scans.push_back(std::async(std::launch::async, [scan = scanOf(pages[i])] {
+                std::optional<PreparedImage> prepared;
+                if (scan)
+                    if (const auto pixels = scanPixels(*scan))
+                        prepared = prepareImage(*pixels);
+                return prepared;
+            }));
+        for (std::size_t i = start; i < end; ++i) {
+            const int p = pages[i];
+            const double width = theForm.getWidth(p) / kTwipsPerPoint;
+            const double height = theForm.getHeight(p) / kTwipsPerPoint;
+            writer.beginPage(width, height);
+            if (const auto scan = scans[i - start].get())
+                writer.image(*scan, 0, 0, width, height);
+            PageText text{writer, fonts};
+            mapToAllField(theForm.store(p), nullptr, exportField, nullptr, &text);
+        }
     }
-    if (pages == 0)
-        return kNothingToExport;
     const std::vector<std::uint8_t> bytes = writer.finish(theForm.getTitle(0, 1));
     platform::SafeFile file;
     if (!file.open(path) || !file.write(bytes.data(), bytes.size()) || !file.commit())

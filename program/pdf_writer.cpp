@@ -9,9 +9,12 @@
 
 namespace {
 
-// Pictures compress well enough at this level and still fast; the small
-// streams (page contents, fonts) are worth the best level.
-constexpr int kImageLevel = 6;
+// Scans compress well enough at this level and still fast (grain defeats
+// the higher ones); the small streams (page contents, fonts) are worth the
+// best level.
+constexpr int kImageLevel = 4;
+constexpr int kTrialLevel = 1;
+constexpr int kTrialRows = 128;
 constexpr int kSmallLevel = 9;
 
 // PNG filter "Up": every byte minus the one above it.
@@ -110,7 +113,43 @@ std::string colorSpace(const PdfImage& image) {
            ">]";
 }
 
+// Whether the predictor pays: a band from the middle of the picture
+// compressed both ways. Drawn pictures gain much from it; the grain of a
+// scan makes differences of neighbours cost more than the pixels.
+bool predictorPays(const PdfImage& image) {
+    const auto stride = static_cast<std::size_t>(image.rowBytes());
+    const int rows = std::min(image.height, kTrialRows);
+    PdfImage band = image;
+    const std::size_t first = stride * static_cast<std::size_t>((image.height - rows) / 2);
+    band.height = rows;
+    band.rows.assign(image.rows.begin() + static_cast<std::ptrdiff_t>(first),
+                     image.rows.begin() + static_cast<std::ptrdiff_t>(first + stride * rows));
+    const std::vector<std::uint8_t> predicted = predictUp(band);
+    return deflateBytes(predicted.data(), predicted.size(), kTrialLevel).size() <
+           deflateBytes(band.rows.data(), band.rows.size(), kTrialLevel).size();
+}
+
 } // namespace
+
+PreparedImage prepareImage(const PdfImage& image) {
+    PreparedImage prepared;
+    prepared.dictionary = "/Type /XObject /Subtype /Image /Width " + std::to_string(image.width) +
+                          " /Height " + std::to_string(image.height) + " /ColorSpace " +
+                          colorSpace(image) + " /BitsPerComponent " +
+                          std::to_string(image.bitsPerComponent) + " /Filter /FlateDecode";
+    const bool predictable =
+        image.bitsPerComponent == 8 && image.colors != PdfImage::Colors::Indexed;
+    if (predictable && predictorPays(image)) {
+        prepared.dictionary += " /DecodeParms << /Predictor 15 /Colors " +
+                               std::to_string(componentsOf(image.colors)) + " /Columns " +
+                               std::to_string(image.width) + " >>";
+        const std::vector<std::uint8_t> rows = predictUp(image);
+        prepared.data = deflateBytes(rows.data(), rows.size(), kImageLevel);
+    } else {
+        prepared.data = deflateBytes(image.rows.data(), image.rows.size(), kImageLevel);
+    }
+    return prepared;
+}
 
 int PdfImage::rowBytes() const {
     return (width * bitsPerComponent * componentsOf(colors) + 7) / 8;
@@ -193,25 +232,10 @@ void PdfWriter::beginPage(double width, double height) {
     pages_.push_back({width, height, {}, {}, {}});
 }
 
-void PdfWriter::image(const PdfImage& image, double x, double y, double width, double height) {
+void PdfWriter::image(const PreparedImage& image, double x, double y, double width, double height) {
     Page& page = pages_.back();
     const int object = newObject();
-    const bool predict = image.bitsPerComponent == 8 && image.colors != PdfImage::Colors::Indexed;
-    std::string dictionary =
-        "/Type /XObject /Subtype /Image /Width " + std::to_string(image.width) + " /Height " +
-        std::to_string(image.height) + " /ColorSpace " + colorSpace(image) + " /BitsPerComponent " +
-        std::to_string(image.bitsPerComponent) + " /Filter /FlateDecode";
-    std::vector<std::uint8_t> data;
-    if (predict) {
-        dictionary += " /DecodeParms << /Predictor 15 /Colors " +
-                      std::to_string(componentsOf(image.colors)) + " /Columns " +
-                      std::to_string(image.width) + " >>";
-        const std::vector<std::uint8_t> rows = predictUp(image);
-        data = deflateBytes(rows.data(), rows.size(), kImageLevel);
-    } else {
-        data = deflateBytes(image.rows.data(), image.rows.size(), kImageLevel);
-    }
-    stream(object, dictionary, data);
+    stream(object, image.dictionary, image.data);
     page.images.push_back(object);
     page.content += "q " + number(width) + " 0 0 " + number(height) + " " + number(x) + " " +
                     number(page.height - y - height) + " cm /Im" + std::to_string(object) +

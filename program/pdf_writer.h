@@ -37,6 +37,14 @@ struct PdfFont {
     bool italic = false;
 };
 
+// A picture compressed for the file, ready to be written. Making it is the
+// costly part; pictures can be made on several threads at once.
+struct PreparedImage {
+    std::string dictionary; // the stream's entries but its length
+    std::vector<std::uint8_t> data;
+};
+PreparedImage prepareImage(const PdfImage& image);
+
 class PdfWriter {
 public:
     // The font's number for text(); each font is embedded once.
@@ -46,7 +54,7 @@ public:
     void beginPage(double width, double height);
     // Draws `image` over the rectangle (x, y, width, height), in points
     // from the page's top-left corner.
-    void image(const PdfImage& image, double x, double y, double width, double height);
+    void image(const PreparedImage& image, double x, double y, double width, double height);
     // Sets `text` (Windows-1252) in font `font` of `size` points and colour
     // `rgb` (0xRRGGBB), its first character's origin at (x, baseline)
     // points from the page's top-left corner.
