@@ -30,6 +30,7 @@ constexpr unsigned short kExportTitle = 118;
 constexpr unsigned short kPdfFilter = 119;
 constexpr unsigned short kNothingToExport = 124;
 constexpr double kTwipsPerPoint = 20;
+constexpr const char* kFallbackFace = "Liberation Sans";
 
 // The tables a TrueType font program needs to draw its glyphs in a viewer.
 constexpr const char* kFontTables[] = {"OS/2", "cmap", "cvt ", "fpgm", "glyf", "head", "hhea",
@@ -117,7 +118,16 @@ public:
         const QString key = raw.familyName() + QLatin1Char('/') + raw.styleName();
         if (const auto known = numbers_.find(key); known != numbers_.end())
             return known->second;
-        const auto embeddable = embeddableFont(font);
+        auto embeddable = embeddableFont(font);
+        if (!embeddable) {
+            // A face without TrueType outlines: its texts in a face that
+            // has them, rather than not at all.
+            QFont fallback(QString::fromLatin1(kFallbackFace));
+            fallback.setPixelSize(font.pixelSize());
+            fallback.setWeight(font.weight());
+            fallback.setItalic(font.italic());
+            embeddable = embeddableFont(fallback);
+        }
         const int number = embeddable ? writer_.addFont(*embeddable) : -1;
         numbers_.emplace(key, number);
         return number;
