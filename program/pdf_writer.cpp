@@ -1,5 +1,7 @@
 #include "pdf_writer.h"
 
+#include "ccitt_g4.h"
+
 #include <libdeflate.h>
 
 #include <algorithm>
@@ -9,13 +11,13 @@
 
 namespace {
 
-// Scans compress well enough at this level and still fast (grain defeats
-// the higher ones); the small streams (page contents, fonts) are worth the
-// best level.
-constexpr int kImageLevel = 4;
+// Scans compress well enough at the fastest level (the grain of a scan
+// leaves the higher ones little to gain); the small streams (page
+// contents, fonts) are worth a higher one.
+constexpr int kImageLevel = 1;
 constexpr int kTrialLevel = 1;
 constexpr int kTrialRows = 128;
-constexpr int kSmallLevel = 9;
+constexpr int kSmallLevel = 6;
 
 // PNG filter "Up": every byte minus the one above it.
 constexpr std::uint8_t kFilterUp = 2;
@@ -129,10 +131,41 @@ bool predictorPays(const PdfImage& image) {
            deflateBytes(band.rows.data(), band.rows.size(), kTrialLevel).size();
 }
 
+// The bit of black pixels of a black-and-white picture; -1 for any other.
+int blackBit(const PdfImage& image) {
+    if (image.bitsPerComponent != 1)
+        return -1;
+    if (image.colors == PdfImage::Colors::Gray)
+        return 0;
+    if (image.colors != PdfImage::Colors::Indexed || image.palette.size() != 6)
+        return -1;
+    const auto is = [&image](int entry, std::uint8_t level) {
+        return std::all_of(image.palette.begin() + entry * 3, image.palette.begin() + entry * 3 + 3,
+                           [level](std::uint8_t c) { return c == level; });
+    };
+    if (is(0, 0) && is(1, 255))
+        return 0;
+    if (is(0, 255) && is(1, 0))
+        return 1;
+    return -1;
+}
+
 } // namespace
 
 PreparedImage prepareImage(const PdfImage& image) {
     PreparedImage prepared;
+    if (const int black = blackBit(image); black >= 0) {
+        prepared.dictionary = "/Type /XObject /Subtype /Image /Width " +
+                              std::to_string(image.width) + " /Height " +
+                              std::to_string(image.height) +
+                              " /ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /CCITTFaxDecode"
+                              " /DecodeParms << /K -1 /Columns " +
+                              std::to_string(image.width) + " /Rows " +
+                              std::to_string(image.height) + " /BlackIs1 false >>";
+        prepared.data =
+            ccittG4(image.rows.data(), image.rowBytes(), image.width, image.height, black);
+        return prepared;
+    }
     prepared.dictionary = "/Type /XObject /Subtype /Image /Width " + std::to_string(image.width) +
                           " /Height " + std::to_string(image.height) + " /ColorSpace " +
                           colorSpace(image) + " /BitsPerComponent " +

@@ -291,6 +291,53 @@ TEST_F(PrintExtrasTest, ExportedPdfHasSelectableTextWhereThePrintPutsIt) {
     EXPECT_EQ(images[0][12], "150");
 }
 
+TEST_F(PrintExtrasTest, ExportCodesBlackAndWhiteScansAsCcittGroup4WithoutLoss) {
+    // Both colour tables a black-and-white BMP can have.
+    const QString white = out("bw.bmp");
+    runTool("convert", {"-size",
+                        "1240x1754",
+                        "xc:white",
+                        "-fill",
+                        "black",
+                        "-draw",
+                        "rectangle 100,100 600,160",
+                        "-draw",
+                        "circle 620,877 620,1400",
+                        "-pointsize",
+                        "60",
+                        "-annotate",
+                        "+150+1600",
+                        "Schwarz auf Weiss",
+                        "-monochrome",
+                        "-compress",
+                        "none",
+                        "-units",
+                        "PixelsPerInch",
+                        "-density",
+                        "150",
+                        "BMP3:" + white});
+    const QString inverted = out("bw-negated.bmp");
+    runTool("convert", {white, "-negate", "-monochrome", "BMP3:" + inverted});
+    for (const QString& scanFile : {white, inverted}) {
+        SCOPED_TRACE(scanFile.toStdString());
+        Image* scan = loadScan(scanFile.toStdString());
+        ASSERT_NE(scan, nullptr);
+        theForm.page(0).setImage(scan);
+        ASSERT_EQ(writeFormPdf(form.file("bw.pdf")), 0);
+        theForm.page(0).setImage(nullptr);
+
+        const auto images = toolRows("pdfimages", {"-list", out("bw.pdf")});
+        ASSERT_EQ(images.size(), 1u);
+        EXPECT_EQ(images[0][7], "1");
+        EXPECT_EQ(images[0][8], "ccitt");
+        runTool("pdfimages", {"-png", out("bw.pdf"), out("bw-back")});
+        const QString difference =
+            runTool("sh", {"-c", "compare -metric AE '" + scanFile + "' '" +
+                                     out("bw-back-000.png") + "' null: 2>&1"});
+        EXPECT_EQ(difference.trimmed(), "0");
+    }
+}
+
 TEST_F(PrintExtrasTest, ExportTellsWhenThereIsNothingAndOffersTheDataFilesName) {
     EXPECT_EQ(writeFormPdf(form.file("empty.pdf")), 124);
     EXPECT_FALSE(QFileInfo::exists(out("empty.pdf")));
