@@ -43,21 +43,28 @@ std::string scanPath(int page, const char* extension) {
 }
 
 // Page `page` as a scanner gives it: a grey BMP with a table of greys, and
-// the same pixels as a grey PNG.
+// the same pixels as a grey PNG. The first page is drawn; the others are
+// it moved by a few pixels, as the next sheets come out of the scanner.
 bool makeScan(int page) {
-    std::string draw = "convert -size 2480x3508 xc:white -fill none -stroke black -strokewidth 3";
-    for (int box = 0; box < kFieldsPerPage; ++box) {
-        const int top = 300 + box * 155 + page * 3;
-        draw += " -draw \"rectangle 200," + std::to_string(top) + " 2280," +
-                std::to_string(top + 120) + "\"";
+    std::string draw;
+    if (page == 0) {
+        draw = "convert -size 2480x3508 xc:white -fill none -stroke black -strokewidth 3";
+        for (int box = 0; box < kFieldsPerPage; ++box) {
+            const int top = 300 + box * 155;
+            draw += " -draw \"rectangle 200," + std::to_string(top) + " 2280," +
+                    std::to_string(top + 120) + "\"";
+        }
+        draw += " -stroke none -fill black -pointsize 36";
+        for (int line = 0; line < kFieldsPerPage; ++line)
+            draw += " -annotate +220+" + std::to_string(340 + line * 155) + " \"Feld " +
+                    std::to_string(line + 1) + ": Name, Anschrift, Steuernummer\"";
+        draw += " -blur 0x0.8 -attenuate 0.08 +noise Gaussian";
+    } else {
+        draw = "convert " + scanPath(0, ".bmp") + " -roll +" + std::to_string(page * 3) + "+" +
+               std::to_string(page * 5);
     }
-    draw += " -stroke none -fill black -pointsize 36";
-    for (int line = 0; line < kFieldsPerPage; ++line)
-        draw += " -annotate +220+" + std::to_string(340 + line * 155 + page * 3) +
-                " \"Feld " + std::to_string(line + 1) + " der Seite " + std::to_string(page + 1) +
-                ": Name, Anschrift, Steuernummer\"";
-    draw += " -blur 0x0.8 -attenuate 0.08 +noise Gaussian -colorspace Gray -type Palette"
-            " -compress none -units PixelsPerInch -density 300 BMP3:" +
+    draw += " -colorspace Gray -type Palette -compress none -units PixelsPerInch -density 300"
+            " BMP3:" +
             scanPath(page, ".bmp") + " 2>/dev/null";
     const std::string png = "convert " + scanPath(page, ".bmp") + " -type Grayscale -depth 8 " +
                             scanPath(page, ".png") + " 2>/dev/null";
@@ -99,7 +106,9 @@ bool makeForm() {
             textFieldBuild(field, {1100, top, 10000, static_cast<std::int16_t>(top + 400)}, font,
                            0);
             const std::string text = "Eingetragen " + std::to_string(f + 1) + " auf Seite " +
-                                     std::to_string(p + 1) + ", Stra\xDF" "e 12";
+                                     std::to_string(p + 1) +
+                                     ", Stra\xDF"
+                                     "e 12";
             textFieldSetText(asTextField(field), text.c_str());
             putField(theForm.store(p), nullptr, field, 1);
         }
