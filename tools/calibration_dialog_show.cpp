@@ -17,8 +17,11 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const PrintedSheet sheet{"Laserdrucker im B\xFCro", 210 * kTwipsPerMm, 297 * kTwipsPerMm};
-    const char* const measured[kMarkCount][2] = {
-        {"2,60", "2,55"}, {"18,58", "2,55"}, {"10,63", "14,90"}, {"2,60", "27,24"}, {"18,59", "27,25"}};
+    const char* const measured[kMarkCount][2] = {{"2,60", "2,55"},
+                                                 {"18,58", "2,55"},
+                                                 {"10,63", "14,90"},
+                                                 {"2,60", "27,24"},
+                                                 {"18,59", "27,25"}};
     QTimer::singleShot(0, [&measured] {
         QWidget* dialog = QApplication::activeModalWidget();
         auto* controls = dialog ? dialog->findChild<platform::DialogControls*>() : nullptr;
