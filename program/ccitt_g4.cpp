@@ -67,18 +67,17 @@ public:
         }
     }
     void run(int length, bool black) {
-        while (length >= 2560) {
+        const std::string_view* makeUp = black ? kBlackMakeUp : kWhiteMakeUp;
+        const std::string_view* terminating = black ? kBlackTerminating : kWhiteTerminating;
+        int rest = length;
+        for (; rest >= 2560; rest -= 2560)
             put(kExtendedMakeUp[12]);
-            length -= 2560;
-        }
-        if (length >= 1792) {
-            put(kExtendedMakeUp[(length - 1792) / 64]);
-            length %= 64;
-        } else if (length >= 64) {
-            put((black ? kBlackMakeUp : kWhiteMakeUp)[length / 64 - 1]);
-            length %= 64;
-        }
-        put((black ? kBlackTerminating : kWhiteTerminating)[length]);
+        const int sixtyFours = rest / 64;
+        if (sixtyFours >= 28) // 1792 and more
+            put(kExtendedMakeUp[sixtyFours - 28]);
+        else if (sixtyFours > 0)
+            put(makeUp[sixtyFours - 1]);
+        put(terminating[rest % 64]);
     }
     std::vector<std::uint8_t> finish() {
         if (bits_ > 0)
