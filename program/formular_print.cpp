@@ -5,31 +5,12 @@
 // corrected by its stored deviation.
 #include <algorithm>
 
-#include "field_print.h"
 #include "fieldsto.h"
 #include "formular.h"
 #include "formular_print.h"
 #include "print_job.h"
 #include "print_rules.h"
 #include "util.h"
-
-namespace {
-
-// The mapToAllField callback: draws one text field's lines.
-int printField(Field* field, QWidget*, void* param) {
-    if (printAbort)
-        return -1;
-    if (fieldGetType(field) != textFieldType)
-        return -1;
-    auto& dc = *static_cast<PrinterDC*>(param);
-    const Rect rect = fieldGetRect(field);
-    const PaperPoint at = correctedPlace(dc, rect.left, rect.top);
-    drawFieldText(dc.painter, *static_cast<TextField*>(field), at.x, static_cast<int>(at.y),
-                  [&dc] { ABORTPROC(&dc, 0); });
-    return 0;
-}
-
-} // namespace
 
 void Formular::print(QWidget* hwnd, std::vector<std::uint8_t> devNames, int copies, int from,
                      int to) {
@@ -58,7 +39,7 @@ void Formular::print(QWidget* hwnd, std::vector<std::uint8_t> devNames, int copi
             bool allFields = true;
             if (!job.document(getTitle(p, 0), [&] {
                     allFields =
-                        mapToAllField(stores[p], nullptr, printField, nullptr, &job.dc()) == 0;
+                        mapToAllField(stores[p], nullptr, printTextField, nullptr, &job.dc()) == 0;
                 })) {
                 stopped = true;
                 break;

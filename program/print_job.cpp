@@ -9,6 +9,8 @@
 #include "devnames.h"
 #include "dialog_builder.h"
 #include "dialog_resource.h"
+#include "field.h"
+#include "field_print.h"
 #include "formular_print.h"
 #include "print_dialog_record.h"
 #include "print_rules.h"
@@ -241,6 +243,17 @@ PaperPoint correctedPlace(const PrinterDC& dc, int left, int top) {
     const PaperPoint at =
         dc.correction.place({static_cast<double>(left), static_cast<double>(top)});
     return {std::round(at.x), std::round(at.y)};
+}
+
+int printTextField(Field* field, QWidget*, void* param) {
+    if (printAbort || fieldGetType(field) != textFieldType)
+        return -1;
+    auto& dc = *static_cast<PrinterDC*>(param);
+    const Rect rect = fieldGetRect(field);
+    const PaperPoint at = correctedPlace(dc, rect.left, rect.top);
+    drawFieldText(dc.painter, *static_cast<TextField*>(field), at.x, static_cast<int>(at.y),
+                  [&dc] { ABORTPROC(&dc, 0); });
+    return 0;
 }
 
 PrintJob::PrintJob(QWidget* owner, std::unique_ptr<PrinterDC> dc)

@@ -20,6 +20,8 @@
 #include "devmode.h"
 #include "twips_mapping.h"
 
+struct Field;
+
 // The printer's device context: the printer, the painter of the document
 // that is being drawn, the twips mapping and the printable area.
 struct PrinterDC {
@@ -56,6 +58,12 @@ PrinterCorrection storedCorrection(const std::string& device);
 // the printer of `dc` puts it there: in whole twips, since a fiftieth of a
 // millimetre is below any printer's step.
 PaperPoint correctedPlace(const PrinterDC& dc, int left, int top);
+
+// The mapToAllField callback of the jobs that print a page's fields
+// (`param` is the PrinterDC): draws one text field's lines at its place
+// corrected for the printer. -1, ending the page, once the job was
+// cancelled or for a field that is no text field.
+int printTextField(Field* field, QWidget* window, void* param);
 
 // A running job on `dc`: from its start the owner is disabled, the
 // print-cancel box is shown and drawing is limited to the printable area;

@@ -44,19 +44,6 @@ QImage atResolution(const QImage& picture, double dpi, int width, int height) {
     return picture.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-int proofField(Field* field, QWidget*, void* param) {
-    if (printAbort)
-        return -1;
-    if (fieldGetType(field) != textFieldType)
-        return 0;
-    auto& dc = *static_cast<PrinterDC*>(param);
-    const Rect rect = fieldGetRect(field);
-    const PaperPoint at = correctedPlace(dc, rect.left, rect.top);
-    drawFieldText(dc.painter, *static_cast<TextField*>(field), at.x, static_cast<int>(at.y),
-                  [&dc] { ABORTPROC(&dc, 0); });
-    return 0;
-}
-
 void drawProofPage(PrinterDC& dc, int page) {
     QPainter& painter = dc.painter;
     const int width = theForm.getWidth(page);
@@ -86,7 +73,7 @@ void drawProofPage(PrinterDC& dc, int page) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(printable).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2));
     painter.restore();
-    mapToAllField(theForm.store(page), nullptr, proofField, nullptr, &dc);
+    mapToAllField(theForm.store(page), nullptr, printTextField, nullptr, &dc);
 }
 
 } // namespace
