@@ -1,6 +1,7 @@
 // The filled form as PDF: a ten-page form of 8-bit grey A4 scans at 300 dpi
 // (2480 x 3508 pixels, ruled boxes, printed lines and scanner grain) with
-// 20 fields a page.
+// 20 fields a page; the scanner grain comes from a fixed seed, so that the
+// figures of two runs compare.
 //   ExportPdf       writing the PDF of the form (targets: at least as fast
 //                   as the peer, the file at most 1.1 x the peer's)
 //   PeerImg2pdf     img2pdf of the same ten scans as PNG into one PDF
@@ -48,7 +49,7 @@ std::string scanPath(int page, const char* extension) {
 bool makeScan(int page) {
     std::string draw;
     if (page == 0) {
-        draw = "convert -size 2480x3508 xc:white -fill none -stroke black -strokewidth 3";
+        draw = "convert -seed 1 -size 2480x3508 xc:white -fill none -stroke black -strokewidth 3";
         for (int box = 0; box < kFieldsPerPage; ++box) {
             const int top = 300 + box * 155;
             draw += " -draw \"rectangle 200," + std::to_string(top) + " 2280," +
