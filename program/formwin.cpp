@@ -32,6 +32,7 @@
 #include "help_topics.h"
 #include "menu_commands.h"
 #include "menu_resource.h"
+#include "print_commands.h"
 #include "program_icon.h"
 #include "qt_text.h"
 #include "settings.h"
@@ -190,6 +191,9 @@ void FormWindow::buildMenus() {
             gridMenu = menu;
             break;
         default:
+            // "&Datei" begins with the popup "&Formulare".
+            if (!popup.items.empty() && popup.items.front().kind == MenuItem::Kind::Popup)
+                fileMenu = menu;
             break;
         }
         for (const MenuItem& item : popup.items) {
@@ -218,7 +222,7 @@ void FormWindow::buildMenus() {
     }
     connect(menuBar(), &QMenuBar::hovered, this,
             [](QAction* action) { helpEnterMenuByHandle(action->menu()); });
-    for (QMenu* menu : {editMenu, formsMenu, gridMenu})
+    for (QMenu* menu : {fileMenu, editMenu, formsMenu, gridMenu})
         if (menu)
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { enableMenu(menu); });
 
@@ -240,6 +244,9 @@ void FormWindow::buildMenus() {
 }
 
 bool FormWindow::commandEnabled(int command) const {
+    // The print extras know when they can work.
+    if (const std::optional<bool> enabled = printCommandEnabled(command))
+        return *enabled;
     return menuItemEnabled(command, menuState());
 }
 
@@ -358,7 +365,18 @@ void FormWindow::command(int command) {
         break;
     }
     default:
-        notThereYet();
+        // Calibrating a printer, the proof print and the PDF export.
+        storeEditedText();
+        if (!runPrintCommand(this, command)) {
+            notThereYet();
+            break;
+        }
+        if (theForm.flags & Formular::printerSetupChanged)
+            noteMark(*this, MarkEvent::PrinterSetupChanged);
+        if (std::exchange(closeAfterPrint, false)) {
+            close();
+            return;
+        }
         break;
     }
     focusCurrentField();

@@ -118,6 +118,7 @@ private:
     QScrollBar* hBar = nullptr;
     QScrollBar* vBar = nullptr;
     WindowMetrics metrics;
+    QMenu* fileMenu = nullptr;
     QMenu* editMenu = nullptr;
     QMenu* formsMenu = nullptr;
     QMenu* gridMenu = nullptr;

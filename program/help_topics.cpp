@@ -16,6 +16,9 @@ const HelpRow menuHelpTable[] = {
     {8, 40},   // "Schrift&art ..."
     {5, 29},   // "&Beenden"
     {6, 26},   // "Dr&ucken ..."
+    {15, 60},  // "Drucker &kalibrieren ..."
+    {16, 61},  // "Probe&druck ..."
+    {17, 62},  // "Als PDF &exportieren ..."
     {21, 34},  // "&Rückgängig"
     {22, 35},  // "&Ausschneiden"
     {23, 36},  // "&Kopieren"
@@ -53,6 +56,10 @@ const HelpRow dialogHelpTable[] = {
     {8, 49},    // font dialog
     {6, 50},    // print dialog
     {106, 51},  // printer setup dialog
+    {15, 50},   // print dialog, choosing the printer to calibrate
+    {16, 50},   // print dialog of the proof print
+    {17, 62},   // file dialog of the PDF export
+    {115, 63},  // calibration dialog
     {0, 0},
 };
 

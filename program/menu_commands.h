@@ -13,6 +13,9 @@ enum MenuCommand : int {
     kCmdFormChange = 7,
     kCmdFont = 8,
     kCmdDirectories = 10,
+    kCmdCalibrate = 15,  // "Drucker &kalibrieren ..."
+    kCmdProofPrint = 16, // "Probe&druck ..."
+    kCmdExportPdf = 17,  // "Als PDF &exportieren ..."
     kCmdDataNew = 11,
     kCmdDataOpen = 12,
     kCmdDataSave = 13,

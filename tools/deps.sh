@@ -7,6 +7,8 @@ packages=(
     # build
     build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
     qt6-base-dev qt6-tools-dev qt6-translations-l10n libgl-dev
+    # the PDF export compresses the scans with it
+    libdeflate-dev
     # the help: qhelpgenerator, and the SQLite driver the help engine reads with
     qt6-documentation-tools libqt6sql6-sqlite
     # the icon's pictures, drawn from its SVG
@@ -18,7 +20,7 @@ packages=(
     # tools/make-about-screenshot.sh, tools/make-dirdlg-screenshot.sh)
     x11-utils xdotool openbox
     # real-world inputs and peers used by the tests
-    imagemagick netpbm jlha-utils lhasa p7zip-full libarchive-tools poppler-utils
+    imagemagick netpbm jlha-utils lhasa p7zip-full libarchive-tools poppler-utils img2pdf
     # the desktop menu entries and the distribution's Write document, checked
     desktop-file-utils libwps-tools
     # a private print spooler with a PDF queue for the print test

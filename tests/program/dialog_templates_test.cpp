@@ -26,7 +26,7 @@ TEST(ProgramDialogs, TheResourceHoldsEveryTemplate) {
     for (const auto& dialog : programDialogs().dialogs)
         names.push_back(dialog.name);
     EXPECT_EQ(names, (std::vector<std::string>{"METER", "printDlgBox", "BitmapLoad",
-                                               "Verzeichnisse", "DirSearch"}));
+                                               "Verzeichnisse", "DirSearch", "Kalibrieren"}));
     for (const auto& dialog : programDialogs().dialogs) {
         SCOPED_TRACE(dialog.name);
         EXPECT_EQ(dialog.style, (platform::DialogStyle{true, true, true}));

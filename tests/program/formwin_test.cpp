@@ -10,8 +10,12 @@
 #include "formpar.h"
 #include "formular.h"
 #include "formwin.h"
+#include "help_topics.h"
+#include "print_commands.h"
+#include "scripted_dialogs.h"
 #include "scripted_messages.h"
 #include "temp_dir.h"
+#include "text_fields.h"
 
 namespace {
 
@@ -131,6 +135,29 @@ TEST_F(MainWindow, FieldCommandsAreGrayedWithoutACurrentField) {
         EXPECT_TRUE(w.commandEnabled(command)) << command;
     EXPECT_FALSE(w.commandEnabled(3)); // no file name yet
     EXPECT_FALSE(w.commandEnabled(7));
+}
+
+TEST_F(MainWindow, PdfExportIsGrayedWithoutFieldsAndOffersTheDataFilesName) {
+    FormWindow& w = open();
+    EXPECT_FALSE(w.commandEnabled(kCmdExportPdf));
+    EXPECT_FALSE(w.commandEnabled(kCmdProofPrint));
+    putField(theForm.store(0), nullptr, makeTextField(fieldRectAt(1440, 1440), "Meier"), 1);
+    EXPECT_TRUE(w.commandEnabled(kCmdExportPdf));
+    EXPECT_TRUE(w.commandEnabled(kCmdProofPrint));
+
+    theForm.setDname(dir.file("meier.dat"));
+    platform::ScriptedDialogs dialogs;
+    dialogs.choosePath(dir.file("meier.pdf"));
+    w.command(kCmdExportPdf);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.last().kind, platform::DialogKind::Save);
+    EXPECT_EQ(dialogs.last().file.file, "meier.pdf");
+    EXPECT_EQ(dialogs.last().file.initialDir, dir.path().string());
+    EXPECT_EQ(dialogs.last().file.title, "Als PDF exportieren");
+    EXPECT_EQ(helpContext, kCmdExportPdf);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("meier.pdf")));
+    EXPECT_TRUE(boxes.shown().empty());
+    resetFieldStore(theForm.store(0));
 }
 
 TEST(FormTitle, FullAndShortForms) {

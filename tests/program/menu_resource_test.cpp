@@ -32,7 +32,7 @@ TEST(MenuResource, TheMenuBarOfTheMainWindow) {
     EXPECT_EQ(bar[0].text, "&Datei");
     EXPECT_EQ(bar[1].text, "&Bearbeiten");
     EXPECT_EQ(bar[2].text, "&Hilfe");
-    EXPECT_EQ(kinds(bar[0].items), "PP-cc-c");
+    EXPECT_EQ(kinds(bar[0].items), "PP-ccccc-c");
     EXPECT_EQ(kinds(bar[1].items), "c-cccc-cc-cc-P");
     EXPECT_EQ(kinds(bar[2].items), "c-cc-c");
     // The grid popup sits at position 13 of the edit menu, separators counted.
@@ -53,6 +53,9 @@ TEST(MenuResource, TheMenuBarOfTheMainWindow) {
         {13, "&Speichern"},
         {14, "Speichern &unter..."},
         {6, "Dr&ucken ..."},
+        {15, "Drucker &kalibrieren ..."},
+        {16, "Probe&druck ..."},
+        {17, "Als PDF &exportieren ..."},
         {10, "&Verzeichnisse ..."},
         {5, "&Beenden"},
         {21, "&R\xfc"
