@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bytes_le.h"
+
 namespace platform {
 namespace {
 
@@ -10,8 +12,8 @@ class Writer {
 public:
     explicit Writer(std::array<std::uint8_t, kDevModeSize>& out) : out_(out) {}
     void word(std::uint16_t v) {
-        out_[at_++] = static_cast<std::uint8_t>(v);
-        out_[at_++] = static_cast<std::uint8_t>(v >> 8);
+        storeLe16(out_.data() + at_, v);
+        at_ += 2;
     }
     void dword(std::uint32_t v) {
         word(static_cast<std::uint16_t>(v));
@@ -28,7 +30,7 @@ class Reader {
 public:
     explicit Reader(std::span<const std::uint8_t, kDevModeSize> in) : in_(in) {}
     std::uint16_t word() {
-        const auto v = static_cast<std::uint16_t>(in_[at_] | (in_[at_ + 1] << 8));
+        const std::uint16_t v = loadLe16(in_.data() + at_);
         at_ += 2;
         return v;
     }

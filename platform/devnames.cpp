@@ -1,13 +1,14 @@
 #include "devnames.h"
 
+#include "bytes_le.h"
+
 namespace platform {
 
 std::vector<std::uint8_t> makeDevNames(std::string_view driver, std::string_view device,
                                        std::string_view port, bool isDefault) {
     std::vector<std::uint8_t> block(8, 0);
     auto putWord = [&](std::size_t at, std::size_t value) {
-        block[at] = static_cast<std::uint8_t>(value & 0xFF);
-        block[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+        storeLe16(block.data() + at, static_cast<std::uint16_t>(value));
     };
     std::size_t at = 0;
     for (std::string_view name : {driver, device, port}) {
@@ -25,7 +26,7 @@ std::optional<std::string> devNamesString(std::span<const std::uint8_t> block,
     const std::size_t word = static_cast<std::size_t>(field) * 2;
     if (block.size() < word + 2)
         return std::nullopt;
-    const std::size_t offset = block[word] | (block[word + 1] << 8);
+    const std::size_t offset = loadLe16(block.data() + word);
     if (offset >= block.size())
         return std::nullopt;
     std::string name;

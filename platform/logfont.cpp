@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bytes_le.h"
+
 namespace platform {
 
 std::string_view LogFont::faceName() const {
@@ -22,13 +24,12 @@ void LogFont::setFaceName(std::string_view name) {
 namespace {
 
 void put16(std::uint8_t*& out, std::int16_t v) {
-    const auto u = static_cast<std::uint16_t>(v);
-    *out++ = static_cast<std::uint8_t>(u & 0xFF);
-    *out++ = static_cast<std::uint8_t>(u >> 8);
+    storeLe16(out, static_cast<std::uint16_t>(v));
+    out += 2;
 }
 
 std::int16_t get16(const std::uint8_t*& in) {
-    const auto u = static_cast<std::uint16_t>(in[0] | in[1] << 8);
+    const std::uint16_t u = loadLe16(in);
     in += 2;
     return static_cast<std::int16_t>(u);
 }

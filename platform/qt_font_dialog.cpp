@@ -16,6 +16,7 @@
 
 #include "dialog_seam.h"
 #include "font_choice.h"
+#include "qt_color.h"
 #include "qt_font.h"
 #include "qt_text.h"
 
@@ -26,11 +27,6 @@ constexpr int kDefaultResolution = 96;
 constexpr int kFamilyRole = Qt::UserRole; // the family Qt draws a listed face with
 constexpr int kStyleRole = Qt::UserRole;
 constexpr int kColorRole = Qt::UserRole;
-
-QColor qColorOf(ColorRef color) {
-    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                  static_cast<int>((color >> 16) & 0xFF));
-}
 
 QIcon swatch(ColorRef color) {
     QPixmap pixmap(24, 12);

@@ -8,6 +8,7 @@
 #include "field_tabs.h"
 #include "fieldwin.h"
 #include "print_rules.h"
+#include "qt_color.h"
 #include "qt_font.h"
 #include "qt_text.h"
 
@@ -16,7 +17,7 @@ FieldTextLayout layoutFieldText(const TextField& field, double left, int top,
     platform::LogFont logFont = textFieldGetLogFont(&field);
     const platform::ColorRef color = textFieldGetColor(&field);
     FieldTextLayout layout;
-    layout.color = QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    layout.color = platform::qColorOf(color);
     const std::string_view text = field.text ? field.text : "";
 
     // The font description is in points; the layout is in twips.

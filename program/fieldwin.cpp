@@ -17,6 +17,7 @@
 #include "field_tabs.h"
 #include "fieldsto.h"
 #include "form_events.h"
+#include "qt_color.h"
 #include "qt_font.h"
 #include "qt_text.h"
 #include "twips_painter.h"
@@ -360,7 +361,7 @@ QPointer<EditTextField> editWnd;
 void showFieldLook(EditTextField& edit, TextField& field) {
     QPalette colours = edit.control->palette();
     const platform::ColorRef c = textFieldGetColor(&field);
-    colours.setColor(QPalette::Text, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    colours.setColor(QPalette::Text, platform::qColorOf(c));
     colours.setColor(QPalette::Base, Qt::white);
     edit.control->setPalette(colours);
     QWidget* pageArea = edit.parentWidget();
@@ -598,7 +599,7 @@ void textFieldPrint(TextField* field, QPainter& painter) {
     if (!field || !field->text)
         return;
     const platform::ColorRef c = field->color;
-    painter.setPen(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    painter.setPen(platform::qColorOf(c));
     const QFontMetrics metrics(painter.font());
     const int lineHeight = platform::textMetricHeight(metrics);
     const double tabs =
