@@ -3,22 +3,36 @@
 // copies of the same file: `cp` followed by `sync`, and `cat FILE >
 // /dev/null`. The files lie in $ZV_BENCH_DIR, else the working directory, so
 // that they are on a real disk rather than in memory.
+//
+// Opening the form is judged in one run against its parts: the whole read
+// (BM_ReadForm) at most twice its records (BM_ReadRecords) and the
+// adaptation of its ten pages (BM_AdaptPages) together, and the way from the
+// command line to the first painted page (BM_OpenToFirstPaint/scans) at
+// most 1.5 times the same way for the form without images
+// (BM_OpenToFirstPaint/empty) plus the whole read.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
 
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
 
+#include "bytes_le.h"
 #include "fieldsto.h"
 #include "formular.h"
+#include "formwin.h"
 #include "image.h"
+#include "image_memory.h"
+#include "imageview.h"
 #include "meter.h"
+#include "progress.h"
 #include "rawfile.h"
 #include "scripted_messages.h"
 
@@ -30,6 +44,7 @@ constexpr int kHeight = 3508;
 struct Setting {
     std::filesystem::path dir;
     std::string form;
+    std::string emptyForm; // the same ten pages without images
     std::int64_t size = 0;
     std::int64_t recordsAt = 0;
     QWidget* pageArea = nullptr;
@@ -44,7 +59,7 @@ Setting& setting() {
 std::unique_ptr<Image> scan(int seed) {
     const int stride = dibStride(kWidth, 8);
     const std::uint32_t size = 40 + 4 * 256 + static_cast<std::uint32_t>(stride) * kHeight;
-    std::unique_ptr<std::uint8_t[]> dib(new std::uint8_t[size]);
+    ImageBlock dib = newImageBlock(size);
     BitmapInfoHeader h;
     h.biSize = 40;
     h.biWidth = kWidth;
@@ -146,6 +161,76 @@ void BM_Cat(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * s.size);
 }
 
+// The ten pages' adaptation to the screen alone, as the image bench's
+// Adapt measures one page.
+void BM_AdaptPages(benchmark::State& state) {
+    static const std::vector<std::unique_ptr<Image>> scans = [] {
+        std::vector<std::unique_ptr<Image>> made;
+        for (int i = 0; i < Formular::maxPages; ++i)
+            made.push_back(scan(i));
+        return made;
+    }();
+    SilentProgress meter;
+    const Device screen = screenDevice(*setting().pageArea);
+    const int wd = static_cast<int>(11906 / 1440.0 * screen.logPixelsX());
+    const int hd = static_cast<int>(16838 / 1440.0 * screen.logPixelsY());
+    for (auto _ : state) {
+        for (const auto& image : scans) {
+            const std::uint8_t* dib = image->dibBytes();
+            std::vector<std::uint8_t> adapted(dib, dib + 40 + 4 * 256);
+            storeLe32(adapted.data() + 4, static_cast<std::uint32_t>(wd));
+            storeLe32(adapted.data() + 8, static_cast<std::uint32_t>(hd));
+            ImageBlock bits;
+            if (adaptBits(dib, adapted.data(), bits, meter) != 0)
+                state.SkipWithError("adaptation failed");
+            benchmark::DoNotOptimize(bits.get());
+        }
+    }
+}
+
+// Whether a widget has been painted since the watch began.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget* widget) { widget->installEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            seen = true;
+        return false;
+    }
+};
+
+// From the command line to the first painted page: the main window is made
+// with the form's name as its argument (it reads the form while it is made),
+// shown, and events are handled until the page area's first paint is over.
+// Each opening starts, as a new program does, with no page images held and
+// their memory given back to the system, so that the read takes new pages.
+void BM_OpenToFirstPaint(benchmark::State& state, const std::string* form) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < Formular::maxPages; ++i)
+            theForm.page(i).setImage(nullptr);
+        ::malloc_trim(0);
+        releaseKeptImageMemory();
+        state.ResumeTiming();
+        auto window =
+            std::make_unique<FormWindow>(std::vector<std::string>{*form}, "/opt/zorvan/zorvan");
+        if (theForm.getName() != *form)
+            state.SkipWithError("the form was not read");
+        FirstPaint painted(window->pageArea());
+        window->show();
+        while (!painted.seen)
+            QCoreApplication::processEvents();
+        // The paint event has now been handled: the page is on the screen.
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 // A meter step that changes nothing on screen.
 void BM_IdleMeterStep(benchmark::State& state) {
     Meter meter("idle", 0);
@@ -160,6 +245,15 @@ BENCHMARK(BM_WriteForm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 BENCHMARK(BM_CopyAndSync)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ReadForm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ReadRecords)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_AdaptPages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK_CAPTURE(BM_OpenToFirstPaint, empty, &setting().emptyForm)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_OpenToFirstPaint, scans, &setting().form)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(BM_Cat)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_IdleMeterStep);
 
@@ -178,14 +272,37 @@ int main(int argc, char** argv) {
         (std::filesystem::path(base ? base : ".") / "zv_bench_formfile.XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         return 1;
-    s.dir = pattern;
+    s.dir = std::filesystem::absolute(pattern);
     s.form = (s.dir / "scans.fpo").string();
     // Behind a text part of ten page headers and no fields.
     s.recordsAt = 164 + 10 * static_cast<std::int64_t>(std::string("scan.bmp 210 297 cm 1\n"
                                                                    "Fields 0\n")
                                                            .size());
 
-    // The file every benchmark works on, whichever of them run.
+    // The main window's settings: its own Windows directory with a measures
+    // file, so that opening a form asks nothing.
+    const std::string measures = (s.dir / "a4.par").string();
+    std::FILE* par = std::fopen(measures.c_str(), "w");
+    std::FILE* ini = std::fopen((s.dir / "Zorvan.ini").c_str(), "w");
+    if (!par || !ini)
+        return 1;
+    std::fputs("DINA4 210 297 cm\n", par);
+    std::fprintf(ini,
+                 "[Zorvan]\nMa\xdf"
+                 "e=%s\n",
+                 measures.c_str());
+    std::fclose(par);
+    std::fclose(ini);
+    ::setenv("XDG_CONFIG_HOME", s.dir.c_str(), 1);
+
+    // The files every benchmark works on, whichever of them run.
+    s.emptyForm = (s.dir / "empty.fpo").string();
+    for (int i = 0; i < Formular::maxPages; ++i)
+        theForm.page(i).paper = NamedParameter(Unit::cm, 210, 297);
+    theForm.pageCount = Formular::maxPages;
+    theForm.setFname(s.emptyForm);
+    if (theForm.write() != 0)
+        return 1;
     makeForm();
     if (theForm.write() != 0)
         return 1;

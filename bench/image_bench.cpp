@@ -97,7 +97,7 @@ void Adapt(benchmark::State& state) {
     storeLe32(adapted.data() + 4, kDestWidth);
     storeLe32(adapted.data() + 8, kDestHeight);
     for (auto _ : state) {
-        std::unique_ptr<std::uint8_t[]> bits;
+        ImageBlock bits;
         if (adaptBits(dib, adapted.data(), bits, meter) != 0)
             state.SkipWithError("adaptation failed");
         benchmark::DoNotOptimize(bits.get());

@@ -1,8 +1,9 @@
-# zv_add_test(<name> SOURCES <files...> LIBS <targets...> [QT])
+# zv_add_test(<name> SOURCES <files...> LIBS <targets...> [QT] [PLATFORM <spec>])
 # One GoogleTest executable per area. QT tests get a main with one
-# QApplication and run on the offscreen platform, so no X server is needed.
+# QApplication and run on the offscreen platform, so no X server is needed;
+# PLATFORM gives them another QT_QPA_PLATFORM (an offscreen screen of its own).
 function(zv_add_test name)
-    cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "QT" "PLATFORM" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     if(ARG_QT)
         target_link_libraries(${name} PRIVATE ${ARG_LIBS} zv_qt_test_main GTest::gtest)
@@ -14,7 +15,9 @@ function(zv_add_test name)
         ZV_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
         ZV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     set(env "")
-    if(ARG_QT)
+    if(ARG_PLATFORM)
+        set(env "QT_QPA_PLATFORM=${ARG_PLATFORM}")
+    elseif(ARG_QT)
         set(env "QT_QPA_PLATFORM=offscreen")
     endif()
     gtest_discover_tests(${name}

@@ -1,8 +1,11 @@
 // Walks an archive's member headers and extracts the members into the
 // current directory.
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ar.h"
@@ -35,14 +38,47 @@ const char* memberName() {
     return reinterpret_cast<const char*>(header + NAME_POSITION);
 }
 
-// Closes the archive (and a member file left open by a fatal error) however
-// the walk ends.
+// The member being extracted goes to a new file in its directory; only a
+// member that came out whole is renamed over its name. So a fatal error half
+// way leaves no cut-off file, an earlier file of that name stays as it was,
+// and a hard link at the name is replaced rather than written through.
+struct MemberTarget {
+    int dir = -1;          // the member's directory, opened below the current one
+    std::string name;      // the member's last name component in `dir`
+    std::string temporary; // the new file in `dir` while the member is written
+};
+
+MemberTarget target;
+
+// Removes an unfinished member's new file.
+void dropTarget() {
+    if (target.dir < 0)
+        return;
+    if (!target.temporary.empty())
+        ::unlinkat(target.dir, target.temporary.c_str(), 0);
+    ::close(target.dir);
+    target = MemberTarget{};
+}
+
+// Puts the finished member under its name; false when that fails.
+bool commitTarget() {
+    const bool done =
+        ::renameat(target.dir, target.temporary.c_str(), target.dir, target.name.c_str()) == 0;
+    if (done)
+        target.temporary.clear();
+    dropTarget();
+    return done;
+}
+
+// Closes the archive (and a member file left open by a fatal error, removing
+// it) however the walk ends.
 struct OpenArchive {
     explicit OpenArchive(const char* archive) { getTheArchive(archive); }
     ~OpenArchive() {
         if (outfile && outfile != stdout)
             std::fclose(outfile);
         outfile = nullptr;
+        dropTarget();
         if (arcfile)
             std::fclose(arcfile);
         arcfile = nullptr;
@@ -51,39 +87,81 @@ struct OpenArchive {
     OpenArchive& operator=(const OpenArchive&) = delete;
 };
 
-// Opens the member's file below the extraction directory without following a
-// symbolic link on the way; directories are not created. Null on failure.
-std::FILE* openMemberFile(const char* name) {
-    if (!isSafeMemberName(name))
-        return nullptr;
+// The directory of a member below the extraction directory, opened one
+// component at a time without following a symbolic link; directories are
+// not created. -1 on failure; `last` gets the name's last component.
+int openMemberDirectory(const char* name, std::string& last) {
     int dir = ::open(theExtractDirectory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return nullptr;
     std::string_view rest(name);
-    int fd = -1;
-    for (;;) {
-        std::size_t slash = rest.find('/');
-        std::string part(rest.substr(0, slash));
-        if (slash == std::string_view::npos) {
-            fd = ::openat(dir, part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                          0666);
-            break;
-        }
+    for (std::size_t slash = rest.find('/'); dir >= 0 && slash != std::string_view::npos;
+         slash = rest.find('/')) {
+        const std::string part(rest.substr(0, slash));
         rest.remove_prefix(slash + 1);
         if (part.empty() || part == ".")
             continue;
-        int sub = ::openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int sub =
+            ::openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         ::close(dir);
         dir = sub;
-        if (dir < 0)
-            return nullptr;
     }
-    ::close(dir);
-    if (fd < 0)
+    last = rest;
+    return dir;
+}
+
+// Whether the member may take the name `last` in `dir`: nothing is there, or
+// a plain file this user may write. A symbolic link, a directory or a device
+// there is left alone, as is a read-only file. `present` tells whether a file
+// is there, `mode` its permissions.
+bool mayReplace(int dir, const std::string& last, bool& present, mode_t& mode) {
+    present = false;
+    if (last.empty() || last == ".")
+        return false;
+    struct stat info {};
+    if (::fstatat(dir, last.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (!S_ISREG(info.st_mode) || ::faccessat(dir, last.c_str(), W_OK, AT_EACCESS) != 0)
+        return false;
+    present = true;
+    mode = info.st_mode & 0777;
+    return true;
+}
+
+// A new file for the member beside its name, below the extraction directory
+// and never through a symbolic link. Null on failure.
+std::FILE* openMemberFile(const char* name) {
+    if (!isSafeMemberName(name))
         return nullptr;
+    std::string last;
+    const int dir = openMemberDirectory(name, last);
+    if (dir < 0)
+        return nullptr;
+    bool present = false;
+    mode_t mode = 0;
+    if (!mayReplace(dir, last, present, mode)) {
+        ::close(dir);
+        return nullptr;
+    }
+    int fd = -1;
+    std::string temporary;
+    for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = ".tarvik-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        fd = ::openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        ::close(dir);
+        return nullptr;
+    }
+    target = MemberTarget{dir, last, temporary};
+    // A file that is replaced keeps its permissions.
+    if (present)
+        ::fchmod(fd, mode);
     std::FILE* file = ::fdopen(fd, "wb");
     if (!file) {
         ::close(fd);
+        dropTarget();
         return nullptr;
     }
     // Chunks are written whole; a stream buffer would only copy them again.
@@ -227,6 +305,10 @@ void extract(int to_file) {
         outfile = nullptr;
         if (std::fclose(done) != 0)
             error("Unable to write");
+        // Only now does the member take its name; a wrong CRC still keeps
+        // the complete file.
+        if (!commitTarget())
+            message("Kann %s nicht anlegen", memberName());
     } else {
         std::fflush(outfile);
         outfile = nullptr;

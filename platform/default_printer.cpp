@@ -3,7 +3,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "printer_setup.h"
+#include "printer_defaults.h"
 #include "qt_text.h"
 
 namespace platform {
@@ -17,9 +17,7 @@ DefaultPrinter defaultPrinter() {
     // cannot hold becomes "?".
     printer.name =
         fromQString(info.printerName()).value_or(info.printerName().toLatin1().toStdString());
-    QPrinter device(info, QPrinter::HighResolution);
-    if (device.isValid())
-        printer.setup = devModeOf(device);
+    printer.setup = printerDefaultSetup(info);
     return printer;
 }
 

@@ -210,6 +210,13 @@ QWidget* DialogControls::control(int id) const {
     return nullptr;
 }
 
+int DialogControls::idOf(const QObject* widget) const {
+    for (std::size_t i = 0; i < widgets_.size(); ++i)
+        if (widgets_[i] == widget)
+            return template_.controls[i].id;
+    return 0;
+}
+
 QRect DialogControls::pixelRect(const DialogRect& rect) const {
     const PixelRect pixels = dialogRectToPixels(rect, units_);
     return {pixels.x, pixels.y, pixels.width, pixels.height};

@@ -45,6 +45,9 @@ public:
     template <class Widget> Widget* control(int id) const {
         return qobject_cast<Widget*>(control(id));
     }
+    // The id of the control `widget` is (GetDlgCtrlID), or 0 when it is
+    // none of this dialog's controls.
+    int idOf(const QObject* widget) const;
 
     const DialogTemplate& dialogTemplate() const { return template_; }
     DialogBaseUnits baseUnits() const { return units_; }

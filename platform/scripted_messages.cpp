@@ -1,5 +1,7 @@
 #include "scripted_messages.h"
 
+#include <stdexcept>
+
 namespace platform {
 
 int ScriptedMessages::showMessageBox(const MessageBoxRequest& request) {
@@ -10,6 +12,12 @@ int ScriptedMessages::showMessageBox(const MessageBoxRequest& request) {
         return reply;
     }
     return defaultAnswer(request.buttons);
+}
+
+const MessageBoxRequest& ScriptedMessages::last() const {
+    if (shown_.empty())
+        throw std::logic_error("no message box was shown");
+    return shown_.back();
 }
 
 } // namespace platform

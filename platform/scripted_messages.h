@@ -22,7 +22,9 @@ public:
     int showMessageBox(const MessageBoxRequest& request) override;
 
     const std::vector<MessageBoxRequest>& shown() const { return shown_; }
-    const MessageBoxRequest& last() const { return shown_.back(); }
+    // The last box shown. Asking when no box came is a failed expectation,
+    // not a crash: it throws std::logic_error, which fails the test that asked.
+    const MessageBoxRequest& last() const;
     void clear() { shown_.clear(); }
 
 private:

@@ -24,6 +24,10 @@ BitmapFault checkBitmap(const BitmapInfoHeader& header, std::uint64_t blockBytes
         if (checkDepth || bits == 0 || bits > 32)
             return BitmapFault::depth;
     }
+    // The adaptation steps through a side of the picture with 16-bit
+    // reduced sizes: a longer side would map every row or column to one.
+    if (header.biWidth > kLongestSide || header.biHeight > kLongestSide)
+        return BitmapFault::tooLarge;
     const std::uint64_t needed = bitmapBytesNeeded(header);
     if (needed > kLargestBlock)
         return BitmapFault::tooLarge;

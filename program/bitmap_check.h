@@ -1,6 +1,7 @@
 // What the adaptation can show: uncompressed rows stored bottom-up, 1, 4, 8
-// or 24 bits per pixel, and header, colour table and rows inside the block.
-// Bitmaps outside that are refused with a warning that says why.
+// or 24 bits per pixel, sides of at most 65,535 pixels, and header, colour
+// table and rows inside the block. Bitmaps outside that are refused with a
+// warning that says why.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +16,12 @@ enum class BitmapFault {
     topDown,
     noPixels,
     depth,
-    tooLarge,  // more than kLargestBlock bytes
+    tooLarge,  // more than kLargestBlock bytes, or a side beyond kLongestSide
     doesNotFit // header, colour table and rows need more than the block holds
 };
+
+// The longest side, in pixels, that the adaptation can step through.
+constexpr std::int32_t kLongestSide = 65535;
 
 // The fault of a DIB with `header` in a block of `blockBytes` bytes. With
 // `checkDepth` false an unusual bit depth is left to the adaptation.

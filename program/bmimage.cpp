@@ -5,6 +5,7 @@
 #include "bitmap_check.h"
 #include "bytes_le.h"
 #include "image.h"
+#include "image_memory.h"
 #include "rawfile.h"
 #include "util.h"
 
@@ -63,7 +64,7 @@ int BMImage::readImage(const int file, Progress& meter) {
     if (left >= 0 && left < static_cast<std::int64_t>(size))
         return -1;
 
-    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[size]);
+    ImageBlock block = newImageBlock(size);
     if (block == nullptr) {
         printError(31, static_cast<long>(static_cast<std::int32_t>(size)));
         return -1;

@@ -65,7 +65,7 @@ std::unique_ptr<DeviceBitmap> createBitmapIndirect(const BitmapDesc& desc,
     if (bits != nullptr)
         bitmap->bits.assign(bits, bits + desc.bitsSize());
     else
-        bitmap->bits.assign(desc.bitsSize(), 0);
+        bitmap->bits.resize(desc.bitsSize());
     return bitmap;
 }
 
@@ -93,7 +93,8 @@ std::unique_ptr<DeviceBitmap> Device::createCompatibleBitmap(int width, int heig
     bitmap->desc.bmWidthBytes = static_cast<std::int16_t>(widthBytes);
     bitmap->desc.bmPlanes = 1;
     bitmap->desc.bmBitsPixel = static_cast<std::uint8_t>(bitsPixel());
-    bitmap->bits.assign(static_cast<std::size_t>(widthBytes) * height, 0);
+    // All pixels 0: the block comes cleared.
+    bitmap->bits.resize(static_cast<std::size_t>(widthBytes) * height);
     return bitmap;
 }
 
@@ -169,33 +170,44 @@ void Device::setDIBits(const MemoryContext& context, DeviceBitmap& bitmap,
         lookup[i] = palette8 ? nearestEntry(devicePalette, r, g, b) : rgb32(r, g, b);
     }
 
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* src = rows + static_cast<std::size_t>(height - 1 - y) * stride;
-        std::uint8_t* dst =
-            bitmap.bits.data() + static_cast<std::size_t>(y) * bitmap.desc.bmWidthBytes;
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t value;
-            switch (bitCount) {
-            case 1:
-                value = lookup[(src[x >> 3] >> (7 - (x & 7))) & 1];
-                break;
-            case 4:
-                value = lookup[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
-                break;
-            case 8:
-                value = lookup[src[x]];
-                break;
-            default: {
-                const int b = src[3 * x], g = src[3 * x + 1], r = src[3 * x + 2];
-                value = palette8 ? ((r & 0xe0) | ((g & 0xe0) >> 3) | (b >> 6)) : rgb32(r, g, b);
-                if (palette8 && context.palette() != nullptr)
-                    value = nearestEntry(*context.palette(), r, g, b);
+    // The depths differ only in how a source pixel is read; the choice is
+    // made once, not for every pixel of a page.
+    const auto convertRows = [&](auto valueOf) {
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* src = rows + static_cast<std::size_t>(height - 1 - y) * stride;
+            std::uint8_t* dst =
+                bitmap.bits.data() + static_cast<std::size_t>(y) * bitmap.desc.bmWidthBytes;
+            if (palette8) {
+                for (int x = 0; x < width; ++x)
+                    dst[x] = static_cast<std::uint8_t>(valueOf(src, x));
+            } else {
+                for (int x = 0; x < width; ++x)
+                    storePixel32(dst + 4 * x, valueOf(src, x));
             }
-            }
-            if (palette8)
-                dst[x] = static_cast<std::uint8_t>(value);
-            else
-                storePixel32(dst + 4 * x, value);
         }
+    };
+    switch (bitCount) {
+    case 1:
+        convertRows([&](const std::uint8_t* src, int x) {
+            return lookup[(src[x >> 3] >> (7 - (x & 7))) & 1];
+        });
+        break;
+    case 4:
+        convertRows([&](const std::uint8_t* src, int x) {
+            return lookup[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
+        });
+        break;
+    case 8:
+        convertRows([&](const std::uint8_t* src, int x) { return lookup[src[x]]; });
+        break;
+    default:
+        convertRows([&](const std::uint8_t* src, int x) {
+            const int b = src[3 * x], g = src[3 * x + 1], r = src[3 * x + 2];
+            if (!palette8)
+                return rgb32(r, g, b);
+            if (context.palette() != nullptr)
+                return static_cast<std::uint32_t>(nearestEntry(*context.palette(), r, g, b));
+            return static_cast<std::uint32_t>((r & 0xe0) | ((g & 0xe0) >> 3) | (b >> 6));
+        });
     }
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "image_memory.h"
 #include "twips_mapping.h"
 
 // Raster capability of a palette-based device (GetDeviceCaps RASTERCAPS).
@@ -55,7 +56,7 @@ struct BitmapDesc {
 // A device-dependent bitmap: rows top row first, in the device's layout.
 struct DeviceBitmap {
     BitmapDesc desc;
-    std::vector<std::uint8_t> bits;
+    PixelBytes bits;
 };
 
 // CreateBitmapIndirect: a bitmap of a layout some display here shows (one

@@ -1,6 +1,8 @@
 // The one store of all field texts: 65,536 bytes taken at start-up. Texts are
 // placed above the mark of what was ever handed out while there is room
-// there, and then into the first run of released bytes that holds them.
+// there, and then into the first run of free bytes that holds them. Every
+// byte at or above the mark is free.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -87,6 +89,10 @@ int textFieldSetTextLength(TextField* field, int length) {
         room = firstFreeRun(n);
         if (!room)
             return -1;
+        // A run that reaches above the mark (released bytes just below it,
+        // then the untouched bytes above) is handed out too: the mark moves
+        // past it, or the next text above the mark would land inside it.
+        textTop = std::max(textTop, static_cast<std::size_t>(room - textStore.get()) + n);
     }
     // Only now, so that the old text's own bytes are not its successor's room.
     releaseFieldText(field);

@@ -1,5 +1,5 @@
 // What the dialogs need from start-up: the file-dialog record and the
-// default printer's setup; and the entry of the directories dialog.
+// default printer's setup.
 #include <array>
 
 #include "devnames.h"
@@ -31,10 +31,4 @@ void Formular::initDialog(QWidget* main) {
     fileDialogRecord = platform::OpenFileName{};
     fileDialogRecord.owner = main;
     takeDefaultPrinterSetup(platform::defaultPrinter());
-}
-
-int Formular::dirDialog(QWidget*) {
-    // The directories dialog ("Verzeichnisse") takes this place; until it
-    // is there, the entry ends as that dialog's "Abbruch" does.
-    return 2;
 }

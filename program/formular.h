@@ -82,6 +82,15 @@ public:
     std::string getTitle(int page, int shortForm) const;
     void setCaption(QWidget* window, int shortForm) const;
 
+    // The print dialog owned by `hwnd` (formdia_print.cpp): 1 when the user
+    // confirmed it, with the chosen printer's names block, the copies and
+    // the first and last page (1 to 10); the form takes the chosen setup as
+    // its own when it differs from the default printer's. 0 when the user
+    // cancelled or the dialog failed, 2 when the printer gives no setup
+    // (after message 42): the outputs and the form are then unchanged.
+    int printDialog(QWidget* hwnd, std::vector<std::uint8_t>& hDevNames, int& copies, int& from,
+                    int& to);
+
     // Prints pages `from` to `to` (1-based, both included) `copies` times on
     // the printer that the names block `devNames` (DEVNAMES) names: each page
     // with fields is one print job titled like the page's caption. `hwnd`,

@@ -17,6 +17,7 @@
 #include "file_access.h"
 #include "formular.h"
 #include "image.h"
+#include "image_memory.h"
 #include "imageview.h"
 #include "meter.h"
 #include "rawfile.h"
@@ -301,6 +302,9 @@ void readImages(Formular& form, int file, int portable, QWidget* pageArea, Progr
 }
 
 int readForm(Formular& form, int file, QWidget* pageArea, Progress& meter) {
+    // The pages' old images go while the text part is read; their memory
+    // serves the new ones.
+    KeepImageMemory keep;
     const int portable = isPortableName(form.fname);
     char area[kHeaderArea];
     if (readBytes(file, area, kHeaderArea) != kHeaderArea)

@@ -52,6 +52,7 @@ constexpr int kBadNamesBlock = 10;
 constexpr int kNoPrinter = 11;
 
 QPointer<QDialog> printDlg;
+bool jobRunning = false;
 
 // The print-cancel box "printDlgBox". Its button, Enter and Esc all go to
 // PRINTDLGPROC as a command.
@@ -96,6 +97,17 @@ int PRINTDLGPROC(QWidget* hDlg, unsigned message, std::uintptr_t, const void* lP
     }
 }
 
+bool printJobRunning() {
+    return jobRunning;
+}
+
+void cancelPrintJob() {
+    if (printDlg)
+        PRINTDLGPROC(printDlg, WM_COMMAND, IDCANCEL, nullptr);
+    else
+        printAbort = 1;
+}
+
 int ABORTPROC(PrinterDC*, int) {
     if (!printAbort)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -127,7 +139,7 @@ std::unique_ptr<PrinterDC> makePrinterDC(const std::string& driver, const std::s
         if (port.empty())
             return nullptr;
         printer.setOutputFormat(QPrinter::PdfFormat);
-        dc->pdfPath = platform::toQString(port);
+        dc->pdfPath = QFile::decodeName(QByteArray::fromStdString(port));
     } else {
         const QString name = platform::toQString(device);
         if (name.isEmpty() || QPrinterInfo::printerInfo(name).isNull())
@@ -288,6 +300,7 @@ void Formular::print(QWidget* hwnd, std::vector<std::uint8_t> devNames, int copi
     }
 
     printAbort = 0;
+    jobRunning = true;
     clipToPrintable(*dc);
     const QPointer<QWidget> owner = hwnd;
     if (hwnd)
@@ -339,6 +352,7 @@ void Formular::print(QWidget* hwnd, std::vector<std::uint8_t> devNames, int copi
         QCoreApplication::sendPostedEvents(box, QEvent::DeferredDelete);
     }
     dc.reset();
+    jobRunning = false;
     if (owner) {
         owner->activateWindow();
         owner->setFocus();

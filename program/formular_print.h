@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
+#include "window_messages.h"
+
 class QWidget;
 struct PrinterDC;
 
 // Messages the print-cancel box's procedure handles.
 enum PrintBoxMessage : unsigned {
-    WM_INITDIALOG = 0x0110,
-    WM_COMMAND = 0x0111,
     WM_USER = 0x0400, // lParam: the new caption, Windows-1252, zero-terminated
 };
 
@@ -24,6 +24,14 @@ QWidget* printCancelBox();
 // The procedure of the print-cancel box ("Druck abbrechen?" with one "OK"
 // button); nonzero when it handled the message.
 int PRINTDLGPROC(QWidget* hDlg, unsigned message, std::uintptr_t wParam, const void* lParam);
+
+// Whether a print job is running: while it runs the application's events
+// still come through (ABORTPROC).
+bool printJobRunning();
+
+// Cancels the running job as the print-cancel box's button does; the job
+// ends its present page and begins no further one.
+void cancelPrintJob();
 
 // Called while the printing service works: lets the application handle its
 // pending events (the box among them). Nonzero while the job may go on.

@@ -14,14 +14,19 @@
 #include <QStyle>
 #include <QWindowStateChangeEvent>
 #include <functional>
+#include <utility>
 
 #include "about.h"
 #include "field.h"
 #include "fieldsto.h"
 #include "fieldwin.h"
 #include "form_events.h"
+#include "formdia.h"
+#include "formdia_print.h"
 #include "formpar.h"
 #include "formular.h"
+#include "formular_print.h"
+#include "help_topics.h"
 #include "menu_resource.h"
 #include "qt_text.h"
 #include "settings.h"
@@ -268,6 +273,27 @@ void FormWindow::command(int command) {
             theForm.write();
         formModified = 0;
         break;
+    case 6: {
+        helpEnterMenu(kContextPrintDialog);
+        storeEditedText();
+        std::vector<std::uint8_t> devNames;
+        int copies = 0;
+        int from = 0;
+        int to = 0;
+        if (theForm.printDialog(this, devNames, copies, from, to) == 1)
+            theForm.print(this, std::move(devNames), copies, from, to);
+        if (theForm.flags & Formular::printerSetupChanged)
+            formModified = 1;
+        if (std::exchange(closeAfterPrint, false)) {
+            close(); // the job has ended: the close that came meanwhile
+            return;
+        }
+        break;
+    }
+    case 10:
+        if (Formular::dirDialog(this) == 1)
+            writeSettings({theFormEnv.logFont, theFormEnv.color});
+        break;
     case 13:
         if (theForm.getDName().empty()) {
             OkMsgBox("", "menu eintrag noch nicht da"); // saving under a name: the file dialogs
@@ -506,6 +532,16 @@ void FormWindow::changeEvent(QEvent* event) {
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
+    // The print job lets the application's events through, a close among
+    // them; it prints from the fields and texts that closing frees. The
+    // close cancels the job as "Abbruch" does and is carried out when the
+    // job has ended.
+    if (printJobRunning()) {
+        cancelPrintJob();
+        closeAfterPrint = true;
+        event->ignore();
+        return;
+    }
     textFieldEditExit();
     // The save prompts come with the file dialogs.
     for (int i = 0; i < theForm.pageCount; ++i)

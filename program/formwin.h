@@ -80,4 +80,5 @@ private:
     QMenu* formsMenu = nullptr;
     QMenu* gridMenu = nullptr;
     std::vector<QKeySequence> acceleratorKeys;
+    bool closeAfterPrint = false; // a close came while a print job ran
 };

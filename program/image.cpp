@@ -99,7 +99,7 @@ void Image::releaseDib() {
     dibBytes_ = 0;
 }
 
-void Image::setDib(std::unique_ptr<std::uint8_t[]> block, std::uint32_t size) {
+void Image::setDib(ImageBlock block, std::uint32_t size) {
     dib = std::move(block);
     dibBytes_ = dib ? size : 0;
 }

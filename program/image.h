@@ -97,14 +97,14 @@ public:
     const std::uint8_t* dibBytes() const { return dib.get(); }
     std::uint32_t dibByteCount() const { return dibBytes_; }
     // Takes `block` of `size` bytes as the image's DIB.
-    void setDib(std::unique_ptr<std::uint8_t[]> block, std::uint32_t size);
+    void setDib(ImageBlock block, std::uint32_t size);
     const DeviceBitmap* getBitmap() const { return hbitmap.get(); }
     unsigned short getNumColorsHeld() const { return numColors; }
 
 protected:
     void releaseDib();
 
-    std::unique_ptr<std::uint8_t[]> dib;
+    ImageBlock dib;
     std::unique_ptr<Palette> hpal;
     std::unique_ptr<DeviceBitmap> hbitmap;
     std::unique_ptr<MemoryContext> hdc;
@@ -159,8 +159,8 @@ private:
 };
 
 // Adaptation helpers.
-int adaptBits(const std::uint8_t* source, const std::uint8_t* adapted,
-              std::unique_ptr<std::uint8_t[]>& bits, Progress& meter);
+int adaptBits(const std::uint8_t* source, const std::uint8_t* adapted, ImageBlock& bits,
+              Progress& meter);
 void reduceRatio(std::int32_t a, std::int32_t b, std::uint16_t& ra, std::uint16_t& rb);
 int get1Pixel(unsigned char byte, int x);
 unsigned char put1Pixel(unsigned char value, int x);

@@ -15,6 +15,7 @@
 #include "bitmap_check.h"
 #include "bytes_le.h"
 #include "image.h"
+#include "image_memory.h"
 #include "util.h"
 
 namespace {
@@ -188,8 +189,8 @@ void reduceRatio(std::int32_t a, std::int32_t b, std::uint16_t& ra, std::uint16_
     rb = static_cast<std::uint16_t>(b);
 }
 
-int adaptBits(const std::uint8_t* source, const std::uint8_t* adapted,
-              std::unique_ptr<std::uint8_t[]>& bits, Progress& meter) {
+int adaptBits(const std::uint8_t* source, const std::uint8_t* adapted, ImageBlock& bits,
+              Progress& meter) {
     const BitmapInfoHeader from = BitmapInfoHeader::load(source);
     const BitmapInfoHeader to = BitmapInfoHeader::load(adapted);
     int (*routine)(const Frame&, Progress&) = nullptr;
@@ -224,7 +225,7 @@ int adaptBits(const std::uint8_t* source, const std::uint8_t* adapted,
     const std::uint64_t size =
         static_cast<std::uint64_t>(f.hd) * static_cast<std::uint32_t>(f.destStride);
     if (size <= kLargestBlock)
-        bits.reset(new (std::nothrow) std::uint8_t[size]);
+        bits = newImageBlock(size);
     if (size > kLargestBlock || bits == nullptr) {
         printError(31, static_cast<long>(std::min<std::uint64_t>(size, 0x7fffffff)));
         return -1;
@@ -275,7 +276,7 @@ int Image::mkMemHdc(const Device& device, int width, int height, Progress& meter
     storeLe32(copy.data() + 4, static_cast<std::uint32_t>(targetWidth));
     storeLe32(copy.data() + 8, static_cast<std::uint32_t>(targetHeight));
 
-    std::unique_ptr<std::uint8_t[]> bits;
+    ImageBlock bits;
     const int result = adaptBits(dib.get(), copy.data(), bits, meter);
     if (result != 0)
         return -1;

@@ -7,6 +7,7 @@
 
 #include "bytes_le.h"
 #include "image.h"
+#include "image_memory.h"
 #include "rawfile.h"
 #include "util.h"
 
@@ -16,10 +17,10 @@ constexpr std::uint32_t kWritePiece = 4096;
 constexpr std::uint32_t kPiecesPerWrite = 64;
 constexpr std::uint32_t kReadPiece = 32767;
 
-std::unique_ptr<std::uint8_t[]> allocate(std::uint32_t size) {
+ImageBlock allocate(std::uint32_t size) {
     if (size > kLargestBlock)
         return nullptr;
-    return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[size]);
+    return newImageBlock(size);
 }
 
 // Reads `size` bytes in pieces with a meter step each: 0, -1 short, 1 cancelled.

@@ -1,6 +1,7 @@
 #include "view_layout.h"
 
 #include <algorithm>
+#include <limits>
 
 using platform::DevicePoint;
 using platform::DPtoLP;
@@ -11,6 +12,12 @@ namespace {
 // More than this many twips of empty space beyond the page's right or bottom
 // edge make the window shrink back to the page.
 constexpr int kSlack = 20;
+
+// The part of a page `page` twips long that `logical` twips of client area
+// show.
+int visibleExtent(int logical, int page) {
+    return std::clamp(logical, 0, std::clamp(page, 0, int{std::numeric_limits<short>::max()}));
+}
 
 } // namespace
 
@@ -37,14 +44,19 @@ LayoutResult layoutView(PixelSize client, const ViewState& previous, int pageWid
             break;
         }
     }
+    // Nothing beyond the page can be seen, and a page fits the 16-bit sizes:
+    // a client area wider or higher than 32,767 twips (a maximised window on
+    // a large screen) must not wrap them negative.
+    const int visibleWidth = visibleExtent(logical.x, pageWidth);
+    const int visibleHeight = visibleExtent(logical.y, pageHeight);
     if (hRange)
-        hRange = pageWidth - logical.x;
+        hRange = pageWidth - visibleWidth;
     if (vRange)
-        vRange = pageHeight - logical.y;
+        vRange = pageHeight - visibleHeight;
 
     LayoutResult result;
-    result.view.visibleWidth = static_cast<short>(logical.x);
-    result.view.visibleHeight = static_cast<short>(logical.y);
+    result.view.visibleWidth = static_cast<short>(visibleWidth);
+    result.view.visibleHeight = static_cast<short>(visibleHeight);
     result.view.hRange = static_cast<short>(hRange);
     result.view.vRange = static_cast<short>(vRange);
     if (logical.x > pageWidth + kSlack || logical.y > pageHeight + kSlack) {

@@ -14,7 +14,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # running and showing
     fonts-liberation xvfb xauth
-    # screenshots (tools/make-help-screenshots.sh, tools/make-about-screenshot.sh)
+    # screenshots of the real program (tools/make-help-screenshots.sh,
+    # tools/make-about-screenshot.sh, tools/make-dirdlg-screenshot.sh)
     x11-utils xdotool openbox
     # real-world inputs and peers used by the tests
     imagemagick netpbm jlha-utils lhasa p7zip-full libarchive-tools poppler-utils

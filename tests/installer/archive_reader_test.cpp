@@ -1,5 +1,6 @@
 // The archive reader: walking members, extraction into the current
 // directory, selection, sizes and the fatal and non-fatal reports.
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -243,6 +244,70 @@ TEST_F(ArchiveReader, NamesOutsideTheDirectoryAreNotWritten) {
     EXPECT_FALSE(fs::exists("../zv-outside.txt"));
     EXPECT_TRUE(fs::is_empty("../zv-outside-target"));
     fs::remove_all("../zv-outside-target");
+}
+
+// Files in the current directory other than the archive.
+std::vector<std::string> extractedNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("."))
+        if (entry.path().filename() != "test.ar")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A member that ends in a fatal error leaves no file behind: not a cut-off
+// one under its name, nor the new file it was written to; an earlier file of
+// that name keeps its bytes.
+TEST_F(ArchiveReader, AFatalErrorInAMemberLeavesTheFileOfItsNameAlone) {
+    const Bytes data = sampleText(20000, 6);
+    Bytes cutOff = arbuild::buildArchive({{"a.txt", data}}, arbuild::Method::Stored);
+    cutOff.resize(cutOff.size() - 5000); // two chunks are there, the third is not
+    // -lh5- data whose first block declares a code of one symbol with one
+    // bit: blocksize 1, then 1 length of the code-length code, that length 1.
+    Bytes badTable = arbuild::memberHeader("-lh5-", "a.txt", 3, 20000, 0);
+    append(badTable, {0x00, 0x01, 0x09});
+    badTable.push_back(0);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* fatal;
+    };
+    for (const Case& c : {Case{"stored data cut off", cutOff, "Can't read"},
+                          Case{"bad table", badTable, "Bad table"}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove("a.txt");
+        EXPECT_EQ(fatalOf(c.bytes), c.fatal);
+        EXPECT_EQ(extractedNames(), std::vector<std::string>{});
+
+        writeFile("a.txt", textBytes("the good file"));
+        EXPECT_EQ(fatalOf(c.bytes), c.fatal);
+        EXPECT_EQ(readFile("a.txt"), textBytes("the good file"));
+        EXPECT_EQ(extractedNames(), std::vector<std::string>{"a.txt"});
+    }
+}
+
+// A member replaces the file of its name whole: a hard link to a file
+// outside is replaced, not written through, and the permissions of the file
+// it replaces stay.
+TEST_F(ArchiveReader, AMemberReplacesAHardLinkAndKeepsThePermissions) {
+    fs::create_directory("../zv-outside-link");
+    writeFile("../zv-outside-link/file", textBytes("outside"));
+    fs::create_hard_link("../zv-outside-link/file", "linked.txt");
+    writeFile("private.txt", textBytes("old"));
+    fs::permissions("private.txt", fs::perms::owner_read | fs::perms::owner_write);
+
+    writeFile("test.ar", arbuild::buildArchive({{"linked.txt", textBytes("new bytes")},
+                                                {"private.txt", textBytes("new secret")}}));
+    EXPECT_EQ(archive::arExtract("test.ar", nullptr, 0), 2);
+    EXPECT_EQ(readFile("linked.txt"), textBytes("new bytes"));
+    EXPECT_EQ(readFile("../zv-outside-link/file"), textBytes("outside"));
+    EXPECT_EQ(fs::hard_link_count("../zv-outside-link/file"), 1U);
+    EXPECT_EQ(readFile("private.txt"), textBytes("new secret"));
+    EXPECT_EQ(fs::status("private.txt").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(extractedNames(), (std::vector<std::string>{"linked.txt", "private.txt"}));
+    fs::remove_all("../zv-outside-link");
 }
 
 TEST(ArchiveNames, SafeNamesTable) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -272,6 +274,110 @@ TEST_F(FieldTest, EmptyTextsInUseAndDestroyedFieldsKeepTheStoreSound) {
     fieldDestroy(a); // gives its text back
     EXPECT_EQ(textFieldSetText(b, "moved"), 0);
     EXPECT_EQ(b->text, textStoreBegin());
+}
+
+TEST_F(FieldTest, ATextSearchedAboveTheMarkIsNotHandedOutAgain) {
+    TextField* a = newTextField();
+    TextField* b = newTextField();
+    TextField* c = newTextField();
+    TextField* d = newTextField();
+    const char* store = textStoreBegin();
+    ASSERT_EQ(textFieldSetTextLength(a, 65520), 0);
+    ASSERT_EQ(textFieldSetText(b, "bbbb"), 0); // 65,520 to 65,524
+    textFieldResetText(b);
+    const std::string twelve(11, 'c');
+    ASSERT_EQ(textFieldSetText(c, twelve.c_str()), 0); // too big above the mark: searched
+    EXPECT_EQ(c->text, store + 65520);
+    EXPECT_EQ(textStoreTop(), 65532u) << "the mark moves past the searched run";
+
+    ASSERT_EQ(textFieldSetText(d, "dd"), 0);
+    EXPECT_EQ(d->text, store + 65532);
+    EXPECT_EQ(std::string(c->text), twelve);
+    textFieldResetText(c);
+    EXPECT_STREQ(d->text, "dd") << "releasing C leaves D alone";
+}
+
+// Random texts set and released against a model of the store: a text goes
+// above the highest byte ever handed out while it fits below the last byte,
+// else into the first run of bytes no text in use holds. Every text in use
+// keeps its bytes, its zero included, whatever the others do. Texts of every
+// length up to the whole store, in many short runs from an empty store, make
+// the search's runs reach above the mark while there is room above it.
+TEST_F(FieldTest, RandomTextsNeverShareAByte) {
+    constexpr int kFields = 4;
+    std::vector<TextField*> fields;
+    for (int i = 0; i < kFields; ++i)
+        fields.push_back(newTextField());
+
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        textFieldDeleteMem();
+        ASSERT_EQ(textFieldInitMem(), 0);
+        const char* store = textStoreBegin();
+        // The model: where each field's text lies (-1: none), and the mark.
+        std::vector<std::string> expected(kFields);
+        std::vector<std::ptrdiff_t> at(kFields, -1);
+        std::size_t top = 0;
+        for (TextField* field : fields)
+            field->text = nullptr;
+        // The first run of n bytes that no text in use holds, or -1.
+        const auto firstFreeRun = [&](std::size_t n) -> std::ptrdiff_t {
+            std::vector<std::pair<std::size_t, std::size_t>> inUse;
+            for (int f = 0; f < kFields; ++f)
+                if (at[f] >= 0)
+                    inUse.emplace_back(at[f], at[f] + expected[f].size() + 1);
+            std::sort(inUse.begin(), inUse.end());
+            std::size_t from = 0;
+            for (const auto& [begin, end] : inUse) {
+                if (begin >= from + n)
+                    return static_cast<std::ptrdiff_t>(from);
+                from = std::max(from, end);
+            }
+            return textStoreSize >= from + n ? static_cast<std::ptrdiff_t>(from) : -1;
+        };
+
+        std::mt19937 random(seed);
+        for (int step = 0; step < 40; ++step) {
+            const int i = static_cast<int>(random() % kFields);
+            const auto pick = random() % 4;
+            if (pick == 3) {
+                textFieldResetText(fields[i]);
+                at[i] = -1;
+            } else {
+                // Any length, one just too long for the room above the mark,
+                // or a short one.
+                const std::size_t room = top < textStoreSize - 1 ? textStoreSize - 1 - top : 0;
+                const std::size_t length = pick == 0   ? random() % (textStoreSize - 1)
+                                           : pick == 1 ? room + random() % 8
+                                                       : random() % 30;
+                // A byte of its own for every text of a run.
+                std::string text(length, static_cast<char>(1 + step));
+                const std::size_t n = length + 1;
+                const std::ptrdiff_t place = top + n <= textStoreSize - 1
+                                                 ? static_cast<std::ptrdiff_t>(top)
+                                                 : firstFreeRun(n);
+                ASSERT_EQ(textFieldSetText(fields[i], text.c_str()), place < 0 ? -1 : 0)
+                    << "step " << step;
+                if (place >= 0) {
+                    ASSERT_EQ(fields[i]->text, store + place) << "step " << step;
+                    top = std::max(top, static_cast<std::size_t>(place) + n);
+                    at[i] = place;
+                    expected[i] = std::move(text);
+                }
+            }
+            for (int f = 0; f < kFields; ++f) {
+                if (at[f] < 0) {
+                    ASSERT_EQ(fields[f]->text, nullptr);
+                    continue;
+                }
+                ASSERT_EQ(fields[f]->text, store + at[f]);
+                ASSERT_EQ(std::memcmp(store + at[f], expected[f].c_str(), expected[f].size() + 1),
+                          0)
+                    << "text " << f << " damaged at step " << step;
+            }
+            ASSERT_EQ(textStoreTop(), top) << "step " << step;
+        }
+    }
 }
 
 TEST_F(FieldTest, FontSizesBetweenPointsAndPixels) {

@@ -95,7 +95,7 @@ TEST_F(FieldWindows, ClickingAFieldPutsTheEditWindowAroundIt) {
 
 TEST_F(FieldWindows, ClickingAnotherFieldStoresTheTextBack) {
     QWidget* first = addField({1440, 1440, 5760, 2880}, "alt", 0);
-    QWidget* second = addField({1440, 4320, 5760, 5040}, nullptr, 0);
+    QWidget* second = addField({1440, 4320, 5760, 5040}, "weg damit", 0);
     QTest::mouseClick(first, Qt::LeftButton);
     QPlainTextEdit* control = fieldEditControl();
     ASSERT_NE(control, nullptr);
@@ -115,6 +115,7 @@ TEST_F(FieldWindows, ClickingAnotherFieldStoresTheTextBack) {
     EXPECT_EQ(static_cast<TextFieldWindow*>(first)->field()->flags & CoreField::editing, 0);
 
     // Emptying the edit window leaves the field with no text at all.
+    EXPECT_EQ(control->toPlainText(), "weg damit");
     control->clear();
     QTest::mouseClick(first, Qt::LeftButton);
     QApplication::processEvents();

@@ -118,7 +118,7 @@ inline std::vector<std::uint8_t> readAll(const std::string& path) {
 // An image holding `dib` as its packed DIB.
 inline std::unique_ptr<Image> imageOf(const std::vector<std::uint8_t>& dib) {
     auto image = std::make_unique<Image>();
-    auto block = std::make_unique<std::uint8_t[]>(dib.size());
+    ImageBlock block = newImageBlock(dib.size());
     std::copy(dib.begin(), dib.end(), block.get());
     image->setDib(std::move(block), static_cast<std::uint32_t>(dib.size()));
     return image;

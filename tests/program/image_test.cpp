@@ -230,6 +230,9 @@ TEST(ReadImage, RefusesWhatCannotBeShownWithAClearMessage) {
         {"short", tooShort, "Die Bitmap ist unvollst\xe4ndig"},
         {"huge", hugeFile, "Nicht genug Speicher f\xfcr -1594967256 Bytes"},
         {"bfsize0", bmpFile(makeDib(3, 2, 24, 0), 0), "Nicht genug Speicher f\xfcr -14 Bytes"},
+        // Sides beyond 65,535 pixels, though their bytes would fit.
+        {"wide", bmpFile(makeDib(65536, 1, 1, 2)), "Nicht genug Speicher f\xfcr 8240 Bytes"},
+        {"tall", bmpFile(makeDib(1, 65536, 1, 2)), "Nicht genug Speicher f\xfcr 262192 Bytes"},
     };
     for (const Case& c : cases) {
         platform::ScriptedMessages boxes;
@@ -268,7 +271,7 @@ TEST(ColourTable, LogicalPaletteAndPaletteComeFromTheTable) {
     // 8 bits with 20 colours: the rows start at 40 + 80.
     auto dib = makeDib(
         3, 2, 8, 20, [](std::size_t) { return std::uint8_t{0}; }, 20);
-    image.setDib(std::unique_ptr<std::uint8_t[]>(new std::uint8_t[dib.size()]), dib.size());
+    image.setDib(newImageBlock(dib.size()), dib.size());
     std::copy(dib.begin(), dib.end(), const_cast<std::uint8_t*>(image.dibBytes()));
     EXPECT_EQ(image.makeNumColors(), 20);
     auto logical = image.getLogPalette();
@@ -285,7 +288,7 @@ TEST(ColourTable, LogicalPaletteAndPaletteComeFromTheTable) {
 TEST(ColourTable, A24BitImageHasNoPalette) {
     Image image;
     auto dib = makeDib(3, 2, 24, 0);
-    auto block = std::make_unique<std::uint8_t[]>(dib.size());
+    ImageBlock block = newImageBlock(dib.size());
     std::copy(dib.begin(), dib.end(), block.get());
     image.setDib(std::move(block), dib.size());
     EXPECT_EQ(image.makeNumColors(), 0);
@@ -299,7 +302,7 @@ TEST(Resolution, DotsPerInchTimes39Point4) {
     EXPECT_EQ(empty.setVRes(300), -1);
     Image image;
     auto dib = makeDib(3, 2, 24, 0);
-    auto block = std::make_unique<std::uint8_t[]>(dib.size());
+    ImageBlock block = newImageBlock(dib.size());
     std::copy(dib.begin(), dib.end(), block.get());
     image.setDib(std::move(block), dib.size());
     EXPECT_EQ(image.setHRes(300), 0);

@@ -17,7 +17,7 @@ std::vector<std::uint8_t> adapt(const std::vector<std::uint8_t>& dib, int wd, in
     std::vector<std::uint8_t> header(dib.begin(), dib.begin() + 40);
     storeLe32(header.data() + 4, static_cast<std::uint32_t>(wd));
     storeLe32(header.data() + 8, static_cast<std::uint32_t>(hd));
-    std::unique_ptr<std::uint8_t[]> bits;
+    ImageBlock bits;
     const int r = adaptBits(dib.data(), header.data(), bits, meter);
     if (result)
         *result = r;
@@ -303,6 +303,41 @@ TEST(MkMemHdc, FailuresLeaveNoPicture) {
     EXPECT_EQ(imageOf(cut)->mkMemHdc(screen, 1440, 1440, meter), -1);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_NE(boxes.last().text.find("unvollst\xe4ndig"), std::string::npos);
+}
+
+// The reduced sizes of a side are 16-bit numbers: a side of 65,535 pixels is
+// still stepped through exactly, a longer one is refused (message 31).
+TEST(MkMemHdc, SidesOfMoreThan65535PixelsAreRefused) {
+    platform::ScriptedMessages boxes;
+    const Device screen(96, 96);
+    SilentProgress meter;
+    auto widest = makeDib(65535, 2, 8, 256, [](std::size_t i) {
+        return static_cast<std::uint8_t>(i * 31 + (i >> 8) + (i >> 16));
+    });
+    auto image = imageOf(widest);
+    ASSERT_EQ(image->mkMemHdc(screen, 11906, 30, meter), 0);
+    const DeviceBitmap* bitmap = image->getBitmap();
+    ASSERT_EQ(bitmap->desc.bmWidth, 793);
+    for (int c : {0, 1, 396, 700, 792}) {
+        const Rgb want = dibPixel(widest.data(), static_cast<int>(closed(c, 65535, 793)), 0);
+        const std::uint8_t* p = bitmap->bits.data() + 4 * c;
+        EXPECT_EQ((Rgb{p[2], p[1], p[0]}), want) << c;
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+
+    struct Case {
+        int width, height;
+        const char* text;
+    };
+    for (const Case& c : {Case{65536, 2, "Nicht genug Speicher f\xfcr 132136 Bytes"},
+                          Case{2, 65536, "Nicht genug Speicher f\xfcr 263208 Bytes"}}) {
+        boxes.clear();
+        EXPECT_EQ(
+            imageOf(makeDib(c.width, c.height, 8, 256))->mkMemHdc(screen, 11906, 16838, meter), -1)
+            << c.width << " x " << c.height;
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.last().text, c.text);
+    }
 }
 
 TEST(MakeBitmap, GivesTheDibAtItsOwnSize) {

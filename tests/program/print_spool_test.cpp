@@ -17,25 +17,6 @@
 
 namespace {
 
-struct Job {
-    int id = 0;
-    QString name;
-};
-
-// The jobs the scheduler has finished, from its page log ("%j %{job-name}").
-std::vector<Job> finishedJobs(const QString& pageLog) {
-    QFile file(pageLog);
-    std::vector<Job> jobs;
-    if (!file.open(QIODevice::ReadOnly))
-        return jobs;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const int tab = line.indexOf(' ');
-        if (tab > 0)
-            jobs.push_back({line.left(tab).toInt(), QString::fromUtf8(line.mid(tab + 1))});
-    }
-    return jobs;
-}
-
 struct Placed {
     const char* word;
     double x, y; // points

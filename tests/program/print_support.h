@@ -5,6 +5,7 @@
 #include "text_fields.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -100,6 +101,26 @@ inline std::optional<PdfWord> findWord(const std::vector<PdfWord>& words, const 
         if (w.text == text)
             return w;
     return std::nullopt;
+}
+
+// A job the private scheduler of tools/cups_print_test.sh has finished.
+struct Job {
+    int id = 0;
+    QString name;
+};
+
+// The finished jobs, from the scheduler's page log ("%j %{job-name}").
+inline std::vector<Job> finishedJobs(const QString& pageLog) {
+    QFile file(pageLog);
+    std::vector<Job> jobs;
+    if (!file.open(QIODevice::ReadOnly))
+        return jobs;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const int tab = line.indexOf(' ');
+        if (tab > 0)
+            jobs.push_back({line.left(tab).toInt(), QString::fromUtf8(line.mid(tab + 1))});
+    }
+    return jobs;
 }
 
 // A line of `pdfinfo`, e.g. "Title" or "Page size".

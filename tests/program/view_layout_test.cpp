@@ -70,6 +70,34 @@ TEST(ViewLayout, TheVerticalBarCanMakeTheHorizontalOneNecessary) {
     EXPECT_EQ(both.view.vRange, 14400 - 939 * 15);
 }
 
+// A client area wider or higher than 32,767 twips (beyond about 2,185
+// pixels at 96 dpi, a maximised window on a large screen) shows the page and
+// nothing more: the 16-bit visible sizes stay the page's, never negative.
+TEST(ViewLayout, ALargeScreenShowsThePageWithoutWrappingTheVisibleSize) {
+    struct Case {
+        PixelSize client;
+        platform::TwipsMapping mapping;
+    };
+    for (const Case& c : {Case{{2400, 1300}, k96dpi}, Case{{3840, 2160}, k96dpi},
+                          Case{{7680, 4320}, {192, 192}}, Case{{60000, 60000}, k96dpi}}) {
+        SCOPED_TRACE(::testing::Message() << c.client.width << " x " << c.client.height);
+        const LayoutResult wide =
+            layoutView(c.client, ViewState{}, kA4Width, kA4Height, kMetrics, c.mapping);
+        EXPECT_TRUE(wide.shrinkTo); // a window that can shrink does
+        EXPECT_EQ(wide.view.visibleWidth, kA4Width);
+        EXPECT_EQ(wide.view.hRange, 0);
+        EXPECT_GT(wide.view.visibleHeight, 0);
+        EXPECT_LE(wide.view.visibleHeight, kA4Height);
+        EXPECT_EQ(wide.view.vRange, kA4Height - wide.view.visibleHeight);
+    }
+    // A tiny client area shows nothing rather than a negative size.
+    const LayoutResult tiny = layoutView({0, 0}, noBars(), kA4Width, kA4Height, kMetrics, k96dpi);
+    EXPECT_EQ(tiny.view.visibleWidth, 0);
+    EXPECT_EQ(tiny.view.visibleHeight, 0);
+    EXPECT_EQ(tiny.view.hRange, kA4Width);
+    EXPECT_EQ(tiny.view.vRange, kA4Height);
+}
+
 TEST(ViewLayout, ScrollSteps) {
     struct Case {
         ScrollCode code;

@@ -1,0 +1,76 @@
+// Formular::printDialog: the printer, its setup, the pages and the copies
+// for a print job, and the form's own printer setup taken from the choice.
+#include "formdia_print.h"
+
+#include "formdia.h"
+#include "formdia_print_rules.h"
+#include "formular.h"
+#include "help.h"
+#include "print_dialog_seam.h"
+#include "util.h"
+
+namespace {
+
+// Place of the internal check of this module.
+constexpr int kDialogError = 52;
+
+// The print dialog as the form shows it: no "selection" option, help
+// buttons, the hook on the printer-setup dialog, no "print to file" box.
+constexpr std::uint32_t kPrintDialogFlags = platform::PD_NOSELECTION | platform::PD_SHOWHELP |
+                                            platform::PD_ENABLESETUPHOOK |
+                                            platform::PD_HIDEPRINTTOFILE;
+static_assert(kPrintDialogFlags == 0x00102804);
+
+} // namespace
+
+int PRNDLGFUNC(QWidget*, unsigned message, std::uintptr_t, const void*) {
+    switch (message) {
+    case platform::WM_INITDIALOG:
+        helpEnterMenu(kContextPrinterSetup);
+        return 1;
+    case platform::WM_DESTROY:
+        helpEnterMenu(kContextPrintDialog);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int Formular::printDialog(QWidget* hwnd, std::vector<std::uint8_t>& hDevNames, int& copies,
+                          int& from, int& to) {
+    platform::PrintDlg record;
+    record.owner = hwnd;
+    if (!(flags & noPrinterSetup))
+        record.devMode = devMode;
+    record.flags = kPrintDialogFlags;
+    // The limits are the pages a form can have, not the ones it has.
+    record.fromPage = record.minPage = 1;
+    record.toPage = record.maxPage = maxPages;
+    record.copies = 1;
+    record.setupHook = PRNDLGFUNC;
+    record.help = [](QWidget* owner) { helpOnDialog(owner); };
+
+    platform::PrintDialogSeam& dialog = platform::printDialogSeam();
+    if (const int result = dialog.printDlg(record); result != 1)
+        return result;
+    if (dialog.commDlgExtendedError() != 0)
+        printInternError(33, "FORMDIA", kDialogError);
+
+    if (!record.devMode) {
+        // The printer's driver gives no setup; the form keeps its own.
+        reportOldDriver(record.devNames ? *record.devNames : std::vector<std::uint8_t>());
+        return 2;
+    }
+    FormPrinterSetup setup{!(flags & noPrinterSetup), (flags & printerSetupChanged) != 0, devMode};
+    takeChosenSetup(setup, *record.devMode, defaultDevMode);
+    devMode = setup.devMode;
+    flags = static_cast<std::uint8_t>((flags & ~(noPrinterSetup | printerSetupChanged)) |
+                                      (setup.ownSetup ? 0 : noPrinterSetup) |
+                                      (setup.changed ? printerSetupChanged : 0));
+
+    hDevNames = record.devNames ? std::move(*record.devNames) : std::vector<std::uint8_t>();
+    copies = record.copies;
+    from = record.fromPage;
+    to = record.toPage;
+    return 1;
+}

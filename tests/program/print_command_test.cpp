@@ -1,0 +1,160 @@
+// The main window's print command: the text being typed is stored first,
+// the dialog's choice is printed, a changed printer setup marks the form as
+// modified; and a close of the window while the job runs cancels the job
+// and closes once it has ended.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "fieldsto.h"
+#include "fieldwin.h"
+#include "formdia.h"
+#include "formdia_print.h"
+#include "formular.h"
+#include "formular_print.h"
+#include "formwin.h"
+#include "help_topics.h"
+#include "print_dialog_support.h"
+#include "print_support.h"
+#include "qt_print_dialog.h"
+#include "scripted_messages.h"
+#include "scripted_print_dialogs.h"
+#include "temp_dir.h"
+#include "text_fields.h"
+
+using namespace platform;
+
+namespace {
+
+class PrintCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.useAsConfigHome();
+        theForm.curPage = 0;
+        theForm.flags = Formular::noPrinterSetup;
+        theForm.setFname("");
+        theForm.setDname("");
+        window = std::make_unique<FormWindow>(std::vector<std::string>{}, "/opt/zorvan/zorvan");
+        window->resize(900, 700);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        window->close();
+        window.reset();
+    }
+
+    // A text field on page `page` with `text`.
+    QWidget* addField(int page, platform::Rect rect, const char* text) {
+        Field* field = makeTextField(rect, text);
+        QWidget* fieldWindow = createFieldWindow(window->pageArea(), field);
+        putField(theForm.store(page), fieldWindow, field, 1);
+        window->pageArea()->update();
+        QApplication::processEvents();
+        return fieldWindow;
+    }
+
+    std::vector<std::uint8_t> pdfNames() const { return makeDevNames("PDF", "", pdf); }
+    QStringList pdfFiles() const {
+        return QDir(QString::fromStdString(dir.path().string())).entryList({"*.pdf"});
+    }
+
+    TempDir dir;
+    ScriptedMessages boxes;
+    std::unique_ptr<FormWindow> window;
+    const std::string pdf = dir.file("out.pdf");
+};
+
+// A setup that is not the default printer's.
+DevMode landscapePdf() {
+    DevMode setup;
+    setup.setDeviceName(kPdfDevice);
+    setup.dmFields = DM_ORIENTATION;
+    setup.dmOrientation = DMORIENT_LANDSCAPE;
+    return setup;
+}
+
+} // namespace
+
+TEST_F(PrintCommand, StoresTheTextBeingTypedAndPrintsItWhereTheDialogSays) {
+    QtPrintDialogSeam seam;
+    QWidget* field = addField(0, {1440, 1440, 5760, 2160}, "alt");
+    QTest::mouseClick(field, Qt::LeftButton);
+    QPlainTextEdit* control = fieldEditControl();
+    ASSERT_NE(control, nullptr);
+    control->selectAll();
+    QTest::keyClicks(control, "Neuer");
+
+    auto answer = answerPrintDialog(window.get(), [&](QPrintDialog& dialog) {
+        EXPECT_EQ(helpContext, kContextPrintDialog);
+        choosePdfFile(dialog, QString::fromStdString(pdf));
+        pressPrint(dialog);
+    });
+    window->command(6);
+    EXPECT_TRUE(answer.answered());
+    const auto words = pdfWords(QString::fromStdString(pdf));
+    EXPECT_TRUE(findWord(words, "Neuer"));
+    EXPECT_FALSE(findWord(words, "alt"));
+    // Printing into a PDF file is not the default printer: the form keeps
+    // the setup and is modified.
+    EXPECT_EQ(theForm.devMode.deviceName(), kPdfDevice);
+    EXPECT_EQ(theForm.flags, Formular::printerSetupChanged);
+    EXPECT_EQ(window->formModified, 1);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(PrintCommand, TheDefaultPrintersSetupLeavesTheFormUnmodified) {
+    ScriptedPrintDialogs dialogs;
+    addField(0, {1440, 1440, 5760, 2160}, "Text");
+    defaultDevMode = landscapePdf();
+    dialogs.confirm(pdfNames(), landscapePdf());
+    window->command(6);
+    EXPECT_EQ(pdfFiles(), QStringList{"out.pdf"});
+    EXPECT_EQ(theForm.flags, Formular::noPrinterSetup);
+    EXPECT_EQ(window->formModified, 0);
+
+    dialogs.cancel();
+    QFile::remove(QString::fromStdString(pdf));
+    window->command(6);
+    EXPECT_TRUE(pdfFiles().isEmpty());
+    EXPECT_EQ(window->formModified, 0);
+}
+
+TEST_F(PrintCommand, AClosingWindowCancelsTheJobAndClosesWhenItHasEnded) {
+    ScriptedPrintDialogs dialogs;
+    for (int page = 0; page < 3; ++page)
+        for (std::int16_t top = 1440; top < 8000; top += 1440)
+            addField(page, fieldRectAt(1440, top), "eins\r\nzwei\r\ndrei");
+    dialogs.confirm(pdfNames(), landscapePdf());
+
+    // The window system's close, as the job's event pump delivers it while
+    // the first page's fields are being drawn.
+    int pumped = 0;
+    bool closedWhilePrinting = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (printCancelBox() && ++pumped == 3) {
+            closer.stop();
+            closedWhilePrinting = printJobRunning();
+            window->close();
+        }
+    });
+    closer.start(0);
+    window->command(6);
+
+    EXPECT_TRUE(closedWhilePrinting);
+    EXPECT_EQ(printAbort, 1);
+    EXPECT_FALSE(printJobRunning());
+    EXPECT_EQ(printCancelBox(), nullptr);
+    // The cancelled page is dropped and no other begun.
+    EXPECT_TRUE(pdfFiles().isEmpty());
+    // The window closed after the job: its fields are gone.
+    EXPECT_FALSE(window->isVisible());
+    for (int page = 0; page < 3; ++page)
+        EXPECT_EQ(countField(theForm.store(page)), 0);
+    EXPECT_TRUE(boxes.shown().empty());
+}
