@@ -50,21 +50,21 @@ void reportBitmapFault(BitmapFault fault, const BitmapInfoHeader& header) {
         return;
     case BitmapFault::compressed:
         warnPicture("Die Bitmap ist komprimiert gespeichert.\nEs k\xf6"
-             "nnen nur unkomprimierte Bitmaps gezeigt werden.",
-             {});
+                    "nnen nur unkomprimierte Bitmaps gezeigt werden.",
+                    {});
         return;
     case BitmapFault::topDown:
         warnPicture("Die Bitmap ist von oben nach unten gespeichert.\nEs k\xf6"
-             "nnen nur Bitmaps gezeigt werden, deren unterste Zeile zuerst kommt.",
-             {});
+                    "nnen nur Bitmaps gezeigt werden, deren unterste Zeile zuerst kommt.",
+                    {});
         return;
     case BitmapFault::noPixels:
         warnPicture("Die Bitmap hat keine Bildpunkte.", {});
         return;
     case BitmapFault::depth:
         warnPicture("Bitmaps mit %d Bit pro Bildpunkt k\xf6"
-             "nnen nicht gezeigt werden.\nM\xf6glich sind 1, 4, 8 und 24 Bit.",
-             {static_cast<int>(header.biBitCount)});
+                    "nnen nicht gezeigt werden.\nM\xf6glich sind 1, 4, 8 und 24 Bit.",
+                    {static_cast<int>(header.biBitCount)});
         return;
     case BitmapFault::tooLarge: {
         const std::uint64_t needed = bitmapBytesNeeded(header);
@@ -73,8 +73,8 @@ void reportBitmapFault(BitmapFault fault, const BitmapInfoHeader& header) {
     }
     case BitmapFault::doesNotFit:
         warnPicture("Die Bitmap ist unvollst\xe4ndig: Kopf, Farbtabelle und Bildzeilen\n"
-             "passen nicht in die Datei.",
-             {});
+                    "passen nicht in die Datei.",
+                    {});
         return;
     }
 }

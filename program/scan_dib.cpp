@@ -24,7 +24,9 @@ std::array<QRgb, 2> darkerFirst(QRgb a, QRgb b) {
 
 QRgb onWhitePaper(QRgb c) {
     const int alpha = qAlpha(c);
-    const auto blend = [alpha](int value) { return (value * alpha + 255 * (255 - alpha) + 127) / 255; };
+    const auto blend = [alpha](int value) {
+        return (value * alpha + 255 * (255 - alpha) + 127) / 255;
+    };
     return qRgb(blend(qRed(c)), blend(qGreen(c)), blend(qBlue(c)));
 }
 
@@ -49,14 +51,15 @@ public:
             return false;
         }
         size_ = static_cast<std::uint32_t>(needed);
-        block_.reset(new (std::nothrow) std::uint8_t[size_]);
+        block_ = newImageBlock(size_);
         if (block_ == nullptr) {
             printError(31, static_cast<long>(size_));
             return false;
         }
         stride_ = static_cast<std::size_t>(dibStride(width, bits));
         rowsAt_ = BitmapInfoHeader::kSize + 4 * table.size();
-        header_.biSizeImage = static_cast<std::uint32_t>(stride_ * static_cast<std::size_t>(height));
+        header_.biSizeImage =
+            static_cast<std::uint32_t>(stride_ * static_cast<std::size_t>(height));
         header_.store(block_.get());
         std::uint8_t* entry = block_.get() + BitmapInfoHeader::kSize;
         for (const QRgb colour : table) {
@@ -69,7 +72,8 @@ public:
     }
 
     std::uint8_t* row(int y) {
-        return block_.get() + rowsAt_ + static_cast<std::size_t>(header_.biHeight - 1 - y) * stride_;
+        return block_.get() + rowsAt_ +
+               static_cast<std::size_t>(header_.biHeight - 1 - y) * stride_;
     }
     std::size_t stride() const { return stride_; }
 
@@ -94,7 +98,7 @@ public:
 
 private:
     BitmapInfoHeader header_;
-    std::unique_ptr<std::uint8_t[]> block_;
+    ImageBlock block_;
     std::uint32_t size_ = 0;
     std::size_t stride_ = 0;
     std::size_t rowsAt_ = 0;
@@ -153,7 +157,8 @@ struct Converter {
                     used.push_back(colourAt(x, y));
         if (used.size() <= 2) {
             const auto [dark, light] = darkerFirst(used[0], used.size() > 1 ? used[1] : used[0]);
-            return bilevel(dark, light, [&](int x, int y) { return colourAt(x, y) == light && light != dark; });
+            return bilevel(dark, light,
+                           [&](int x, int y) { return colourAt(x, y) == light && light != dark; });
         }
         DibBlock dib;
         if (!dib.make(width, height, 8, table, resolution, largestDib))
@@ -170,8 +175,7 @@ struct Converter {
     }
 
     // 8-bit grey levels, or at most two of them as a bilevel picture.
-    template <class LevelAt>
-    std::optional<PackedDib> grey(LevelAt levelAt, const QImage* rows) {
+    template <class LevelAt> std::optional<PackedDib> grey(LevelAt levelAt, const QImage* rows) {
         std::array<bool, 256> seen{};
         std::vector<int> levels;
         for (int y = 0; y < height && levels.size() <= 2; ++y)
@@ -255,7 +259,8 @@ std::optional<PackedDib> Converter::trueColour(const QImage& rgb) {
             if (colour == last)
                 continue;
             last = colour;
-            greyOnly = greyOnly && qRed(colour) == qGreen(colour) && qGreen(colour) == qBlue(colour);
+            greyOnly =
+                greyOnly && qRed(colour) == qGreen(colour) && qGreen(colour) == qBlue(colour);
             few = few && set.indexOf(colour) >= 0;
             if (!greyOnly && !few)
                 break;
@@ -265,10 +270,12 @@ std::optional<PackedDib> Converter::trueColour(const QImage& rgb) {
         return grey([&](int x, int y) { return static_cast<int>(qBlue(pixel(x, y))); }, nullptr);
     if (few && set.colours().size() <= 2) {
         const std::vector<QRgb>& colours = set.colours();
-        const auto [dark, light] = darkerFirst(colours[0], colours.size() > 1 ? colours[1] : colours[0]);
+        const auto [dark, light] =
+            darkerFirst(colours[0], colours.size() > 1 ? colours[1] : colours[0]);
         return bilevel(qRgb(qRed(dark), qGreen(dark), qBlue(dark)),
-                       qRgb(qRed(light), qGreen(light), qBlue(light)),
-                       [&](int x, int y) { return pixel(x, y) == (light & 0xffffffu) && light != dark; });
+                       qRgb(qRed(light), qGreen(light), qBlue(light)), [&](int x, int y) {
+                           return pixel(x, y) == (light & 0xffffffu) && light != dark;
+                       });
     }
     if (few) {
         // The palette in colour order, so that equal pictures give equal files.
@@ -336,8 +343,8 @@ std::optional<PackedDib> packDib(const QImage& image, StatedResolution resolutio
     case QImage::Format_Grayscale8:
     case QImage::Format_Grayscale16: {
         const QImage levels = image.convertToFormat(QImage::Format_Grayscale8);
-        return converter.grey([&](int x, int y) { return static_cast<int>(levels.constScanLine(y)[x]); },
-                              &levels);
+        return converter.grey(
+            [&](int x, int y) { return static_cast<int>(levels.constScanLine(y)[x]); }, &levels);
     }
     default:
         return converter.trueColour(opaque(image));

@@ -6,13 +6,13 @@
 
 #include <QImage>
 #include <cstdint>
-#include <memory>
 #include <optional>
 
+#include "image_memory.h"
 #include "scan_resolution.h"
 
 struct PackedDib {
-    std::unique_ptr<std::uint8_t[]> block;
+    ImageBlock block;
     std::uint32_t size = 0;
 };
 

@@ -45,9 +45,8 @@ const char* scanKindName(ScanKind kind) {
 }
 
 platform::FileFilters pictureFilters() {
-    platform::FileFilters filters = {
-        {"Bilder (*.bmp *.pcx *.png *.jpg *.jpeg *.tif *.tiff *.pdf)",
-         "*.bmp;*.pcx;*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.pdf"}};
+    platform::FileFilters filters = {{"Bilder (*.bmp *.pcx *.png *.jpg *.jpeg *.tif *.tiff *.pdf)",
+                                      "*.bmp;*.pcx;*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.pdf"}};
     const platform::FileFilters table = platform::filterPairs(mkFilter(kBitmapFilter));
     filters.insert(filters.end(), table.begin(), table.end());
     return filters;

@@ -15,7 +15,7 @@ struct ScanHeader {
     int height = 0;
     std::int32_t xPelsPerMeter = 0; // 0: the file states no resolution
     std::int32_t yPelsPerMeter = 0;
-    int bits = 24;        // depth judged before decoding (1, 8 or 24) for the size limit
-    double widthMm = 0;   // physical size; 0 when the file does not tell it
+    int bits = 24;      // depth judged before decoding (1, 8 or 24) for the size limit
+    double widthMm = 0; // physical size; 0 when the file does not tell it
     double heightMm = 0;
 };

@@ -131,8 +131,8 @@ private:
     }
 
     void word(std::string_view word) {
-        const bool digits = std::all_of(word.begin(), word.end(),
-                                        [](char c) { return c >= '0' && c <= '9'; });
+        const bool digits =
+            std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (digits) {
             keep({Token::integer, word});
         } else if (word == "stream" && depth_ == 0) {
@@ -259,7 +259,8 @@ PdfPagePlan planPdfPage(double widthPt, double heightPt, const std::vector<PdfIm
             return *own;
     std::optional<PdfPagePlan> finest;
     for (const PdfImageSize& image : images)
-        if (auto plan = fillingPlan(image, widthPt, heightPt); plan && (!finest || plan->xDpi > finest->xDpi))
+        if (auto plan = fillingPlan(image, widthPt, heightPt);
+            plan && (!finest || plan->xDpi > finest->xDpi))
             finest = plan;
     if (finest)
         return *finest;
@@ -294,7 +295,8 @@ bool PdfFile::locked() const {
 }
 
 int PdfFile::pages() const {
-    return document_ != nullptr ? document_->numPages() : 0;
+    // A locked file tells nothing, not even its pages (Poppler would crash).
+    return document_ != nullptr && !document_->isLocked() ? document_->numPages() : 0;
 }
 
 bool PdfFile::pageSize(int page, double& widthPt, double& heightPt) const {
@@ -315,5 +317,10 @@ QImage PdfFile::render(int page, const PdfPagePlan& plan) const {
     const std::unique_ptr<Poppler::Page> pdfPage = document_->page(page);
     if (pdfPage == nullptr)
         return {};
+    // Splash, Poppler's own renderer, shifts and blurs a picture drawn pixel
+    // for pixel by part of a pixel; Qt's painter puts every pixel of a scan
+    // where it was. Drawn pages get Splash's finer text and lines.
+    document_->setRenderBackend(plan.scanned ? Poppler::Document::QPainterBackend
+                                             : Poppler::Document::SplashBackend);
     return pdfPage->renderToImage(plan.xDpi, plan.yDpi, 0, 0, plan.width, plan.height);
 }

@@ -62,8 +62,8 @@ int bitsOf(QImage::Format format) {
     }
 }
 
-std::optional<ScanHeader> rasterHeader(std::span<const std::uint8_t> bytes, ScanKind kind,
-                                       int page, RasterReader& reader) {
+std::optional<ScanHeader> rasterHeader(std::span<const std::uint8_t> bytes, ScanKind kind, int page,
+                                       RasterReader& reader) {
     ScanHeader header;
     header.kind = kind;
     header.page = page;
@@ -115,6 +115,8 @@ std::optional<PdfPage> pdfPage(std::span<const std::uint8_t> bytes, int page, co
 }
 
 bool tooLarge(const ScanHeader& header, std::uint64_t largestDib) {
+    if (header.width > kLongestSide || header.height > kLongestSide)
+        return true;
     BitmapInfoHeader dib;
     dib.biWidth = header.width;
     dib.biHeight = header.height;
@@ -128,12 +130,14 @@ class AllocationAllowance {
 public:
     explicit AllocationAllowance(const ScanHeader& header, QImage::Format format)
         : previous_(QImageReader::allocationLimit()) {
-        const int depth = format == QImage::Format_Invalid ? 64 : QImage::toPixelFormat(format).bitsPerPixel();
+        const int depth =
+            format == QImage::Format_Invalid ? 64 : QImage::toPixelFormat(format).bitsPerPixel();
         const std::uint64_t bytes =
             static_cast<std::uint64_t>(header.width) * header.height * std::max(depth, 32) / 8;
         const std::uint64_t megabytes = bytes / (1024 * 1024) + 1;
         if (previous_ > 0 && megabytes > static_cast<std::uint64_t>(previous_))
-            QImageReader::setAllocationLimit(static_cast<int>(std::min<std::uint64_t>(megabytes, 1 << 20)));
+            QImageReader::setAllocationLimit(
+                static_cast<int>(std::min<std::uint64_t>(megabytes, 1 << 20)));
     }
     ~AllocationAllowance() { QImageReader::setAllocationLimit(previous_); }
     AllocationAllowance(const AllocationAllowance&) = delete;
@@ -180,8 +184,8 @@ DecodedScan decodePdf(std::span<const std::uint8_t> bytes, int page, std::uint64
     }
     const std::optional<PdfPage> plan = pdfPage(bytes, page, pdf);
     if (!plan) {
-        decoded.fault = page >= pdf.pages() && pdf.pages() > 0 ? ScanFault::noPage
-                                                               : ScanFault::unreadable;
+        decoded.fault =
+            page >= pdf.pages() && pdf.pages() > 0 ? ScanFault::noPage : ScanFault::unreadable;
         decoded.header.page = page;
         return decoded;
     }
@@ -205,6 +209,16 @@ std::optional<ScanHeader> readScanHeader(std::span<const std::uint8_t> bytes, in
         return std::nullopt;
     if (kind == ScanKind::pdf) {
         const PdfFile pdf(bytes);
+        if (pdf.locked()) {
+            // Taken as one page of unknown size, so that reading it tells
+            // the user why it cannot be shown.
+            if (page != 0)
+                return std::nullopt;
+            ScanHeader header;
+            header.kind = kind;
+            header.pages = 1;
+            return header;
+        }
         const std::optional<PdfPage> result = pdfPage(bytes, page, pdf);
         return result ? std::optional<ScanHeader>(result->header) : std::nullopt;
     }

@@ -59,8 +59,7 @@ int readWholeFile(int file, FileBytes& bytes, Progress& meter, bool report) {
 int ScanImage::readHeader(const char* header) {
     releaseDib();
     header_ = {};
-    header_.kind = scanKindOf(
-        {reinterpret_cast<const std::uint8_t*>(header), kScanMagicBytes});
+    header_.kind = scanKindOf({reinterpret_cast<const std::uint8_t*>(header), kScanMagicBytes});
     return header_.kind == ScanKind::none ? -1 : 0;
 }
 
@@ -101,9 +100,8 @@ int ScanImage::readImage(const int file, Progress& meter) {
     bytes = {};
     if (meter.step() == 0)
         return 1;
-    std::optional<PackedDib> dib =
-        packDib(decoded.image, {decoded.header.xPelsPerMeter, decoded.header.yPelsPerMeter},
-                kLargestBlock);
+    std::optional<PackedDib> dib = packDib(
+        decoded.image, {decoded.header.xPelsPerMeter, decoded.header.yPelsPerMeter}, kLargestBlock);
     if (!dib)
         return -1;
     decoded.image = QImage();
@@ -158,4 +156,15 @@ Image* Image::processHeader(const char* path) {
 int picturePages(const Image& image) {
     const auto* scan = dynamic_cast<const ScanImage*>(&image);
     return scan != nullptr ? scan->header().pages : 1;
+}
+
+int picturePagesOf(const char* path) {
+    const std::unique_ptr<Image> image(processPageHeader(path, 0));
+    return image != nullptr ? picturePages(*image) : 0;
+}
+
+int pagesFilled(int first, int pictures, int pages) {
+    if (first < 0 || first >= pages || pictures <= 0)
+        return 0;
+    return std::min(pictures, pages - first);
 }

@@ -46,3 +46,12 @@ Image* processPageHeader(const char* path, int page);
 // The pictures a file holds as the header of one of them tells: a PDF's
 // pages, a TIFF's directories, else 1.
 int picturePages(const Image& image);
+
+// The pictures of the picture file at `path`: as picturePages, and 0 for a
+// file that is no picture the program reads.
+int picturePagesOf(const char* path);
+
+// The pages that a file of `pictures` pictures fills, one picture each, when
+// it is inserted on page `first` (0 the first) of `pages` pages: those from
+// `first` on, up to the last page.
+int pagesFilled(int first, int pictures, int pages);

@@ -12,13 +12,15 @@ packages=(
     # the icon's pictures, drawn from its SVG
     librsvg2-bin
     libgtest-dev libgmock-dev libbenchmark-dev
+    # scans as page images: Qt's TIFF reader and Poppler's Qt 6 binding for PDF
+    qt6-image-formats-plugins libpoppler-qt6-dev
     # running and showing
     fonts-liberation xvfb xauth
     # screenshots of the real program (tools/make-help-screenshots.sh,
     # tools/make-about-screenshot.sh, tools/make-dirdlg-screenshot.sh)
     x11-utils xdotool openbox
     # real-world inputs and peers used by the tests
-    imagemagick netpbm jlha-utils lhasa p7zip-full libarchive-tools poppler-utils
+    imagemagick netpbm jlha-utils lhasa p7zip-full libarchive-tools poppler-utils img2pdf
     # the desktop menu entries and the distribution's Write document, checked
     desktop-file-utils libwps-tools
     # a private print spooler with a PDF queue for the print test
