@@ -6,6 +6,11 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
 add_compile_options(-Wall -Wextra -Werror)
 
+# The program's classes stay inside its executables. Poppler's libraries
+# have classes of the same names (Page); a name the executable exported
+# would take the place of Poppler's own, and Poppler would run our code.
+add_link_options(-Wl,--exclude-libs,ALL)
+
 option(ZV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(ZV_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer

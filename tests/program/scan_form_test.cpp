@@ -1,6 +1,7 @@
 // A form composed from scans (PNG, JPEG, TIFF and a PDF of three pages on
 // pages 8 to 10): the page images are the DIBs of the scans, the portable
-// form file stores them, reads them back byte for byte, and the form prints.
+// form file stores them and reads them back byte for byte, and the form
+// prints.
 #include "form_fixture.h"
 
 #include <QFileInfo>
@@ -65,14 +66,24 @@ TEST_F(ScanForm, ScansSaveReadBackAndPrint) {
     addField(8, 1440, 1440, "Ort");
     const std::vector<std::string> before = dibs();
     const std::vector<int> bits = {8, 1, 24, 0, 0, 0, 0, 8, 8, 1};
-    for (int i = 0; i < Formular::maxPages; ++i) {
-        ASSERT_EQ(before[static_cast<std::size_t>(i)].empty(),
-                  bits[static_cast<std::size_t>(i)] == 0);
-        if (!before[static_cast<std::size_t>(i)].empty())
-            EXPECT_EQ(BitmapInfoHeader::load(theForm.page(i)()->dibBytes()).biBitCount,
-                      bits[static_cast<std::size_t>(i)])
-                << "page " << i + 1;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        ASSERT_EQ(before[i].empty(), bits[i] == 0) << "page " << i + 1;
+        if (bits[i] != 0) {
+            const auto* dib = reinterpret_cast<const std::uint8_t*>(before[i].data());
+            EXPECT_EQ(BitmapInfoHeader::load(dib).biBitCount, bits[i]) << "page " << i + 1;
+        }
     }
+
+    // The form prints: each page with fields is a job of its own, the texts
+    // stand on them (the page images are never printed).
+    const std::string out = dir.file("out.pdf");
+    theForm.print(&pageArea, platform::makeDevNames("PDF", "", out), 1, 1, Formular::maxPages);
+    EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(out)));
+    EXPECT_TRUE(findWord(pdfWords(QString::fromStdString(out)), "Name"));
+    const QString second = QString::fromStdString(dir.file("out-2.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(second));
+    EXPECT_TRUE(findWord(pdfWords(second), "Ort"));
 
     ASSERT_EQ(save(dir.file("scans.fpo")), 0);
     emptyForm();
@@ -83,14 +94,4 @@ TEST_F(ScanForm, ScansSaveReadBackAndPrint) {
     for (int i : {0, 1, 2, 7, 8, 9})
         EXPECT_NE(theForm.page(i)()->getBitmap(), nullptr) << "page " << i + 1;
     EXPECT_TRUE(boxes.shown().empty());
-
-    // Each page with fields is a job of its own; the texts stand on them.
-    const std::string out = dir.file("out.pdf");
-    theForm.print(&pageArea, platform::makeDevNames("PDF", "", out), 1, 1, Formular::maxPages);
-    EXPECT_TRUE(boxes.shown().empty());
-    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(out)));
-    EXPECT_TRUE(findWord(pdfWords(QString::fromStdString(out)), "Name"));
-    const QString second = QString::fromStdString(dir.file("out-2.pdf"));
-    ASSERT_TRUE(QFileInfo::exists(second));
-    EXPECT_TRUE(findWord(pdfWords(second), "Ort"));
 }
