@@ -1,6 +1,7 @@
 // Scans of an A4 page at 300 dpi (2480 x 3508 pixels) as page images, per
 // kind of file: 0 an 8-bit grey PNG, 1 a JPEG of quality 85, 2 a 1-bit TIFF
-// in Group 4, 3 a one-page PDF holding that JPEG.
+// in Group 4, 3 a one-page PDF holding that JPEG. The PNG and the TIFF show a
+// page of text, the JPEG a colourful picture.
 //   ScanReadAndAdapt/<kind>  recognising the file, decoding it, turning it
 //                            into the page's DIB and adapting that to the
 //                            screen at 96 dpi (793 x 1122 pixels); target:
@@ -56,8 +57,18 @@ std::string scan(int kind) {
     if (auto found = made.find(kind); found != made.end())
         return found->second;
     const std::string dir = workDir().string();
-    const std::string page = "convert -size 2480x3508 gradient:white-gray20 -swirl 180 "
-                             "-wave 40x300 -units PixelsPerInch -density 300 ";
+    // A page of text as a form's scan shows it, in grey with smooth edges:
+    // a third of a page three times (ImageMagick refuses longer captions).
+    std::string text;
+    for (int line = 0; line < 20; ++line)
+        text += "Zeile " + std::to_string(line + 1) +
+                ": Name, Vorname, Strasse, Postleitzahl und Ort, Datum, Unterschrift\\n";
+    const std::string page =
+        "convert -size 2480x1169 -density 300 -pointsize 10 -gravity northwest -fill gray10 "
+        "'caption:" +
+        text +
+        "' \\( +clone \\) \\( +clone \\) -append -background white -extent 2480x3508 +repage "
+        "-units PixelsPerInch -density 300 ";
     const std::string colour = "convert -size 2480x3508 gradient:red-blue -swirl 180 "
                                "-wave 40x300 -units PixelsPerInch -density 300 ";
     std::string path;
@@ -73,7 +84,7 @@ std::string scan(int kind) {
         break;
     case kTiffG4:
         path = dir + "/a4.tif";
-        done = run(page + "-threshold 60% -monochrome -compress Group4 " + path);
+        done = run(page + "-threshold 50% -monochrome -compress Group4 " + path);
         break;
     default:
         path = dir + "/a4.pdf";
@@ -120,7 +131,10 @@ void DecodeOnly(benchmark::State& state) {
     for (auto _ : state) {
         QImage image;
         if (kind == kPdf) {
+            // As the reader renders a page that is one scan: with Qt's painter.
             const auto document = Poppler::Document::load(QString::fromStdString(path));
+            if (document)
+                document->setRenderBackend(Poppler::Document::QPainterBackend);
             const auto page = document ? document->page(0) : nullptr;
             if (page)
                 image = page->renderToImage(kScanDpi, kScanDpi);

@@ -301,15 +301,19 @@ std::optional<PackedDib> Converter::trueColour(const QImage& rgb) {
     DibBlock dib;
     if (!dib.make(width, height, 24, {}, resolution, largestDib))
         return std::nullopt;
-    // Qt's conversion gives rows in the DIB's byte order (blue, green, red)
-    // and padding; they only need to be put bottom row first.
-    const QImage bgr = rgb.convertToFormat(QImage::Format_BGR888);
-    if (bgr.isNull()) {
-        printError(31, static_cast<long>(3ll * width * height));
-        return std::nullopt;
+    // Each row straight into the DIB in its byte order (blue, green, red): a
+    // page's copy of 26 MB in between would cost as much as the rest.
+    for (int y = 0; y < height; ++y) {
+        const QRgb* source = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        std::uint8_t* target = dib.row(y);
+        for (int x = 0; x < width; ++x, target += 3) {
+            const QRgb colour = source[x];
+            target[0] = static_cast<std::uint8_t>(colour);
+            target[1] = static_cast<std::uint8_t>(colour >> 8);
+            target[2] = static_cast<std::uint8_t>(colour >> 16);
+        }
+        dib.clearTail(y, static_cast<std::size_t>(width) * 3);
     }
-    for (int y = 0; y < height; ++y)
-        dib.putRow(y, bgr.constScanLine(y), static_cast<std::size_t>(width) * 3);
     return dib.finish();
 }
 
@@ -317,6 +321,19 @@ std::optional<PackedDib> Converter::trueColour(const QImage& rgb) {
 QImage opaque(const QImage& image) {
     if (!image.hasAlphaChannel())
         return image.convertToFormat(QImage::Format_RGB32);
+    // A rendered PDF page lies on white paper already: its 32-bit pixels
+    // are taken as they are (the alpha byte is not looked at).
+    if (image.format() == QImage::Format_ARGB32 ||
+        image.format() == QImage::Format_ARGB32_Premultiplied) {
+        bool opaqueOnly = true;
+        for (int y = 0; y < image.height() && opaqueOnly; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                opaqueOnly = opaqueOnly && qAlpha(line[x]) == 255;
+        }
+        if (opaqueOnly)
+            return image;
+    }
     QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < argb.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(argb.scanLine(y));
