@@ -156,7 +156,9 @@ struct Converter {
                 if (std::find(used.begin(), used.end(), colourAt(x, y)) == used.end())
                     used.push_back(colourAt(x, y));
         if (used.size() <= 2) {
-            const auto [dark, light] = darkerFirst(used[0], used.size() > 1 ? used[1] : used[0]);
+            const std::array<QRgb, 2> pair =
+                darkerFirst(used[0], used.size() > 1 ? used[1] : used[0]);
+            const QRgb dark = pair[0], light = pair[1];
             return bilevel(dark, light,
                            [&](int x, int y) { return colourAt(x, y) == light && light != dark; });
         }
@@ -270,8 +272,9 @@ std::optional<PackedDib> Converter::trueColour(const QImage& rgb) {
         return grey([&](int x, int y) { return static_cast<int>(qBlue(pixel(x, y))); }, nullptr);
     if (few && set.colours().size() <= 2) {
         const std::vector<QRgb>& colours = set.colours();
-        const auto [dark, light] =
+        const std::array<QRgb, 2> pair =
             darkerFirst(colours[0], colours.size() > 1 ? colours[1] : colours[0]);
+        const QRgb dark = pair[0], light = pair[1];
         return bilevel(qRgb(qRed(dark), qGreen(dark), qBlue(dark)),
                        qRgb(qRed(light), qGreen(light), qBlue(light)), [&](int x, int y) {
                            return pixel(x, y) == (light & 0xffffffu) && light != dark;
