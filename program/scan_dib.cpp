@@ -309,7 +309,17 @@ std::optional<PackedDib> Converter::trueColour(const QImage& rgb) {
     for (int y = 0; y < height; ++y) {
         const QRgb* source = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         std::uint8_t* target = dib.row(y);
-        for (int x = 0; x < width; ++x, target += 3) {
+        int x = 0;
+        // Four pixels at a time: their low three bytes (blue, green, red in
+        // memory) packed into three words.
+        for (; x + 4 <= width; x += 4, target += 12) {
+            const std::uint32_t a = source[x], b = source[x + 1], c = source[x + 2],
+                                d = source[x + 3];
+            const std::uint32_t words[3] = {(a & 0xffffffu) | b << 24, (b >> 8 & 0xffffu) | c << 16,
+                                            (c >> 16 & 0xffu) | d << 8};
+            std::memcpy(target, words, sizeof words);
+        }
+        for (; x < width; ++x, target += 3) {
             const QRgb colour = source[x];
             target[0] = static_cast<std::uint8_t>(colour);
             target[1] = static_cast<std::uint8_t>(colour >> 8);
