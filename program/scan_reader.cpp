@@ -196,8 +196,15 @@ DecodedScan decodePdf(std::span<const std::uint8_t> bytes, int page, std::uint64
     }
     decoded.image = pdf.render(page, plan->plan);
     if (decoded.image.isNull() || decoded.image.width() != plan->plan.width ||
-        decoded.image.height() != plan->plan.height)
+        decoded.image.height() != plan->plan.height) {
         decoded.fault = ScanFault::unreadable;
+        return decoded;
+    }
+    // The page lies on white paper: every pixel is opaque, and its 32 bits
+    // are those of an RGB picture already.
+    if (decoded.image.format() == QImage::Format_ARGB32_Premultiplied ||
+        decoded.image.format() == QImage::Format_ARGB32)
+        decoded.image.reinterpretAsFormat(QImage::Format_RGB32);
     return decoded;
 }
 
