@@ -1,5 +1,5 @@
 // Walks an archive's member headers and extracts the members into the
-// current directory.
+// extraction directory (the current one unless a caller names another).
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>

@@ -125,8 +125,6 @@ void decode(unsigned count, unsigned char* buffer);
 void huf_decode_start();
 void read_pt_len(int nn, int nbit, int i_special);
 void read_c_len();
-unsigned decode_c();
-unsigned decode_p();
 
 // maketbl.cpp
 void make_table(int nchar, const unsigned char* bitlen, int tablebits, std::uint16_t* table);

@@ -30,7 +30,7 @@ void decode(unsigned count, unsigned char* window) {
     LocalBits bits;
     unsigned left_in_block = blocksize;
     for (;;) {
-        // decode_c
+        // The next character or match length.
         if (left_in_block == 0) {
             bits.store();
             start_block();
@@ -38,50 +38,27 @@ void decode(unsigned count, unsigned char* window) {
             left_in_block = blocksize;
         }
         --left_in_block;
-        unsigned c;
-        const unsigned centry = c_fast[bits.buf >> (64 - CTABLEBITS)];
-        if (!(centry & FAST_TREE)) {
-            c = centry & 0x3FF;
-            bits.consume(centry >> 10);
-        } else {
-            c = c_table[bits.buf >> (64 - CTABLEBITS)];
-            std::uint64_t m = std::uint64_t{1} << (63 - CTABLEBITS);
-            do {
-                c = (bits.buf & m) ? right[c] : left[c];
-                m >>= 1;
-            } while (c >= NC);
-            bits.consume(c_len[c]);
-        }
+        const Symbol c = lookupSymbol<NC, CTABLEBITS>(bits.buf, c_fast, c_table, c_len);
+        bits.consume(c.bits);
 
-        if (c <= 255) {
-            window[r] = static_cast<unsigned char>(c);
+        if (c.value <= 255) {
+            window[r] = static_cast<unsigned char>(c.value);
             if (++r == count)
                 break;
             continue;
         }
 
-        // decode_p
-        unsigned p;
-        const unsigned pentry = p_fast[bits.buf >> (64 - PTTABLEBITS)];
-        if (!(pentry & FAST_TREE)) {
-            p = pentry & 0x3FF;
-            bits.consume(pentry >> 10);
-        } else {
-            p = pt_table[bits.buf >> (64 - PTTABLEBITS)];
-            std::uint64_t m = std::uint64_t{1} << (63 - PTTABLEBITS);
-            do {
-                p = (bits.buf & m) ? right[p] : left[p];
-                m >>= 1;
-            } while (p >= NP);
-            bits.consume(pt_len[p]);
-        }
+        // The match's distance back.
+        const Symbol position = lookupSymbol<NP, PTTABLEBITS>(bits.buf, p_fast, pt_table, pt_len);
+        bits.consume(position.bits);
+        unsigned p = position.value;
         if (p > 1) {
             const unsigned extra = p - 1;
             p = (1U << extra) + static_cast<unsigned>(bits.buf >> (64 - extra));
             bits.consume(extra);
         }
 
-        const unsigned len = c - (256 - THRESHOLD);
+        const unsigned len = c.value - (256 - THRESHOLD);
         i = (r - p - 1) & mask;
         if (i + len <= DICSIZ && r + len < count) {
             // Neither end wraps and the chunk does not end inside.

@@ -164,11 +164,4 @@ void start_block() {
     make_fast(pt_table, pt_len, NP, p_fast, 1U << PTTABLEBITS);
 }
 
-unsigned decode_c() {
-    return decode_c_inline();
-}
-unsigned decode_p() {
-    return decode_p_inline();
-}
-
 } // namespace archive

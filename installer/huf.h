@@ -127,43 +127,28 @@ inline unsigned getbits(unsigned n) {
     return x;
 }
 
-inline unsigned decode_c_inline() {
-    if (blocksize == 0)
-        start_block();
-    --blocksize;
-    const unsigned entry = c_fast[bitbuf >> (64 - CTABLEBITS)];
-    if (!(entry & FAST_TREE)) {
-        fillbuf(entry >> 10);
-        return entry & 0x3FF;
-    }
-    unsigned j = c_table[bitbuf >> (64 - CTABLEBITS)];
-    std::uint64_t mask = std::uint64_t{1} << (63 - CTABLEBITS);
-    do {
-        j = (bitbuf & mask) ? right[j] : left[j];
-        mask >>= 1;
-    } while (j >= NC);
-    fillbuf(c_len[j]);
-    return j;
-}
+// A symbol read from the top of a bit buffer and the length of its code.
+struct Symbol {
+    unsigned value;
+    unsigned bits;
+};
 
-inline unsigned decode_p_inline() {
-    const unsigned entry = p_fast[bitbuf >> (64 - PTTABLEBITS)];
-    unsigned j;
-    if (!(entry & FAST_TREE)) {
-        j = entry & 0x3FF;
-        fillbuf(entry >> 10);
-    } else {
-        j = pt_table[bitbuf >> (64 - PTTABLEBITS)];
-        std::uint64_t mask = std::uint64_t{1} << (63 - PTTABLEBITS);
-        do {
-            j = (bitbuf & mask) ? right[j] : left[j];
-            mask >>= 1;
-        } while (j >= NP);
-        fillbuf(pt_len[j]);
-    }
-    if (j > 1)
-        j = (1U << (j - 1)) + getbits(j - 1);
-    return j;
+// The symbol whose code stands at the top of `buf`: the fast table answers
+// codes of up to `TableBits` bits at once; a longer code walks the tree
+// below its table entry, one bit at a time.
+template <unsigned Symbols, unsigned TableBits>
+inline Symbol lookupSymbol(std::uint64_t buf, const std::uint16_t* fast, const std::uint16_t* table,
+                           const unsigned char* lengths) {
+    const unsigned entry = fast[buf >> (64 - TableBits)];
+    if (!(entry & FAST_TREE))
+        return {entry & 0x3FFU, entry >> 10};
+    unsigned j = table[buf >> (64 - TableBits)];
+    std::uint64_t mask = std::uint64_t{1} << (63 - TableBits);
+    do {
+        j = (buf & mask) ? right[j] : left[j];
+        mask >>= 1;
+    } while (j >= Symbols);
+    return {j, lengths[j]};
 }
 
 } // namespace archive

@@ -4,7 +4,6 @@
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QThread>
-#include <filesystem>
 
 #include "ansi_text.h"
 #include "dde.h"
@@ -24,6 +23,7 @@ constexpr const char* kNoConnection =
     "Keine Verbindung zum Programm-Manager\nKann Icons nicht einrichten";
 constexpr const char* kCannotAddProgram = "Kann Programm '%s' nicht zur Gruppe '%s' hinzuf\xfcgen";
 constexpr const char* kCannotAddSymbol = "Kann Symbol '%s' nicht zur Gruppe '%s' hinzuf\xfcgen";
+constexpr const char* kCannotWriteSettings = "Kann Einstellungen nicht in '%s' schreiben";
 
 // The documents that get an item: the file in the program directory and
 // the item's name (Windows-1252). The tutorial has no item: the
@@ -152,25 +152,29 @@ void installIt(QObject* dialog, const std::string& groupName, const std::string&
     if (!hwndServer.isNull())
         QCoreApplication::postEvent(hwndServer.data(),
                                     new platform::DdeEvent(platform::kDdeTerminate, dialog));
-    writeInstallSettings();
+    // Without its settings the program starts without its directories and
+    // its paper formats: the user must hear of it.
+    if (!writeInstallSettings())
+        showBox(kCannotWriteSettings, {forBox(platform::windowsFile("Zorvan.ini"))}, "error",
+                platform::BoxIcon::Exclamation);
 }
 
 bool writeInstallSettings() {
-    // A new account may have no configuration directory yet.
-    std::error_code error;
-    std::filesystem::create_directories(platform::windowsDirectory(), error);
-    const std::string file = platform::windowsFile("Zorvan.ini");
+    // All keys in one save: never some new and some old.
+    platform::ProfileFile file(platform::windowsFile("Zorvan.ini"));
     const std::pair<std::string, std::string> keys[] = {
         {"Formulare", formDir},
         {"Daten", dataDir},
         {"Bilder", imageDir},
         {kMeasuresKey, execDir.empty() ? std::string() : execDir + "/" + kMeasuresFile},
     };
-    bool written = true;
+    bool any = false;
     for (const auto& [key, value] : keys)
-        if (!value.empty())
-            written = platform::writePrivateProfileString("Zorvan", key, value, file) && written;
-    return written;
+        if (!value.empty()) {
+            file.set("Zorvan", key, value);
+            any = true;
+        }
+    return !any || file.save();
 }
 
 } // namespace install

@@ -30,7 +30,8 @@ void ddeMessage(QEvent* event);
 inline constexpr int kAcknowledgeWaitMs = 10000;
 void setAcknowledgeWait(int milliseconds);
 
-// Writes the keys of "Zorvan.ini" for the chosen directories.
+// Writes the keys of "Zorvan.ini" for the chosen directories in one save;
+// false when that failed.
 bool writeInstallSettings();
 
 } // namespace install

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -61,6 +62,13 @@ QComboBox* makeDropDown(const DialogControl& control, QWidget* dialog) {
         combo->setEditText(toQString(control.text));
     }
     return combo;
+}
+
+// A focus that leaves the whole window (another window is activated, a
+// message box comes up) or goes to a popup stays with the control as far as
+// the dialog is concerned: Windows sent no kill-focus to a control then.
+bool leavesControl(const QFocusEvent& event) {
+    return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
 }
 
 // Where a text goes in a sorted list of `count` entries: before the first
@@ -179,7 +187,41 @@ QWidget* DialogControls::makeControl(const DialogControl& control, QWidget* dial
     if (button != nullptr)
         connect(button, &QAbstractButton::clicked, this,
                 [this, id = control.id] { emit command(id); });
+    watchControl(control, widget);
     return widget;
+}
+
+void DialogControls::watchControl(const DialogControl& control, QWidget* widget) {
+    const int id = control.id;
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textEdited, this, [this, id] { notify(id, EN_CHANGE); });
+    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        // The selection, not the current item: walking into a list with the
+        // keyboard selects nothing.
+        connect(list, &QListWidget::itemSelectionChanged, this,
+                [this, id] { notify(id, LBN_SELCHANGE); });
+        connect(list, &QListWidget::itemDoubleClicked, this,
+                [this, id] { notify(id, LBN_DBLCLK); });
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                [this, id] { notify(id, CBN_SELCHANGE); });
+        if (QLineEdit* edit = combo->lineEdit())
+            connect(edit, &QLineEdit::textEdited, this, [this, id] { notify(id, CBN_EDITCHANGE); });
+    }
+}
+
+DialogControls::Quiet::Quiet(DialogControls& controls) : depth_(controls.quiet_) {
+    ++depth_;
+}
+
+DialogControls::Quiet::~Quiet() {
+    --depth_;
+}
+
+void DialogControls::notify(int id, int code) {
+    if (quiet_ == 0)
+        emit notification(id, code);
 }
 
 void DialogControls::linkControls() {
@@ -224,29 +266,180 @@ QRect DialogControls::pixelRect(const DialogRect& rect) const {
 
 int DialogControls::addString(int id, std::string_view text) {
     const DialogControl* declared = template_.control(id);
+    if (declared == nullptr || !declared->sorted)
+        return insertString(id, -1, text);
+    const QString entry = toQString(text);
+    if (auto* list = control<QListWidget>(id))
+        return insertString(
+            id,
+            sortedPlace(
+                list->count(), [list](int i) { return list->item(i)->text(); }, entry),
+            text);
+    if (auto* combo = control<QComboBox>(id))
+        return insertString(
+            id,
+            sortedPlace(
+                combo->count(), [combo](int i) { return combo->itemText(i); }, entry),
+            text);
+    return -1;
+}
+
+int DialogControls::insertString(int id, int index, std::string_view text) {
+    const Quiet quiet(*this);
     const QString entry = toQString(text);
     if (auto* list = control<QListWidget>(id)) {
-        const int at =
-            declared->sorted
-                ? sortedPlace(
-                      list->count(), [list](int i) { return list->item(i)->text(); }, entry)
-                : list->count();
+        if (index > list->count())
+            return -1;
+        const int at = index < 0 ? list->count() : index;
         list->insertItem(at, entry);
         return at;
     }
     if (auto* combo = control<QComboBox>(id)) {
-        const int at = declared->sorted ? sortedPlace(
-                                              combo->count(),
-                                              [combo](int i) { return combo->itemText(i); }, entry)
-                                        : combo->count();
+        if (index > combo->count())
+            return -1;
+        const int at = index < 0 ? combo->count() : index;
+        const int selected = combo->currentIndex();
+        const QString edited = combo->currentText();
         combo->insertItem(at, entry);
+        // Qt selects the first entry of an empty box; Windows selects none.
+        if (selected < 0) {
+            combo->setCurrentIndex(-1);
+            if (combo->isEditable())
+                combo->setEditText(edited);
+        }
         return at;
     }
     return -1;
 }
 
+int DialogControls::deleteString(int id, int index) {
+    const Quiet quiet(*this);
+    if (auto* list = control<QListWidget>(id)) {
+        if (index < 0 || index >= list->count())
+            return -1;
+        delete list->takeItem(index);
+        return list->count();
+    }
+    if (auto* combo = control<QComboBox>(id)) {
+        if (index < 0 || index >= combo->count())
+            return -1;
+        const QString edited = combo->currentText();
+        combo->removeItem(index);
+        if (combo->isEditable())
+            combo->setEditText(edited);
+        return combo->count();
+    }
+    return -1;
+}
+
+void DialogControls::resetContent(int id) {
+    const Quiet quiet(*this);
+    if (auto* list = control<QListWidget>(id))
+        list->clear();
+    if (auto* combo = control<QComboBox>(id))
+        combo->clear();
+}
+
+int DialogControls::count(int id) const {
+    if (auto* list = control<QListWidget>(id))
+        return list->count();
+    if (auto* combo = control<QComboBox>(id))
+        return combo->count();
+    return -1;
+}
+
+int DialogControls::findStringExact(int id, std::string_view text) const {
+    const QString wanted = toQString(text);
+    const int entries = count(id);
+    for (int i = 0; i < entries; ++i)
+        if (QString::compare(toQString(itemText(id, i)), wanted, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int DialogControls::setCurSel(int id, int index) {
+    const Quiet quiet(*this);
+    const int entries = count(id);
+    const int selected = index >= 0 && index < entries ? index : -1;
+    if (auto* list = control<QListWidget>(id)) {
+        if (selected < 0) {
+            list->clearSelection();
+            list->setCurrentRow(-1);
+        } else {
+            list->setCurrentRow(selected);
+        }
+    }
+    if (auto* combo = control<QComboBox>(id)) {
+        combo->setCurrentIndex(selected);
+        if (combo->isEditable() && selected < 0)
+            combo->setEditText(QString());
+    }
+    return selected;
+}
+
+int DialogControls::curSel(int id) const {
+    if (auto* list = control<QListWidget>(id)) {
+        const QList<QListWidgetItem*> selected = list->selectedItems();
+        return selected.isEmpty() ? -1 : list->row(selected.front());
+    }
+    if (auto* combo = control<QComboBox>(id))
+        return combo->currentIndex();
+    return -1;
+}
+
+std::string DialogControls::itemText(int id, int index) const {
+    QString entry;
+    if (auto* list = control<QListWidget>(id); list && index >= 0 && index < list->count())
+        entry = list->item(index)->text();
+    if (auto* combo = control<QComboBox>(id); combo && index >= 0 && index < combo->count())
+        entry = combo->itemText(index);
+    return fromQString(entry).value_or(std::string());
+}
+
+void DialogControls::setText(int id, std::string_view text) {
+    const Quiet quiet(*this);
+    const QString value = toQString(text);
+    QWidget* widget = control(id);
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(value);
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->setText(value);
+    else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->isEditable())
+        combo->setEditText(value);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        button->setText(value);
+}
+
+std::optional<std::string> DialogControls::text(int id) const {
+    QWidget* widget = control(id);
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return fromQString(label->text());
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return fromQString(edit->text());
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return fromQString(combo->currentText());
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return fromQString(button->text());
+    return std::string();
+}
+
+void DialogControls::enable(int id, bool enabled) {
+    if (QWidget* widget = control(id))
+        widget->setEnabled(enabled);
+}
+
 bool DialogControls::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != parent() || template_.control(kCancelCommand) == nullptr)
+    if (watched != parent()) {
+        // The edit fields' focus: sent while it moves, as Windows did, so
+        // the control that has the focus now is known.
+        if (event->type() == QEvent::FocusIn)
+            emit notification(idOf(watched), EN_SETFOCUS);
+        else if (event->type() == QEvent::FocusOut &&
+                 leavesControl(*static_cast<QFocusEvent*>(event)))
+            emit notification(idOf(watched), EN_KILLFOCUS);
+        return false;
+    }
+    if (template_.control(kCancelCommand) == nullptr)
         return false;
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

@@ -21,13 +21,17 @@ class QWidget;
 
 namespace platform {
 
+struct DialogTemplate;
+class FileDialogHook;
+
 // Flags of the file dialogs, with the values of Windows.
 enum OpenFileNameFlag : std::uint32_t {
     OFN_OVERWRITEPROMPT = 0x0002, // an existing file is confirmed before it is overwritten
     OFN_HIDEREADONLY = 0x0004,    // no "read only" box (Qt's dialog has none anyway)
     OFN_SHOWHELP = 0x0010,        // a "&Hilfe" button
-    OFN_ENABLEHOOK = 0x0020,
-    OFN_ENABLETEMPLATE = 0x0040,
+    OFN_ENABLEHOOK = 0x0020,      // the record's hook sees the dialog's messages first
+    OFN_ENABLETEMPLATE = 0x0040,  // the dialog is built from the record's template
+    OFN_NOVALIDATE = 0x0100,      // the name typed is not checked
     OFN_PATHMUSTEXIST = 0x0800,
     OFN_FILEMUSTEXIST = 0x1000, // only an existing file is accepted
 };
@@ -65,6 +69,11 @@ struct OpenFileName {
     std::string title;            // empty: the dialog's own title
     std::string defaultExtension; // appended by the dialog to a name typed without one
     std::uint32_t flags = 0;      // OpenFileNameFlag bits
+    // With OFN_ENABLETEMPLATE the open dialog is this template, whose file
+    // part has the controls of the platform's file-open dialog; with
+    // OFN_ENABLEHOOK the hook sees its messages first. Neither is owned.
+    const DialogTemplate* dialogTemplate = nullptr;
+    FileDialogHook* hook = nullptr;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "profile_file.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "file_access.h"
@@ -31,6 +32,17 @@ bool sameName(std::string_view a, std::string_view b) {
             ansiUpper(static_cast<unsigned char>(b[i])))
             return false;
     return true;
+}
+
+// Settings live in the desktop's configuration directory, which a new account
+// may not have yet; it is made private to its user, as the desktop would.
+void makeParentDirectories(const std::string& path) {
+    const auto last = path.find_last_of('/');
+    if (last == std::string::npos || last == 0)
+        return;
+    for (auto slash = path.find('/', 1); slash != std::string::npos && slash <= last;
+         slash = path.find('/', slash + 1))
+        ::mkdir(path.substr(0, slash).c_str(), 0700);
 }
 
 std::string_view trim(std::string_view s) {
@@ -206,6 +218,8 @@ bool ProfileFile::save() const {
     std::string contents;
     for (const Line& line : lines_)
         contents += line.text + (line.end.empty() ? lineEnd_ : line.end);
+    if (state_ == State::missing)
+        makeParentDirectories(path_);
     return writeFileSafely(path_, contents);
 }
 

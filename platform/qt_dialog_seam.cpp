@@ -4,11 +4,18 @@
 
 #include "qt_file_dialog.h"
 #include "qt_font_dialog.h"
+#include "template_file_dialog.h"
 
 namespace platform {
 
 int QtDialogSeam::getOpenFileName(OpenFileName& record) {
-    return QApplication::instance() ? runFileDialog(FileDialogMode::Open, record) : 0;
+    if (!QApplication::instance())
+        return 0;
+    // A dialog of the program's own template, with the file part among
+    // its controls.
+    if ((record.flags & OFN_ENABLETEMPLATE) && record.dialogTemplate != nullptr)
+        return runTemplateFileDialog(record);
+    return runFileDialog(FileDialogMode::Open, record);
 }
 
 int QtDialogSeam::getSaveFileName(OpenFileName& record) {

@@ -71,9 +71,6 @@ int applyToField(const ApplyPar& par, Slot& slot) {
 
 } // namespace
 
-DirPar::DirPar(unsigned direction, Field* start)
-    : direction(direction), rect(start ? fieldGetRect(start) : Rect{}), current(start) {}
-
 void initFieldStore() {
     for (Store& store : stores()) {
         for (Slot& slot : store.table)

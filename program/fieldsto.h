@@ -31,7 +31,8 @@ struct ApplyPar {
 // The state of the search for the nearest field in a direction, handed to its
 // callback as data.
 struct DirPar {
-    DirPar(unsigned direction, Field* start);
+    DirPar(unsigned direction, Field* start)
+        : direction(direction), rect(start ? fieldGetRect(start) : Rect{}), current(start) {}
     unsigned direction;        // the command: 500 up, 501 down, 502 left, 503 right
     QWidget* window = nullptr; // the window of the field found
     Rect rect;                 // the starting field's rectangle

@@ -25,6 +25,8 @@
 
 using platform::DevicePoint;
 using platform::DeviceRect;
+using platform::deviceRectOf;
+using platform::qRectOf;
 
 int theWidthOfFrame = 4;
 int theHeightOfFrame = 4;
@@ -36,13 +38,6 @@ namespace {
 // A horizontal distance in twips on `device`, in its pixels, unrounded.
 double twipsToDevice(int twips, const platform::TwipsMapping& device) {
     return double(twips) * device.logPixelsX / platform::kTwipsPerInch;
-}
-
-QRect qRectOf(const DeviceRect& r) {
-    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
-}
-DeviceRect deviceRectOf(const QRect& r) {
-    return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
 }
 
 // Stored texts break lines with CR LF; the edit control with LF.
@@ -171,6 +166,13 @@ private:
     }
 };
 
+// A focus change that a menu made: opening or closing a popup, or Alt
+// giving the menu bar the keyboard. On the system this was made for the
+// focus stays where it is while a menu is used.
+bool byMenu(const QFocusEvent* event) {
+    return event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason;
+}
+
 // The shared edit window: the edit control inside a sizing frame that the
 // user drags to resize the field.
 class EditTextField final : public QWidget {
@@ -233,12 +235,14 @@ protected:
             static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
             endMove();
         if (watched == control && event->type() == QEvent::FocusIn) {
-            if (field && parentWidget())
+            // Closing a menu gives back a focus that never left on the
+            // system this was made for.
+            if (field && parentWidget() && !byMenu(static_cast<QFocusEvent*>(event)))
                 QCoreApplication::postEvent(parentWidget(),
                                             new FormEvent(FM_EDITFOCUS, this, field));
         } else if (watched == control && event->type() == QEvent::FocusOut) {
             // Opening a menu takes no focus on the system this was made for.
-            if (field && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            if (field && !byMenu(static_cast<QFocusEvent*>(event)))
                 textFieldEditOff(field, this);
         } else if (watched == control->viewport() && event->type() == QEvent::MouseButtonPress) {
             auto* press = static_cast<QMouseEvent*>(event);
@@ -351,6 +355,27 @@ private:
 
 QPointer<EditTextField> editWnd;
 
+// The field's font and colour in the edit control: the colours the main
+// window gives it are the field's colour on the window colour.
+void showFieldLook(EditTextField& edit, TextField& field) {
+    QPalette colours = edit.control->palette();
+    const platform::ColorRef c = textFieldGetColor(&field);
+    colours.setColor(QPalette::Text, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    colours.setColor(QPalette::Base, Qt::white);
+    edit.control->setPalette(colours);
+    QWidget* pageArea = edit.parentWidget();
+    edit.control->setFont(fieldScreenFont(&field, pageArea));
+    edit.control->setTabStopDistance(
+        twipsToDevice(textFieldTabDistance(&field), platform::twipsMappingOf(*pageArea)));
+}
+
+// The field the edit window shows while it is being edited, or null.
+TextField* editedField() {
+    if (!editWnd || !editWnd->field || !(editWnd->field->flags & CoreField::editing))
+        return nullptr;
+    return asTextField(editWnd->field);
+}
+
 } // namespace
 
 int TEXTFIELDWNDREGISTER() {
@@ -450,18 +475,8 @@ void textFieldEditOn(Field* field, QWidget* fieldWindow) {
     QCoreApplication::sendEvent(editWnd, &attach);
     editWnd->setGeometry(qRectOf(area));
 
-    // The colours the main window gives the edit control: the field's colour
-    // on the window colour.
     if (TextField* textField = asTextField(textFieldGetPointer(editWnd))) {
-        QPalette colours = editWnd->control->palette();
-        const platform::ColorRef c = textFieldGetColor(textField);
-        colours.setColor(QPalette::Text, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
-        colours.setColor(QPalette::Base, Qt::white);
-        editWnd->control->setPalette(colours);
-        QWidget* pageArea = fieldWindow->parentWidget();
-        editWnd->control->setFont(fieldScreenFont(textField, pageArea));
-        editWnd->control->setTabStopDistance(
-            twipsToDevice(textFieldTabDistance(textField), platform::twipsMappingOf(*pageArea)));
+        showFieldLook(*editWnd, *textField);
         editWnd->setText(textField->text);
     } else {
         printInternError(33, "FORMWIN", 1434);
@@ -508,6 +523,24 @@ void textFieldEditOff(Field* field, QWidget* editWindow) {
         edit->fieldWindow->update();
     }
     edit->hide();
+}
+
+void textFieldEditDetach() {
+    if (!editWnd)
+        return;
+    FormEvent detach(FM_ATTACHFIELD, nullptr, nullptr);
+    QCoreApplication::sendEvent(editWnd, &detach);
+    editWnd->hide();
+}
+
+void textFieldEditReload() {
+    if (TextField* field = editedField())
+        editWnd->setText(field->text);
+}
+
+void textFieldEditRestyle() {
+    if (TextField* field = editedField())
+        showFieldLook(*editWnd, *field);
 }
 
 Field* textFieldGetPointer(QWidget* window) {

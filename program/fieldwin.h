@@ -60,6 +60,15 @@ void textFieldEditOff(Field* field, QWidget* editWindow);
 // Stores the edit window's text as the field's text (an empty one as none);
 // editing goes on.
 void textFieldStoreEdit(Field* field, QWidget* editWindow);
+// The edit window no longer refers to its field, and is hidden: a field
+// deleted or replaced while it is edited leaves nothing behind, its typed
+// text included.
+void textFieldEditDetach();
+// While a field is edited: the edit window shows the field's stored text
+// again (after the data were emptied or read), or the field's font and
+// colour (after they were changed).
+void textFieldEditReload();
+void textFieldEditRestyle();
 Field* textFieldGetPointer(QWidget* window);
 QWidget* textFieldGetWnd(QWidget* window);
 QWidget* fieldGetEdit(Field* field);

@@ -8,6 +8,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "formdia_numbers.h"
 #include "safe_file.h"
 #include "stringtable.h"
 #include "tokenize.h"
@@ -24,19 +25,6 @@ namespace {
 constexpr int kNoActualFormat = 453; // place of the check for the internal error
 constexpr unsigned short kCannotOpen = 22;
 constexpr unsigned short kCannotWrite = 24;
-
-// The number printer of the format dialogs: decimal comma, `decimals` places,
-// which are dropped when they are all zero.
-std::string printNumber(unsigned value, int decimals) {
-    std::string digits = std::to_string(value);
-    if (static_cast<int>(digits.size()) <= decimals)
-        return "0," + std::string(static_cast<std::size_t>(decimals) - digits.size(), '0') + digits;
-    const std::string whole = digits.substr(0, digits.size() - decimals);
-    const std::string fraction = digits.substr(digits.size() - decimals);
-    if (fraction.find_first_not_of('0') == std::string::npos)
-        return whole;
-    return whole + "," + fraction;
-}
 
 // True when a word would be read as a number (and so end a name).
 bool readsAsNumber(const char* word) {
@@ -159,7 +147,7 @@ void NamedParameter::init(char* measuresFile, NamedParameter* pages, int pageCou
 }
 
 void NamedParameter::print(char* out) const {
-    const int decimals = unit == Unit::inch ? 2 : 1;
+    const int decimals = decimalsOf(unit);
     const std::string word = loadString(unit == Unit::inch ? 20 : 19, 14);
     const std::string text = printNumber(width, decimals) + " " + word + " " +
                              printNumber(height, decimals) + " " + word;

@@ -1,5 +1,8 @@
 #include "formular.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "fieldsto.h"
 #include "image.h"
 #include "units.h"
@@ -39,16 +42,26 @@ int Formular::adaptPno(int& pno) const {
     return pno >= pageCount || pno < 0 ? -1 : 0;
 }
 
+namespace {
+
+// A paper size as the conversion takes it: sizes beyond 32,767 are beyond
+// every maximum and must not turn negative on their way there.
+std::int16_t convertibleSize(unsigned short size) {
+    return static_cast<std::int16_t>(std::min<unsigned>(size, INT16_MAX));
+}
+
+} // namespace
+
 int Formular::getWidth(int pno) {
     if (adaptPno(pno) != 0)
         return 0;
-    return sizeToTwips(pages[pno].paper.unit, static_cast<short>(pages[pno].paper.width));
+    return sizeToTwips(pages[pno].paper.unit, convertibleSize(pages[pno].paper.width));
 }
 
 int Formular::getHeight(int pno) {
     if (adaptPno(pno) != 0)
         return 0;
-    return sizeToTwips(pages[pno].paper.unit, static_cast<short>(pages[pno].paper.height));
+    return sizeToTwips(pages[pno].paper.unit, convertibleSize(pages[pno].paper.height));
 }
 
 int Formular::noDibsAvailable() const {

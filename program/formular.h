@@ -51,6 +51,11 @@ public:
     // Hides the current page's field windows and moves one page on or back.
     void nextPage(int back);
 
+    // The window of the current page's field nearest to the field that the
+    // edit window `window` shows, in `direction` (500 up, 501 down, 502
+    // left, 503 right); `window` itself when there is none.
+    QWidget* nextField(QWidget* window, unsigned direction);
+
     int getStep() const; // grid step of the current page, twips
     int adaptPno(int& pno) const;
     int getWidth(int pno);
@@ -110,6 +115,18 @@ public:
     static int fontDialog(QWidget* owner, platform::LogFont* font, platform::ColorRef& color);
     // The directories dialog: 2 when it ended with its cancel button, else 1.
     static int dirDialog(QWidget* owner);
+
+    // Composing a form around the compose-form dialog: a new form (`isNew`
+    // 1) or the open one changed. 1 when the user confirmed the dialog;
+    // then the pages have the formats and scans chosen, each scan fitted to
+    // its page on the display of `window`. Any other result leaves the form
+    // as it was.
+    int newDialog(QWidget* window, int isNew);
+    // The working pages before the dialog, and their application to the
+    // form after OK (with the meter window, or `meter`).
+    void initNewDialog(QWidget* window, int isNew);
+    void exitNewDialog(QWidget* window);
+    void exitNewDialog(QWidget* window, Progress& meter);
 
     Page& page(int index) { return pages[index]; }
     Page& currentPage() { return pages[curPage]; }

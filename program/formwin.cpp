@@ -5,8 +5,10 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -26,8 +28,11 @@
 #include "formpar.h"
 #include "formular.h"
 #include "formular_print.h"
+#include "help.h"
 #include "help_topics.h"
+#include "menu_commands.h"
 #include "menu_resource.h"
+#include "program_icon.h"
 #include "qt_text.h"
 #include "settings.h"
 #include "twips_painter.h"
@@ -80,9 +85,9 @@ platform::ColorRef colorRefOf(const QColor& c) {
                          static_cast<std::uint8_t>(c.blue()));
 }
 
-// Edit-menu commands that need a current field.
-bool isFieldCommand(int command) {
-    return (command >= 21 && command <= 25) || command == 27;
+// The command of a popup's first item; 0 for a separator or a nested popup.
+int firstCommandOf(const MenuItem& popup) {
+    return popup.items.empty() ? 0 : popup.items.front().command;
 }
 
 } // namespace
@@ -90,6 +95,7 @@ bool isFieldCommand(int command) {
 FormWindow::FormWindow(const std::vector<std::string>& arguments, const std::string& programFile) {
     setObjectName(QString::fromLatin1(ClassName()));
     setWindowTitle(QStringLiteral("Formularmanager"));
+    setWindowIcon(programIcon());
 
     client = new ClientArea(this);
     page = new PageArea(this, client);
@@ -125,8 +131,7 @@ FormWindow::FormWindow(const std::vector<std::string>& arguments, const std::str
     metrics.vScrollWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     metrics.hScrollHeight = metrics.vScrollWidth;
     theFormEnv.view = ViewState{};
-    theFormEnv.field = nullptr;
-    theFormEnv.edit = nullptr;
+    resetFocus();
     theFormEnv.grid = 0;
 
     const CommandLineNames names = parseCommandLine(arguments);
@@ -169,39 +174,50 @@ QWidget* FormWindow::pageArea() const {
 
 void FormWindow::buildMenus() {
     const MenuResource& resource = mainMenuResource();
-    // Builds one popup; returns it for the handles kept.
-    std::function<void(QMenu*, const std::vector<MenuItem>&)> fill =
-        [&](QMenu* menu, const std::vector<MenuItem>& items) {
-            for (const MenuItem& item : items) {
-                switch (item.kind) {
-                case MenuItem::Kind::Separator:
-                    menu->addSeparator();
-                    break;
-                case MenuItem::Kind::Popup: {
-                    QMenu* sub = menu->addMenu(platform::toQString(item.text));
-                    fill(sub, item.items);
-                    if (item.text == "&Gitter")
-                        gridMenu = sub;
-                    if (item.text == "&Formulare")
-                        formsMenu = sub;
-                    break;
-                }
-                case MenuItem::Kind::Command: {
-                    QAction* action = menu->addAction(platform::toQString(item.text));
-                    action->setData(item.command);
-                    const int id = item.command;
-                    connect(action, &QAction::triggered, this, [this, id] { command(id); });
-                    break;
-                }
-                }
+    // Builds one popup and keeps the handles of those enabled on demand,
+    // known by their first command.
+    std::function<void(QMenu*, const MenuItem&)> fill = [&](QMenu* menu, const MenuItem& popup) {
+        menus.push_back(menu);
+        followMenuHelp(menu);
+        switch (firstCommandOf(popup)) {
+        case kCmdFormNew:
+            formsMenu = menu;
+            break;
+        case kCmdUndo:
+            editMenu = menu;
+            break;
+        case kCmdGridOn:
+            gridMenu = menu;
+            break;
+        default:
+            break;
+        }
+        for (const MenuItem& item : popup.items) {
+            switch (item.kind) {
+            case MenuItem::Kind::Separator:
+                menu->addSeparator();
+                break;
+            case MenuItem::Kind::Popup:
+                fill(menu->addMenu(platform::toQString(item.text)), item);
+                break;
+            case MenuItem::Kind::Command: {
+                QAction* action = menu->addAction(platform::toQString(item.text));
+                action->setData(item.command);
+                const int id = item.command;
+                connect(action, &QAction::triggered, this, [this, id] { command(id); });
+                break;
             }
-        };
+            }
+        }
+    };
     for (const MenuItem& popup : resource.bar) {
         QMenu* menu = menuBar()->addMenu(platform::toQString(popup.text));
-        fill(menu, popup.items);
-        if (popup.text == "&Bearbeiten")
-            editMenu = menu;
+        fill(menu, popup);
+        // The menu closes: no menu entry is looked at any more.
+        connect(menu, &QMenu::aboutToHide, this, [] { helpEnterMenu(0); });
     }
+    connect(menuBar(), &QMenuBar::hovered, this,
+            [](QAction* action) { helpEnterMenuByHandle(action->menu()); });
     for (QMenu* menu : {editMenu, formsMenu, gridMenu})
         if (menu)
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { enableMenu(menu); });
@@ -224,35 +240,24 @@ void FormWindow::buildMenus() {
 }
 
 bool FormWindow::commandEnabled(int command) const {
-    if (isFieldCommand(command)) {
-        QPlainTextEdit* control = theFormEnv.edit ? fieldEditControl() : nullptr;
-        const bool editing = theFormEnv.edit && control && theFormEnv.edit == fieldGetEdit(nullptr);
-        if (!theFormEnv.edit)
-            return false;
-        switch (command) {
-        case 21:
-            return editing && control->document()->isUndoAvailable();
-        case 22:
-        case 23:
-            return editing && control->textCursor().hasSelection();
-        case 24:
-            return QApplication::clipboard()->mimeData() &&
-                   QApplication::clipboard()->mimeData()->hasText();
-        default:
-            return true;
-        }
+    return menuItemEnabled(command, menuState());
+}
+
+MenuState FormWindow::menuState() const {
+    MenuState state;
+    QWidget* edit = theFormEnv.edit;
+    state.currentWindow = edit != nullptr;
+    // Only the edit window is an edit control; a field window can neither
+    // undo nor select.
+    if (QPlainTextEdit* control = fieldEditControl(); control && edit == fieldGetEdit(nullptr)) {
+        state.canUndo = control->document()->isUndoAvailable();
+        state.selection = control->textCursor().hasSelection();
     }
-    switch (command) {
-    case 3:
-    case 7:
-        return !theForm.getName().empty();
-    case 32:
-        return !theFormEnv.grid;
-    case 33:
-        return theFormEnv.grid != 0;
-    default:
-        return true;
-    }
+    const QMimeData* clipboard = QApplication::clipboard()->mimeData();
+    state.clipboardText = clipboard && clipboard->hasText();
+    state.formNamed = !theForm.getName().empty();
+    state.grid = theFormEnv.grid != 0;
+    return state;
 }
 
 void FormWindow::enableMenu(QMenu* menu) {
@@ -262,96 +267,105 @@ void FormWindow::enableMenu(QMenu* menu) {
 }
 
 void FormWindow::command(int command) {
-    QPlainTextEdit* control = fieldEditControl();
+    helpEnterMenu(static_cast<unsigned short>(command));
     switch (command) {
-    case 5:
+    case kCmdFormOpen:
+        openForm();
+        break;
+    case kCmdFormSave:
+        saveForm();
+        break;
+    case kCmdFormSaveAs:
+        saveFormAs();
+        break;
+    case kCmdDataNew:
+        newData();
+        break;
+    case kCmdDataOpen:
+        openData();
+        break;
+    case kCmdDataSave:
+        saveData();
+        break;
+    case kCmdDataSaveAs:
+        saveDataAs();
+        break;
+    case kCmdExit:
         close();
         return;
-    case 3:
-        // Whatever the write gave, the mark is cleared; a failure was shown.
-        if (!theForm.getName().empty())
-            theForm.write();
-        formModified = 0;
+    case kCmdUndo:
+    case kCmdCut:
+    case kCmdCopy:
+    case kCmdPaste:
+    case kCmdDelete:
+        editCommand(command);
         break;
-    case 6: {
-        helpEnterMenu(kContextPrintDialog);
-        storeEditedText();
-        std::vector<std::uint8_t> devNames;
-        int copies = 0;
-        int from = 0;
-        int to = 0;
-        if (theForm.printDialog(this, devNames, copies, from, to) == 1)
-            theForm.print(this, std::move(devNames), copies, from, to);
-        if (theForm.flags & Formular::printerSetupChanged)
-            formModified = 1;
-        if (std::exchange(closeAfterPrint, false)) {
-            close(); // the job has ended: the close that came meanwhile
-            return;
-        }
+    case kCmdDeleteField:
+        deleteField();
         break;
-    }
-    case 10:
+    case kCmdPrint:
+        if (printCommand())
+            return; // the window closed after the print job
+        break;
+    case kCmdDirectories:
         if (Formular::dirDialog(this) == 1)
             writeSettings({theFormEnv.logFont, theFormEnv.color});
         break;
-    case 13:
-        if (theForm.getDName().empty()) {
-            OkMsgBox("", "menu eintrag noch nicht da"); // saving under a name: the file dialogs
-            break;
-        }
-        storeEditedText();
-        theForm.writeData();
-        dataModified = 0;
+    case kCmdFont:
+        fontCommand();
         break;
-    case 21:
-    case 22:
-    case 23:
-    case 24:
-    case 25:
-        if (control && theFormEnv.edit == fieldGetEdit(nullptr)) {
-            if (command == 21)
-                control->undo();
-            else if (command == 22)
-                control->cut();
-            else if (command == 23)
-                control->copy();
-            else if (command == 24)
-                control->paste();
-            else if (control->textCursor().hasSelection())
-                control->textCursor().removeSelectedText();
-            else {
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-                QCoreApplication::sendEvent(control, &press);
-            }
-        }
-        break;
-    case 28:
+    case kCmdNextPage:
         paging(0);
         break;
-    case 29:
+    case kCmdPreviousPage:
         paging(1);
         break;
-    case 30:
+    case kCmdScrollDown:
         scrollView(vBar, ScrollCode::PageDown, theForm.getHeight(-1), Formular::getLine(),
                    theFormEnv.view.visibleHeight);
         break;
-    case 31:
+    case kCmdScrollUp:
         scrollView(vBar, ScrollCode::PageUp, theForm.getHeight(-1), Formular::getLine(),
                    theFormEnv.view.visibleHeight);
         break;
-    case 32:
-    case 33:
-        theFormEnv.grid = command == 32 ? 1 : 0;
+    case kCmdGridOn:
+    case kCmdGridOff:
+        theFormEnv.grid = command == kCmdGridOn ? 1 : 0;
         page->update();
         break;
-    case 404:
+    case kCmdFieldAbove:
+    case kCmdFieldBelow:
+    case kCmdFieldLeft:
+    case kCmdFieldRight:
+        jumpToField(command);
+        break;
+    case kCmdHelpContents:
+        helpOnMenu(this);
+        break;
+    case kCmdHelpSearch:
+        helpSearchFunc(this);
+        break;
+    case kCmdHelpOnHelp:
+        helpOnHelpFunc(this);
+        break;
+    case kCmdAbout:
         mkAboutBox(this);
         break;
+    case kCmdFormNew:
+    case kCmdFormChange: {
+        const int fresh = command == kCmdFormNew ? 1 : 0;
+        composeForm(fresh, [&] { return theForm.newDialog(this, fresh); });
+        break;
+    }
     default:
-        OkMsgBox("", "menu eintrag noch nicht da");
+        notThereYet();
         break;
     }
     focusCurrentField();
+}
+
+void FormWindow::notThereYet() {
+    OkMsgBox("", "menu eintrag noch nicht da");
 }
 
 void FormWindow::storeEditedText() {
@@ -366,14 +380,24 @@ void FormWindow::focusCurrentField() {
     QWidget* edit = theFormEnv.edit;
     if (!edit)
         return;
+    // A dialog or a meter that took the focus has gone: its owner becomes
+    // the active window again, as on the system this was made for.
+    if (!QApplication::activeWindow() && isVisible()) {
+        activateWindow();
+        QApplication::setActiveWindow(this); // at once, not when the window system answers
+    }
     if (edit->isVisible()) {
         edit->setFocus();
-    } else if (QWidget* fieldWindow = textFieldGetWnd(edit);
-               fieldWindow && fieldWindow->isVisible()) {
-        fieldWindow->setFocus();
-    } else {
-        theFormEnv.edit = nullptr;
+        return;
     }
+    // Editing ended when the focus went; the repaint that the platform this
+    // was made for did while the dialog was open shows the field's window
+    // again.
+    page->repaint();
+    if (QWidget* fieldWindow = textFieldGetWnd(edit); fieldWindow && fieldWindow->isVisible())
+        fieldWindow->setFocus();
+    else
+        theFormEnv.edit = nullptr;
 }
 
 void FormWindow::paging(int back) {
@@ -487,27 +511,79 @@ bool FormWindow::handleFormEvent(QEvent* event) {
     case WM_COMMAND_NOTIFY: {
         const auto* notify = static_cast<FormEvent*>(event);
         if (notify->code == EN_CHANGE)
-            dataModified = 1;
+            noteMark(*this, MarkEvent::TextChanged);
         else if (notify->code == FN_FORGETEDIT)
             theFormEnv.edit = nullptr;
         return true;
     }
     case FM_EDITFOCUS: {
-        // The field being edited becomes the current one.
         const auto* focus = static_cast<FormEvent*>(event);
-        theFormEnv.edit = focus->window;
-        theFormEnv.field = focus->field;
+        becomeCurrent(focus->window, focus->field);
         return true;
     }
-    case FM_FIELDSIZED:
-    case FM_BEGINMOVE:
+    case FM_FIELDSIZED: {
+        const auto* sized = static_cast<FormEvent*>(event);
+        fieldRectFromWindow(sized->window, sized->field);
         return true;
+    }
+    case FM_BEGINMOVE:
+        beginMove(*static_cast<FormEvent*>(event));
+        return true;
+    case QEvent::MouseButtonDblClick: {
+        const auto* click = static_cast<QMouseEvent*>(event);
+        if (click->button() != Qt::LeftButton)
+            return false;
+        createFieldAt(click->position().toPoint());
+        return true;
+    }
+    case QEvent::MouseMove:
+        followDrag(static_cast<QMouseEvent*>(event)->position().toPoint());
+        return false;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+            endDrag();
+        return false;
     default:
         return false;
     }
 }
 
+DevicePoint FormWindow::scrollPosition() const {
+    return {hBar->value(), vBar->value()};
+}
+
+void FormWindow::followMenuHelp(QMenu* menu) {
+    // The entry the user looks at is the help context: a command's number,
+    // or for a popup the number of its kind.
+    connect(menu, &QMenu::hovered, this, [](QAction* action) {
+        if (action->menu())
+            helpEnterMenuByHandle(action->menu());
+        else
+            helpEnterMenu(static_cast<unsigned short>(action->data().toInt()));
+    });
+}
+
+bool FormWindow::isOwnMenu(const QObject* object) const {
+    if (object == menuBar())
+        return true;
+    for (const QMenu* menu : menus)
+        if (object == menu)
+            return true;
+    return false;
+}
+
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    // F1 in an open menu (or the menu bar being walked with the keyboard)
+    // shows the help of the entry looked at; accelerators do not work there.
+    const bool f1 =
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1;
+    if (f1 && isOwnMenu(watched)) {
+        if (event->type() == QEvent::KeyPress)
+            helpOnMenu(this);
+        event->accept();
+        return true;
+    }
     // The edit control claims keys like Ctrl+Z or Delete for itself; the
     // accelerators come first, and their commands hand the keys on to it.
     if (event->type() == QEvent::ShortcutOverride) {
@@ -543,10 +619,18 @@ void FormWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     textFieldEditExit();
-    // The save prompts come with the file dialogs.
+    // A save that failed (its message shown) keeps the window and what it
+    // holds: the user may save elsewhere and close again.
+    if (!askSave().goOn) {
+        resetFocus();
+        event->ignore();
+        return;
+    }
     for (int i = 0; i < theForm.pageCount; ++i)
         resetFieldStore(theForm.store(i));
     fieldDeleteMem();
     textFieldDeleteMem();
+    resetFocus();
+    helpQuit();
     event->accept();
 }

@@ -5,14 +5,18 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "document_marks.h"
 #include "gdi_types.h"
 #include "logfont.h"
+#include "menu_state.h"
 #include "view_layout.h"
 
 struct Field;
+class FormEvent;
 class QMenu;
 class QScrollBar;
 class PageArea;
@@ -28,7 +32,12 @@ struct FormEnv {
 };
 extern FormEnv theFormEnv;
 
-class FormWindow : public QMainWindow {
+// No current field: the form was replaced.
+void resetFocus();
+
+// The main window. Its DocumentMarks are the form's and the data's modified
+// marks.
+class FormWindow : public QMainWindow, public DocumentMarks {
     Q_OBJECT
 public:
     static const char* ClassName() { return "ZV_FORM"; }
@@ -52,8 +61,9 @@ public:
     void resetView();
     void layoutClient(); // WM_SIZE of the client area
 
-    short formModified = 0;
-    short dataModified = 0;
+    // The save prompt before the form or the data would be replaced or the
+    // window closes (see askSave in document_marks.h).
+    SaveOutcome askSave();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,13 +73,45 @@ protected:
 private:
     friend class PageArea;
     void buildMenus();
+    void followMenuHelp(QMenu* menu);
+    bool isOwnMenu(const QObject* object) const;
     void scrollView(QScrollBar* bar, ScrollCode code, int extent, int line, int page);
     void paging(int back);
     void enableMenu(QMenu* menu);
+    MenuState menuState() const;
     void focusCurrentField();
     void storeEditedText();
+    void notThereYet(); // a command without its work
     bool handleFormEvent(QEvent* event);
     void paintPage(QPainter& painter);
+    platform::DevicePoint scrollPosition() const;
+
+    // The file commands (formwin_commands.cpp). A new or changed form
+    // comes from the compose-form `dialog`, which returns 1 when the user
+    // confirmed it; `fresh` makes a new form (after the save prompt).
+    void composeForm(int fresh, const std::function<int()>& dialog);
+    void openForm();
+    void saveForm();
+    void saveFormAs();
+    void newData();
+    void openData();
+    void saveData();
+    void saveDataAs();
+    int writeEditedData();
+    // Command 6; true when the window closed after the print job.
+    bool printCommand();
+
+    // Laying out fields and the field commands (formwin_fields.cpp).
+    void createFieldAt(QPoint at);
+    void beginMove(const FormEvent& event);
+    void followDrag(QPoint mouse);
+    void endDrag();
+    void fieldRectFromWindow(QWidget* editWindow, Field* field);
+    void becomeCurrent(QWidget* editWindow, Field* field);
+    void editCommand(int command);
+    void deleteField();
+    void fontCommand();
+    void jumpToField(int direction);
 
     PageArea* page = nullptr;
     QWidget* client = nullptr;
@@ -79,6 +121,8 @@ private:
     QMenu* editMenu = nullptr;
     QMenu* formsMenu = nullptr;
     QMenu* gridMenu = nullptr;
+    std::vector<QMenu*> menus; // every popup of the menu bar
     std::vector<QKeySequence> acceleratorKeys;
+    QPoint moveOrigin;            // the last mouse position of a drag, page area pixels
     bool closeAfterPrint = false; // a close came while a print job ran
 };

@@ -23,10 +23,16 @@ struct Kept {
     void* block;
     std::size_t length;
 };
-std::vector<Kept> kept;
+// Never destroyed: page images in objects of static duration give their
+// blocks back while the program exits, after this list would be gone.
+std::vector<Kept>& keptBlocks() {
+    static auto* list = new std::vector<Kept>;
+    return *list;
+}
 int keepers = 0;
 
 void unmapKept(std::size_t keep) {
+    std::vector<Kept>& kept = keptBlocks();
     while (kept.size() > keep) {
         ::munmap(kept.front().block, kept.front().length);
         kept.erase(kept.begin());
@@ -37,6 +43,7 @@ void unmapKept(std::size_t keep) {
 
 void* mapSystemBlock(std::size_t size, bool cleared) {
     const std::size_t length = wholePages(size);
+    std::vector<Kept>& kept = keptBlocks();
     for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
         if (it->length == length) {
             void* block = it->block;
@@ -72,7 +79,7 @@ void unmapSystemBlock(void* block, std::size_t size) {
         return;
     if (keepers == 0)
         unmapKept(0);
-    kept.push_back({block, wholePages(size)});
+    keptBlocks().push_back({block, wholePages(size)});
 }
 
 void releaseKeptImageMemory() {

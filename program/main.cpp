@@ -8,6 +8,7 @@
 #include "fieldwin.h"
 #include "formpar.h"
 #include "formwin.h"
+#include "help_hooks.h"
 #include "message_seam.h"
 #include "qt_dialog_seam.h"
 #include "qt_message_box.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     platform::QtPrintDialogSeam printDialogs;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     FormWindow window(arguments, platform::programFilePath());
+    const HelpHooks helpHooks(&window);
     window.show();
     const int result = QApplication::exec();
     // Named paper formats added or removed last till the next start.

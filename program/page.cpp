@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 #include "image.h"
@@ -61,10 +62,26 @@ int Page::writeImage(int file, int portable, Progress& meter) {
     return portable ? image->writeDib(file, meter) : image->writeDdb(file, meter);
 }
 
+namespace {
+
+// The image name as one word of the page header: a name with a blank in
+// it is quoted, as the tokenizer reads quoted words. Names hold no double
+// quote (imageNameFor).
+std::string headerWord(const char* imageName) {
+    if (imageName[0] == '\0')
+        return kNoImage;
+    const std::string name = imageName;
+    if (name.find_first_of(" \t\r\n") == std::string::npos)
+        return name;
+    return '"' + name + '"';
+}
+
+} // namespace
+
 int Page::writeHeader(int file) const {
     char line[64];
     const int length = std::snprintf(line, sizeof line, "%s %d %d %s %d\n",
-                                     imageName[0] ? imageName : kNoImage, paper.width, paper.height,
+                                     headerWord(imageName).c_str(), paper.width, paper.height,
                                      paper.unit == Unit::cm ? "cm" : "inch", image ? 1 : 0);
     const auto size = static_cast<std::size_t>(std::min<int>(length, sizeof line - 1));
     return writeBytes(file, line, size) == size ? 0 : -1;

@@ -135,16 +135,13 @@ TEST_F(Decoder, MissingCompressedBytesReadAsZeroBits) {
     archive.push_back(0);
     writeFile("test.ar", archive);
     startRecording();
-    try {
-        EXPECT_EQ(archive::arExtract("test.ar", nullptr, 0), 2);
-        // Whatever the zeros decode to, the member has its full size.
-        EXPECT_EQ(std::filesystem::file_size("cut"), data.size());
-        EXPECT_TRUE(recorded().saw("CRC error"));
-        EXPECT_EQ(readFile("next"), textBytes("next"));
-    } catch (const archive::ArchiveError& e) {
-        // Zero bits may also spell an incomplete code.
-        EXPECT_STREQ(e.what(), "Bad table");
-    }
+    // This cut ends inside a block whose tables were read whole: the zeros
+    // decode to whatever those tables make of them, the member keeps its
+    // full size with its CRC error, and the next member is read.
+    EXPECT_EQ(archive::arExtract("test.ar", nullptr, 0), 2);
+    EXPECT_EQ(std::filesystem::file_size("cut"), data.size());
+    EXPECT_TRUE(recorded().saw("CRC error"));
+    EXPECT_EQ(readFile("next"), textBytes("next"));
 }
 
 TEST_F(Decoder, BitReaderStopsAtTheMembersBytes) {
@@ -184,7 +181,7 @@ TEST_F(Decoder, PaddingAfterTheDataIsNotTakenForTheNextHeader) {
     EXPECT_EQ(readFile("next"), textBytes("next"));
 }
 
-// Resolves a 16-bit code as decode_c and decode_p do.
+// Resolves a 16-bit code through the tables, as the decoder does.
 unsigned resolve(unsigned code16, int nchar, int tablebits, const std::uint16_t* table) {
     unsigned j = table[code16 >> (16 - tablebits)];
     unsigned mask = 1U << (15 - tablebits);

@@ -395,6 +395,17 @@ TEST_F(Installation, AServiceThatNeverAnswersEndsEachWaitInTime) {
     EXPECT_EQ(exitCode, 0);
 }
 
+TEST_F(Installation, SettingsThatCannotBeWrittenAreReported) {
+    platform::ProgmanService progman;
+    fs::create_directories(desktop.file("config/Zorvan.ini"));
+    EXPECT_EQ(installAll(), 0);
+    ASSERT_EQ(boxes.shown().size(), 1U);
+    EXPECT_EQ(boxes.last().text,
+              "Kann Einstellungen nicht in '" + desktop.file("config/Zorvan.ini") + "' schreiben");
+    EXPECT_EQ(boxes.last().caption, "error");
+    EXPECT_EQ(boxes.last().icon, BoxIcon::Exclamation);
+}
+
 TEST_F(Installation, ADamagedArchiveEndsTheInstallerAndWritesNothingOutsideTheTarget) {
     platform::ProgmanService progman;
     // The data archive ends in the middle of its stored member.

@@ -229,3 +229,78 @@ TEST(DialogBuilder, SortedListsTakeNewEntriesInOrder) {
     EXPECT_EQ(built.controls->addString(10, "kein Liste"), -1);
     EXPECT_EQ(built.controls->addString(99, "kein Control"), -1);
 }
+
+TEST(DialogControls, WhatTheUserDoesIsNotifiedAndWhatTheProgramDoesIsNot) {
+    Built built;
+    built.showActive();
+    platform::DialogControls& controls = *built.controls;
+    QSignalSpy notes(&controls, &platform::DialogControls::notification);
+    const auto codes = [&notes] {
+        std::vector<std::pair<int, int>> result;
+        for (const QList<QVariant>& note : notes)
+            result.emplace_back(note.at(0).toInt(), note.at(1).toInt());
+        notes.clear();
+        return result;
+    };
+    using Notes = std::vector<std::pair<int, int>>;
+
+    // The program's list and edit messages.
+    EXPECT_EQ(controls.addString(11, "Zeta"), 0);
+    EXPECT_EQ(controls.addString(11, "alpha"), 0);
+    EXPECT_EQ(controls.insertString(11, 1, "mitte"), 1);
+    EXPECT_EQ(controls.insertString(11, 9, "zu weit"), -1);
+    EXPECT_EQ(controls.setCurSel(11, 2), 2);
+    EXPECT_EQ(controls.curSel(11), 2);
+    EXPECT_EQ(controls.itemText(11, 2), "Zeta");
+    EXPECT_EQ(controls.findStringExact(11, "ZETA"), 2);
+    EXPECT_EQ(controls.findStringExact(11, "Zet"), -1);
+    EXPECT_EQ(controls.deleteString(11, 0), 2);
+    EXPECT_EQ(controls.count(11), 2);
+    EXPECT_EQ(controls.addString(14, "cm"), 0); // an empty drop-down selects nothing
+    EXPECT_EQ(controls.curSel(14), -1);
+    controls.addString(13, "A5");
+    controls.addString(13, "A4");
+    EXPECT_EQ(controls.setCurSel(13, 1), 1);
+    EXPECT_EQ(controls.text(13), "A5"); // the edit part shows the entry
+    controls.setText(13, "Frei");
+    EXPECT_EQ(controls.text(13), "Frei");
+    EXPECT_EQ(controls.setCurSel(13, -1), -1);
+    EXPECT_EQ(controls.text(13), "");
+    controls.setText(10, "Gr\xf6\xdf"
+                         "e");
+    EXPECT_EQ(controls.text(10), "Gr\xf6\xdf"
+                                 "e");
+    controls.setCurSel(11, -1);
+    EXPECT_EQ(controls.curSel(11), -1);
+    EXPECT_EQ(codes(), Notes{});
+
+    // The user's.
+    // The edit field has the focus first, as the dialog's first tab stop.
+    auto* edit = controls.control<QLineEdit>(10);
+    ASSERT_TRUE(edit->hasFocus());
+    QTest::keyClicks(edit, "x");
+    QTest::keyClick(edit, Qt::Key_Tab); // to the list
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_EQ(codes(), (Notes{{10, platform::EN_CHANGE},
+                              {10, platform::EN_KILLFOCUS},
+                              {10, platform::EN_SETFOCUS}}));
+    edit->setText(QString::fromUtf8("Ж"));
+    EXPECT_FALSE(controls.text(10)); // no Windows-1252 text
+    auto* list = controls.control<QListWidget>(11);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                       list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(codes(), (Notes{{10, platform::EN_KILLFOCUS},
+                              {11, platform::LBN_SELCHANGE},
+                              {11, platform::LBN_DBLCLK}}));
+    auto* sizes = controls.control<QComboBox>(13);
+    QTest::keyClicks(sizes->lineEdit(), "Brief");
+    EXPECT_EQ(codes().front(), (std::pair<int, int>{13, platform::CBN_EDITCHANGE}));
+    auto* units = controls.control<QComboBox>(14);
+    controls.addString(14, "zoll");
+    units->setFocus();
+    QTest::keyClick(units, Qt::Key_Down);
+    EXPECT_EQ(codes(), (Notes{{14, platform::CBN_SELCHANGE}}));
+    EXPECT_EQ(controls.curSel(14), 0);
+}

@@ -77,9 +77,18 @@ TEST_F(ProfileFileTest, WritesCreatingAndKeeping) {
               "; mine\n[Zorvan]\ndaten=/neu\nBilder=/b\n\n[Andere]\nx=1\n\n[Dritte]\ny=2\n");
 }
 
+TEST_F(ProfileFileTest, AFirstSaveMakesTheMissingSettingsDirectoryPrivately) {
+    const std::string nested = dir.file("neu/.config/Zorvan.ini");
+    ASSERT_TRUE(writePrivateProfileString("Zorvan", "Daten", "/d", nested));
+    struct stat info {};
+    ASSERT_EQ(::stat(dir.file("neu/.config").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(getPrivateProfileString("Zorvan", "Daten", "", 80, nested), "/d");
+}
+
 TEST_F(ProfileFileTest, AFailedSaveLeavesTheOldFile) {
     put("[Zorvan]\nDaten=/alt\n");
-    EXPECT_FALSE(writePrivateProfileString("Zorvan", "Daten", "/neu", path + ".d/x.ini"));
+    EXPECT_FALSE(writePrivateProfileString("Zorvan", "Daten", "/neu", path + "/x.ini"));
     {
         SafeFile file;
         ASSERT_TRUE(file.open(path));

@@ -4,6 +4,7 @@
 // full-text search find pages by German words, and the pages' links hold.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -28,8 +30,10 @@
 #include <set>
 
 #include "help.h"
+#include "help_hooks.h"
 #include "help_viewer.h"
 #include "program_icon.h"
+#include "qt_dialog_seam.h"
 #include "scripted_messages.h"
 #include "settings.h"
 #include "temp_dir.h"
@@ -224,6 +228,48 @@ TEST_F(Help, TheViewerStaysUsableWhileADialogRunsAndOutlivesIt) {
     EXPECT_EQ(afterOuterClick, contents);
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_EQ(viewer->parentWidget(), nullptr);
+}
+
+TEST_F(Help, TheHelpButtonAndF1InADialogShowTheTopicOfItsCommand) {
+    QWidget mainWindow;
+    const HelpHooks hooks(&mainWindow);
+    platform::QtDialogSeam dialogs;
+    platform::installDialogSeam(&dialogs);
+    helpEnterMenu(2); // "Ö&ffnen ..." of the form: its open dialog
+    const QUrl formOpenPage = collection.topic(17).url;
+    QUrl afterButton, afterF1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        // However the checks end, the dialog ends.
+        const auto close = qScopeGuard([dialog] { dialog->reject(); });
+        QAbstractButton* help = HelpHooks::helpButtonOf(dialog);
+        ASSERT_NE(help, nullptr);
+        help->click();
+        afterButton = shown();
+        helpQuit();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_EQ(focus->window(), dialog);
+        QTest::keyClick(focus, Qt::Key_F1);
+        QApplication::processEvents();
+        afterF1 = shown();
+        helpQuit();
+    });
+    platform::OpenFileName record;
+    record.owner = &mainWindow;
+    record.flags = platform::OFN_SHOWHELP;
+    EXPECT_EQ(dialogs.getOpenFileName(record), 0);
+    platform::installDialogSeam(nullptr);
+    EXPECT_EQ(afterButton, formOpenPage);
+    EXPECT_EQ(afterF1, formOpenPage);
+    // F1 outside a dialog is the main window's own.
+    QTest::keyClick(&mainWindow, Qt::Key_F1);
+    QApplication::processEvents();
+    EXPECT_EQ(helpViewer(), nullptr);
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(Help, HelpOnHelpShowsThePageOnUsingTheViewer) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "image_memory.h"
 
@@ -13,7 +16,26 @@ bool allZero(const PixelBytes& bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
 }
 
+// A page image of static duration, as the form's pages are, made before
+// every other object of static duration: it gives its block back while the
+// program exits, after all of them are gone.
+__attribute__((init_priority(101))) ImageBlock heldAtExit;
+
 } // namespace
+
+TEST(ImageMemory, ABlockGivenBackWhileTheProgramExitsIsTakenCleanly) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        heldAtExit = newImageBlock(kSystemBlock);
+        // One block given back before, so that the kept blocks are a list.
+        newImageBlock(kSystemBlock * 2).reset();
+        std::exit(heldAtExit ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
 
 TEST(ImageMemory, BlocksOfEverySizeHoldTheirBytes) {
     for (std::size_t size : {std::size_t{1}, std::size_t{4096}, kSystemBlock - 1, kSystemBlock,

@@ -1,0 +1,98 @@
+// The compose dialog's pictures: the bitmap that the file part names is
+// checked as soon as it is chosen or typed, waits as pendingImage, and goes
+// into the current working page with "Bild einfügen".
+#include <filesystem>
+
+#include "dialog_builder.h"
+#include "file_listing.h"
+#include "formdia_compose.h"
+#include "formular.h"
+#include "image.h"
+#include "image_name.h"
+#include "template_file_dialog.h"
+
+namespace {
+
+void setReady(bool ready) {
+    if (ready)
+        dialogFlags |= bitmapReady;
+    else
+        dialogFlags &= static_cast<std::uint16_t>(~bitmapReady);
+}
+
+void showPageEntry(ComposeDialog& dialog, int index) {
+    platform::DialogControls& controls = dialog.controls();
+    const platform::DialogControls::Quiet quiet(controls);
+    controls.deleteString(kPageList, index);
+    controls.insertString(kPageList, index, pageEntry(index));
+}
+
+} // namespace
+
+bool ownsImage(int index) {
+    const Image* image = workPages[index]();
+    return image != nullptr && image != theForm.page(index)();
+}
+
+void dropWorkImage(int index) {
+    Image* image = workPages[index]();
+    const bool owned = ownsImage(index);
+    workPages[index].newImage(nullptr);
+    if (owned)
+        delete image;
+}
+
+void updatePageDdbOnly() {
+    const Image* image = workPages[currentPage]();
+    if (image != nullptr && image->ddbOnly())
+        dialogFlags =
+            static_cast<std::uint16_t>((dialogFlags | pageDdbOnly) & ~(sizeSelected | nameTyped));
+    else
+        dialogFlags &= static_cast<std::uint16_t>(~pageDdbOnly);
+}
+
+void checkPendingImage(ComposeDialog& dialog) {
+    // The name field's name in the directory shown; no cut to the lengths of
+    // the DOS days.
+    const std::string name = dialog.fileNameText();
+    pendingPath = platform::joinPath(dialog.directory(), name);
+    Image* image = name.empty() ? nullptr : Image::processHeader(pendingPath.c_str());
+    if (image != nullptr) {
+        pendingImage.image.reset(image);
+        pendingImage.name = std::filesystem::path(pendingPath).filename().native();
+        setReady(true);
+    } else {
+        pendingImage = {};
+        pendingPath.clear();
+        setReady(false);
+    }
+    enableControls(dialog);
+}
+
+void insertPendingImage(ComposeDialog& dialog) {
+    if (!(dialogFlags & bitmapReady) || pendingImage.image == nullptr)
+        return;
+    Page& page = workPages[currentPage];
+    dropWorkImage(currentPage);
+    page.newImage(pendingImage.image.release());
+    page.setImageName(imageNameFor(pendingImage.name).c_str());
+    imagePaths[currentPage] = pendingPath;
+    showPageEntry(dialog, currentPage);
+    setReady(false);
+    // The tenth page has no next one: it stays selected.
+    if (currentPage + 1 < kComposePages)
+        ++currentPage;
+    platform::DialogControls& controls = dialog.controls();
+    controls.setCurSel(kPageList, currentPage);
+    controls.setCurSel(platform::filepart::fileList, -1);
+    updatePageDdbOnly();
+}
+
+void deletePageImage(ComposeDialog& dialog) {
+    dropWorkImage(currentPage);
+    workPages[currentPage].setImageName("");
+    imagePaths[currentPage].clear();
+    showPageEntry(dialog, currentPage);
+    dialog.controls().setCurSel(kPageList, currentPage);
+    updatePageDdbOnly();
+}

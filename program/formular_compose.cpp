@@ -1,0 +1,192 @@
+// Composing a form: the working pages are filled from the form, the
+// compose-form dialog edits them, and OK applies them to the form, loading
+// the inserted scans and fitting each picture to its page.
+#include <QPointer>
+#include <QWidget>
+#include <unistd.h>
+
+#include "dialog_resource.h"
+#include "dialog_seam.h"
+#include "fieldsto.h"
+#include "fieldwin.h"
+#include "file_access.h"
+#include "formdia.h"
+#include "formdia_compose.h"
+#include "formular.h"
+#include "image.h"
+#include "imageview.h"
+#include "meter.h"
+#include "settings.h"
+#include "util.h"
+
+namespace {
+
+constexpr unsigned short kBitmapFilter = 4;
+constexpr unsigned short kNewFormTitle = 80;
+constexpr unsigned short kChangeFormTitle = 83;
+constexpr unsigned short kReadingFile = 8;
+constexpr unsigned short kCannotOpen = 22;
+constexpr unsigned short kCannotRead = 25;
+
+constexpr std::uint32_t kComposeFlags = platform::OFN_SHOWHELP | platform::OFN_ENABLEHOOK |
+                                        platform::OFN_ENABLETEMPLATE | platform::OFN_NOVALIDATE;
+
+} // namespace
+
+void prepareComposeDialog(QWidget* window, int isNew) {
+    platform::OpenFileName& record = fileDialogRecord;
+    record.owner = window;
+    record.file.clear();
+    record.filters = platform::filterPairs(mkFilter(kBitmapFilter));
+    record.filterIndex = 1;
+    const char* title = mkTitle(isNew ? kNewFormTitle : kChangeFormTitle);
+    record.title = title ? title : "";
+    record.initialDir = theImageDir;
+    record.defaultExtension.clear();
+    record.flags = kComposeFlags;
+    record.hook = &parDlgProc();
+    record.dialogTemplate = programDialog("BitmapLoad");
+}
+
+namespace {
+
+// After the dialog, nothing of it stays in the working pages: the pictures
+// inserted in it are deleted, the form's own are only let go.
+void emptyWorkPages() {
+    for (int i = 0; i < kComposePages; ++i) {
+        dropWorkImage(i);
+        imagePaths[i].clear();
+    }
+    pendingImage = {};
+    pendingPath.clear();
+}
+
+// Reads the pixels of the scan inserted on working page `index` from its
+// file: 0 done, 1 cancelled at the meter, -1 failed (message shown).
+int loadPageImage(int index, Progress& meter) {
+    const std::string& path = imagePaths[index];
+    const int file = platform::openRegularFile(path.c_str());
+    if (file < 0) {
+        printError(kCannotOpen, path);
+        return -1;
+    }
+    char caption[132];
+    getMessage(caption, kReadingFile, path.c_str());
+    meter.setup(caption, 0);
+    const int result = workPages[index].readImage(file, meter);
+    if (result == -1)
+        printError(kCannotRead, path);
+    ::close(file);
+    return result;
+}
+
+// The main window takes no commands while the pages are applied: the meter
+// keeps its events flowing, and a second composition or another form must
+// not start in the middle.
+class WindowDisabled {
+public:
+    explicit WindowDisabled(QWidget* window) : window_(window) {
+        if (window_ && window_->isEnabled())
+            window_->setEnabled(false);
+        else
+            window_ = nullptr;
+    }
+    ~WindowDisabled() {
+        if (window_)
+            window_->setEnabled(true);
+    }
+    WindowDisabled(const WindowDisabled&) = delete;
+    WindowDisabled& operator=(const WindowDisabled&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+};
+
+} // namespace
+
+int Formular::newDialog(QWidget* window, int isNew) {
+    prepareComposeDialog(window, isNew);
+    initNewDialog(window, isNew);
+    const int result = platform::dialogSeam().getOpenFileName(fileDialogRecord);
+    if (result == 1) {
+        exitNewDialog(window);
+        if (isNew) {
+            fieldResetEdit();
+            for (unsigned& store : stores) {
+                if (store == 0)
+                    store = makeFieldStore();
+                else
+                    resetFieldStore(store);
+            }
+            fname.clear();
+            // The data belonged to the fields that are gone: saving the new
+            // form's data must not overwrite their file unasked.
+            dname.clear();
+        }
+    }
+    emptyWorkPages();
+    flags |= noPrinterSetup;
+    return result;
+}
+
+void Formular::initNewDialog(QWidget*, int isNew) {
+    emptyWorkPages();
+    for (int i = 0; i < kComposePages; ++i) {
+        Page& work = workPages[i];
+        if (isNew) {
+            work.paper = NamedParameter::actual ? *NamedParameter::actual : pages[i].paper;
+            work.setImageName("");
+        } else {
+            // The form keeps its pictures until OK; the working page only
+            // points at its page's.
+            work.paper = pages[i].paper;
+            work.setImageName(pages[i].getImageName());
+            work.newImage(pages[i]());
+        }
+    }
+}
+
+void Formular::exitNewDialog(QWidget* window) {
+    Meter meter(nullptr, 0);
+    exitNewDialog(window, meter);
+}
+
+void Formular::exitNewDialog(QWidget* window, Progress& meter) {
+    const WindowDisabled disabled(window);
+    const Device device = screenDevice(*window);
+    pageCount = maxPages;
+    for (int i = 0; i < kComposePages; ++i) {
+        Page& page = pages[i];
+        Page& work = workPages[i];
+        const bool formatChanged = !(page.paper == work.paper);
+        page.paper = work.paper;
+        page.setImageName(work.getImageName());
+        Image* image = work();
+        const bool inserted = ownsImage(i);
+        if (image == nullptr) {
+            page.setImage(nullptr); // removed in the dialog, or a new form
+            continue;
+        }
+        if (!inserted && (image->ddbOnly() || !formatChanged)) {
+            work.newImage(nullptr); // the page keeps its picture as it is
+            continue;
+        }
+        // The picture is read and fitted while no page shows it: the main
+        // window repaints during the work.
+        if (!inserted)
+            page.newImage(nullptr);
+        int result = 0;
+        if (!image->complete())
+            result = loadPageImage(i, meter);
+        if (result == 0)
+            result = image->mkMemHdc(device, getWidth(i), getHeight(i), meter);
+        work.newImage(nullptr);
+        if (result != 0) {
+            delete image;
+            page.setImage(nullptr);
+            continue;
+        }
+        page.setImage(image);
+    }
+    emptyWorkPages();
+}

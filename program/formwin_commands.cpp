@@ -1,0 +1,163 @@
+// The main window's file commands: opening and saving forms and data, and
+// the save prompt before either is replaced.
+#include <utility>
+#include <vector>
+
+#include "fieldwin.h"
+#include "formdia_print.h"
+#include "formular.h"
+#include "formular_print.h"
+#include "formwin.h"
+#include "help.h"
+
+namespace {
+
+// The save prompt's dialogs and writes on the form of the main window.
+class WindowSaveSteps final : public SaveSteps {
+public:
+    WindowSaveSteps(FormWindow& window, int (FormWindow::*writeData)())
+        : window(window), data(writeData) {}
+    int saveFormDialog() override { return theForm.saveDialog(&window); }
+    int writeForm() override { return theForm.write(); }
+    int saveDataDialog() override { return theForm.saveDDialog(&window); }
+    int writeData() override { return (window.*data)(); }
+    void setTitle() override { theForm.setCaption(&window, 0); }
+
+private:
+    FormWindow& window;
+    int (FormWindow::*data)();
+};
+
+// Marks dropped by the save prompt come back when nothing was replaced
+// after all: what the user still sees is still unsaved.
+void restore(DocumentMarks& marks, const DocumentMarks& dropped) {
+    marks.formModified = static_cast<short>(marks.formModified | dropped.formModified);
+    marks.dataModified = static_cast<short>(marks.dataModified | dropped.dataModified);
+}
+
+} // namespace
+
+SaveOutcome FormWindow::askSave() {
+    WindowSaveSteps steps(*this, &FormWindow::writeEditedData);
+    return ::askSave(*this, steps);
+}
+
+int FormWindow::writeEditedData() {
+    storeEditedText();
+    return theForm.writeData();
+}
+
+void FormWindow::composeForm(int fresh, const std::function<int()>& dialog) {
+    // Changing the present form keeps it: no save prompt.
+    SaveOutcome saved;
+    if (fresh) {
+        saved = askSave();
+        if (!saved.goOn)
+            return;
+    }
+    if (dialog() != 1) {
+        restore(*this, saved.dropped);
+        return;
+    }
+    resetFocus();
+    resetView();
+    noteMark(*this, MarkEvent::FormMade);
+}
+
+void FormWindow::openForm() {
+    const SaveOutcome saved = askSave();
+    if (!saved.goOn)
+        return;
+    if (theForm.openDialog(this) != 1) {
+        restore(*this, saved.dropped);
+        return;
+    }
+    // The fields go with the form: the edit window lets go of its field
+    // before it is destroyed.
+    textFieldEditDetach();
+    if (theForm.read(pageArea()) != 0)
+        theForm.reset();
+    resetFocus();
+    resetView();
+    noteMark(*this, MarkEvent::FormChosen);
+}
+
+void FormWindow::saveForm() {
+    if (theForm.getName().empty())
+        return; // the item is grayed
+    // A failed write keeps the mark: the changes are still not saved.
+    if (theForm.write() == 0)
+        noteMark(*this, MarkEvent::FormWritten);
+}
+
+void FormWindow::saveFormAs() {
+    if (theForm.saveDialog(this) != 1)
+        return;
+    const int written = theForm.write();
+    theForm.setCaption(this, 0);
+    if (written == 0)
+        noteMark(*this, MarkEvent::FormWritten);
+}
+
+void FormWindow::newData() {
+    if (!askSave().goOn)
+        return;
+    // Typing the prompt dropped leaves the edit window too.
+    textFieldEditReload();
+    theForm.resetData();
+    textFieldEditReload();
+    resetView();
+    noteMark(*this, MarkEvent::DataEmptied);
+}
+
+void FormWindow::openData() {
+    const SaveOutcome saved = askSave();
+    if (!saved.goOn)
+        return;
+    if (theForm.openDDialog(this) != 1) {
+        restore(*this, saved.dropped);
+        return;
+    }
+    textFieldEditReload();
+    if (theForm.readData() != 0)
+        theForm.resetData();
+    textFieldEditReload();
+    resetView();
+    noteMark(*this, MarkEvent::DataChosen);
+}
+
+void FormWindow::saveData() {
+    if (theForm.getDName().empty()) {
+        saveDataAs();
+        return;
+    }
+    if (writeEditedData() == 0)
+        noteMark(*this, MarkEvent::DataWritten);
+}
+
+void FormWindow::saveDataAs() {
+    if (theForm.saveDDialog(this) != 1)
+        return;
+    const int written = writeEditedData();
+    theForm.setCaption(this, 0);
+    if (written == 0)
+        noteMark(*this, MarkEvent::DataWritten);
+}
+
+bool FormWindow::printCommand() {
+    helpEnterMenu(kContextPrintDialog);
+    storeEditedText();
+    std::vector<std::uint8_t> devNames;
+    int copies = 0;
+    int from = 0;
+    int to = 0;
+    if (theForm.printDialog(this, devNames, copies, from, to) == 1)
+        theForm.print(this, std::move(devNames), copies, from, to);
+    if (theForm.flags & Formular::printerSetupChanged)
+        noteMark(*this, MarkEvent::PrinterSetupChanged);
+    if (std::exchange(closeAfterPrint, false)) {
+        close(); // the job has ended: the close that came meanwhile
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,40 @@
+// The command numbers of the main window's menu bar and accelerator table
+// "ZV_FORM" (resources/zorvan.menu). The help tables know the same numbers
+// as help contexts.
+#pragma once
+
+enum MenuCommand : int {
+    kCmdFormNew = 1,
+    kCmdFormOpen = 2,
+    kCmdFormSave = 3,
+    kCmdFormSaveAs = 4,
+    kCmdExit = 5,
+    kCmdPrint = 6,
+    kCmdFormChange = 7,
+    kCmdFont = 8,
+    kCmdDirectories = 10,
+    kCmdDataNew = 11,
+    kCmdDataOpen = 12,
+    kCmdDataSave = 13,
+    kCmdDataSaveAs = 14,
+    kCmdUndo = 21,
+    kCmdCut = 22,
+    kCmdCopy = 23,
+    kCmdPaste = 24,
+    kCmdDelete = 25,
+    kCmdDeleteField = 27,
+    kCmdNextPage = 28,
+    kCmdPreviousPage = 29,
+    kCmdScrollDown = 30, // accelerator PageDown
+    kCmdScrollUp = 31,   // accelerator PageUp
+    kCmdGridOn = 32,
+    kCmdGridOff = 33,
+    kCmdHelpContents = 400,
+    kCmdHelpOnHelp = 402,
+    kCmdHelpSearch = 403,
+    kCmdAbout = 404,
+    kCmdFieldAbove = 500, // accelerators Ctrl+Up, Ctrl+Down, Ctrl+Left, Ctrl+Right
+    kCmdFieldBelow = 501,
+    kCmdFieldLeft = 502,
+    kCmdFieldRight = 503,
+};

@@ -1,0 +1,142 @@
+// The whole road of a new form in the main window: "&Neu ..." composes two
+// pages from two scans, fields are placed on them (by the test: placing
+// fields with the mouse comes with the field editing) and typed into, form
+// and data are saved and read back, and the pages print to PDF files with
+// the texts at the fields' places.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <filesystem>
+
+#include "compose_support.h"
+#include "devnames.h"
+#include "fieldsto.h"
+#include "fieldwin.h"
+#include "formwin.h"
+#include "print_support.h"
+#include "temp_dir.h"
+
+namespace {
+
+constexpr std::int16_t kLeft = 2880, kTop = 4320;            // 2 and 3 inches in
+constexpr std::int16_t kOtherLeft = 1440, kOtherTop = 10080; // 1 and 7 inches in
+
+// A text field on the current page of the main window, as the field
+// editing makes one.
+QWidget* placeField(FormWindow& window, std::int16_t left, std::int16_t top) {
+    Field* field = makeTextField(fieldRectAt(left, top), nullptr, {"Arial", 12, 0});
+    QWidget* fieldWindow = createFieldWindow(window.pageArea(), field);
+    putField(theForm.currentStore(), fieldWindow, field, 1);
+    window.pageArea()->update();
+    QApplication::processEvents();
+    return fieldWindow;
+}
+
+void typeInto(QWidget* fieldWindow, const char* text) {
+    ASSERT_TRUE(fieldWindow->isVisible());
+    QTest::mouseClick(fieldWindow, Qt::LeftButton);
+    QApplication::processEvents();
+    QPlainTextEdit* control = fieldEditControl();
+    ASSERT_NE(control, nullptr);
+    QTest::keyClicks(control, text);
+    QApplication::processEvents();
+}
+
+const char* textOf(int page) {
+    const char* text = nullptr;
+    mapToAllField(
+        theForm.store(page), nullptr,
+        [](Field* field, QWidget*, void* data) {
+            *static_cast<const char**>(data) = asTextField(field)->text;
+            return 0;
+        },
+        nullptr, &text);
+    return text;
+}
+
+} // namespace
+
+TEST(ComposeRoad, TwoScansFieldsTypedSavedReadAndPrinted) {
+    TempDir dir;
+    dir.useAsConfigHome();
+    platform::ScriptedMessages boxes;
+    platform::QtDialogSeam seam;
+    platform::DialogSeam* previous = platform::installDialogSeam(&seam);
+    NamedParameter::list.clear();
+    const std::string images = dir.file("scans");
+    std::filesystem::create_directory(images);
+    std::filesystem::copy_file(testimg::fixture("im8.bmp"), images + "/seite1.bmp");
+    std::filesystem::copy_file(testimg::fixture("netpbm24.bmp"), images + "/seite2.bmp");
+    theForm.curPage = 0;
+    auto window = std::make_unique<FormWindow>(std::vector<std::string>{}, "/opt/zorvan/zorvan");
+    theImageDir = images;
+    window->resize(900, 700);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QApplication::processEvents();
+
+    whenShown([](ComposeDriver& ui) {
+        ui.pickFile("seite1.bmp");
+        ui.click(kInsertImage);
+        ui.pickFile("seite2.bmp");
+        ui.click(kInsertImage);
+        ui.click(platform::filepart::ok);
+    });
+    window->command(1);
+    QApplication::setActiveWindow(window.get());
+    QApplication::processEvents();
+    EXPECT_EQ(window->formModified, 1);
+    ASSERT_NE(theForm.page(0)(), nullptr);
+    ASSERT_NE(theForm.page(1)(), nullptr);
+    EXPECT_EQ(theForm.page(2)(), nullptr);
+    EXPECT_STREQ(theForm.page(1).getImageName(), "seite2.bmp");
+    EXPECT_TRUE(theForm.getName().empty());
+    EXPECT_NE(window->windowTitle().indexOf("unbenannt"), -1);
+
+    typeInto(placeField(*window, kLeft, kTop), "Meier");
+    window->command(28); // the second page
+    typeInto(placeField(*window, kOtherLeft, kOtherTop), "Hamburg");
+
+    theForm.setFname(dir.file("antrag.fpo"));
+    window->command(3);
+    EXPECT_EQ(window->formModified, 0);
+    theForm.setDname(dir.file("antrag.dat"));
+    window->command(13);
+    EXPECT_EQ(window->dataModified, 0);
+    // "Än&dern ..." cancelled changes nothing.
+    whenShown([](ComposeDriver& ui) { ui.click(platform::filepart::cancel); });
+    window->command(7);
+    EXPECT_EQ(window->formModified, 0);
+
+    // Read back: both pictures, both texts.
+    ASSERT_EQ(theForm.read(window->pageArea()), 0);
+    ASSERT_EQ(theForm.readData(), 0);
+    EXPECT_EQ(theForm.pageCount, 10);
+    ASSERT_NE(theForm.page(0)(), nullptr);
+    ASSERT_NE(theForm.page(1)(), nullptr);
+    EXPECT_STREQ(theForm.page(0).getImageName(), "seite1.bmp");
+    EXPECT_STREQ(textOf(0), "Meier");
+    EXPECT_STREQ(textOf(1), "Hamburg");
+
+    // Printed: one PDF file a page, each text where its field is.
+    const QString pdf = QString::fromStdString(dir.file("druck.pdf"));
+    theForm.print(window.get(), platform::makeDevNames("PDF", "", pdf.toStdString()), 1, 1, 2);
+    const auto first = findWord(pdfWords(pdf), "Meier");
+    const auto second =
+        findWord(pdfWords(QString::fromStdString(dir.file("druck-2.pdf"))), "Hamburg");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_NEAR(first->xMin, kLeft / 20.0, 0.5);
+    EXPECT_NEAR(first->yMin, kTop / 20.0, 0.5);
+    EXPECT_NEAR(second->xMin, kOtherLeft / 20.0, 0.5);
+    EXPECT_NEAR(second->yMin, kOtherTop / 20.0, 0.5);
+    EXPECT_TRUE(boxes.shown().empty());
+
+    window->close();
+    window.reset();
+    platform::installDialogSeam(previous);
+    NamedParameter::list.clear();
+    theImageDir.clear();
+}

@@ -1,0 +1,365 @@
+// The menu commands on the real main window: the save prompts before a form
+// or its data are replaced, the marks, saving under a name, items grayed
+// when a popup opens and accelerators of grayed items, the focus after a
+// dialog, the help context of the menu, and closing.
+#include <QClipboard>
+#include <QFontDialog>
+#include <QHelpEngineCore>
+#include <QHelpLink>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QTimer>
+#include <fstream>
+#include <iterator>
+
+#include "help.h"
+#include "help_viewer.h"
+#include "main_window_fixture.h"
+#include "menu_commands.h"
+#include "qt_dialog_seam.h"
+#include "settings.h"
+
+using platform::DialogKind;
+
+namespace {
+
+class MenuCommands : public MainWindowFixture {
+protected:
+    // An untitled form with one field made by a double click, saved as
+    // forms/steuer.fsa: the form is unmarked, the field is being edited.
+    void savedFormWithOneField() {
+        doubleClick({100, 100});
+        dialogs.choosePath(forms + "/steuer", 1);
+        window->command(kCmdFormSaveAs);
+        ASSERT_EQ(theForm.getName(), forms + "/steuer.fsa");
+        ASSERT_EQ(window->formModified, 0);
+        ASSERT_EQ(window->dataModified, 0);
+        dialogs.clear();
+    }
+
+    static std::string fileText(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+};
+
+} // namespace
+
+TEST_F(MenuCommands, TypedDataAloneOfferOnlyTheDataSaveDialogBeforeOpening) {
+    savedFormWithOneField();
+    type("Meier");
+    EXPECT_EQ(window->dataModified, 1);
+    dialogs.cancelFile();                         // the data save dialog
+    dialogs.choosePath(forms + "/steuer.fsa", 1); // the form open dialog
+    window->command(kCmdFormOpen);
+
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].kind, DialogKind::Save);
+    EXPECT_EQ(dialogs.shown()[0].file.title, "Daten speichern");
+    EXPECT_EQ(dialogs.shown()[1].kind, DialogKind::Open);
+    EXPECT_EQ(dialogs.shown()[1].file.title, "Formular \xf6"
+                                             "ffnen");
+    EXPECT_EQ(dialogs.shown()[1].file.initialDir, forms);
+    EXPECT_EQ(dialogs.shown()[1].file.filterIndex, 1u);
+    // The form came back from its file; what was typed is nowhere.
+    const std::vector<Field*> fields = fieldsOf(0);
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_EQ(asTextField(fields[0])->text, nullptr);
+    EXPECT_TRUE(std::filesystem::is_empty(data));
+    EXPECT_EQ(window->formModified, 0);
+    EXPECT_EQ(window->dataModified, 0);
+    EXPECT_EQ(theFormEnv.field, nullptr);
+    EXPECT_EQ(theFormEnv.edit, nullptr);
+    EXPECT_FALSE(editWindow()->isVisible());
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(MenuCommands, ChangesDroppedForAnOpenThatIsCancelledStayMarked) {
+    savedFormWithOneField();
+    type("Meier");
+    dialogs.cancelFile(); // the data save dialog
+    dialogs.cancelFile(); // the data open dialog: nothing is replaced
+    window->command(kCmdDataOpen);
+    EXPECT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(window->dataModified, 1);
+    EXPECT_EQ(control()->toPlainText(), "Meier");
+    // Closing still offers to save them.
+    dialogs.clear();
+    closeWindow();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.last().file.title, "Daten speichern");
+}
+
+TEST_F(MenuCommands, ClosingAfterTheFormSaveIsCancelledOffersNoDataDialog) {
+    doubleClick({100, 100});
+    type("Meier");
+    EXPECT_EQ(window->formModified, 1);
+    EXPECT_EQ(window->dataModified, 1);
+    closeWindow();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.last().kind, DialogKind::Save);
+    EXPECT_EQ(dialogs.last().file.title, "Formular speichern");
+    // An untitled form's dialog starts in the forms directory, filter 1.
+    EXPECT_EQ(dialogs.last().file.initialDir, forms);
+    EXPECT_EQ(dialogs.last().file.filterIndex, 1u);
+}
+
+TEST_F(MenuCommands, ClosingStoresTheTextBeingTypedBeforeTheDataAreSaved) {
+    savedFormWithOneField();
+    type("Otto");
+    dialogs.choosePath(data + "/otto", 1);
+    closeWindow();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(fileText(data + "/otto.dat"), std::string("Otto\0", 5));
+}
+
+TEST_F(MenuCommands, DataNeverSavedAreAskedANameFor) {
+    doubleClick({100, 100});
+    type("Hans");
+    dialogs.choosePath(data + "/meier", 1);
+    window->command(kCmdDataSave);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.last().kind, DialogKind::Save);
+    EXPECT_EQ(dialogs.last().file.title, "Daten speichern");
+    EXPECT_EQ(dialogs.last().file.initialDir, data);
+    EXPECT_EQ(fileText(data + "/meier.dat"), std::string("Hans\0", 5));
+    EXPECT_EQ(window->dataModified, 0);
+    EXPECT_EQ(window->formModified, 1); // the field itself is not saved
+    // The field goes on being edited; the next save needs no dialog.
+    EXPECT_TRUE(control()->hasFocus());
+    type(" Otto");
+    window->command(kCmdDataSave);
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(fileText(data + "/meier.dat"), std::string("Hans Otto\0", 10));
+}
+
+TEST_F(MenuCommands, AFailedSaveKeepsItsMark) {
+    doubleClick({100, 100});
+    type("x");
+    const std::string nowhere = dir.file("fehlt") + "/x";
+    theForm.setFname(nowhere + ".fsa");
+    theForm.setDname(nowhere + ".dat");
+    window->command(kCmdFormSave);
+    window->command(kCmdDataSave);
+    dialogs.choosePath(nowhere + "2", 1);
+    window->command(kCmdFormSaveAs);
+    dialogs.choosePath(nowhere + "2", 1);
+    window->command(kCmdDataSaveAs);
+    ASSERT_EQ(boxes.shown().size(), 4u);
+    for (const auto& box : boxes.shown())
+        EXPECT_EQ(box.text.rfind("Kann Datei '" + nowhere, 0), 0u) << box.text;
+    EXPECT_EQ(window->formModified, 1);
+    EXPECT_EQ(window->dataModified, 1);
+
+    // Closing: a form save that fails again keeps the window and both
+    // marks; no data dialog follows. The next close saves both.
+    dialogs.clear();
+    dialogs.choosePath(nowhere + "3", 1);
+    window->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(window->formModified, 1);
+    EXPECT_EQ(window->dataModified, 1);
+    EXPECT_EQ(fieldsOf(0).size(), 1u);
+    dialogs.choosePath(forms + "/gerettet", 1);
+    dialogs.choosePath(data + "/gerettet", 1);
+    closeWindow();
+    EXPECT_EQ(dialogs.shown().size(), 3u);
+    EXPECT_TRUE(std::filesystem::exists(forms + "/gerettet.fsa"));
+    EXPECT_EQ(fileText(data + "/gerettet.dat"), std::string("x\0", 2));
+}
+
+TEST_F(MenuCommands, TheEditMenuGraysWithoutACurrentFieldAndItsKeysDoNothing) {
+    open({}, QSize(500, 600));
+    QWidget* near = addField(fieldRectAt(1500, 1500), "abc");
+    addField(fieldRectAt(9000, 1500), "fern"); // right of the view
+    QMenu* edit = popup(kCmdUndo);
+    ASSERT_NE(edit, nullptr);
+    for (int command : {kCmdUndo, kCmdCut, kCmdCopy, kCmdPaste, kCmdDelete, kCmdDeleteField})
+        EXPECT_FALSE(enabledWhenOpened(edit, command)) << command;
+    for (int command : {kCmdFont, kCmdNextPage, kCmdPreviousPage})
+        EXPECT_TRUE(enabledWhenOpened(edit, command)) << command;
+
+    // A current field with an empty selection; text on the clipboard.
+    click(near);
+    QApplication::clipboard()->setText("Einfügen");
+    EXPECT_FALSE(enabledWhenOpened(edit, kCmdCut));
+    EXPECT_FALSE(enabledWhenOpened(edit, kCmdCopy));
+    EXPECT_FALSE(enabledWhenOpened(edit, kCmdUndo));
+    EXPECT_TRUE(enabledWhenOpened(edit, kCmdPaste));
+    EXPECT_TRUE(enabledWhenOpened(edit, kCmdDelete));
+    EXPECT_TRUE(enabledWhenOpened(edit, kCmdDeleteField));
+    control()->selectAll();
+    EXPECT_TRUE(enabledWhenOpened(edit, kCmdCopy));
+
+    // Jumping to the field outside the view leaves no current field; the
+    // edit window keeps the keyboard, but Delete and Ctrl+Z do nothing.
+    control()->moveCursor(QTextCursor::Start);
+    press(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(theFormEnv.edit, nullptr);
+    EXPECT_FALSE(enabledWhenOpened(edit, kCmdDelete));
+    ASSERT_EQ(QApplication::focusWidget(), control());
+    press(Qt::Key_Delete);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    press(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(control()->toPlainText(), "abc");
+    EXPECT_EQ(fieldsOf(0).size(), 2u);
+}
+
+TEST_F(MenuCommands, UsingTheMenuByKeyboardLeavesTheFieldInEditing) {
+    QWidget* field = addField(fieldRectAt(1500, 1500), "abc");
+    click(field);
+    // Alt alone gives the menu bar the keyboard; Alt+B opens "&Bearbeiten".
+    QTest::keyClick(control(), Qt::Key_Alt);
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    QTest::keyClick(control(), Qt::Key_B, Qt::AltModifier);
+    QApplication::processEvents();
+    if (QWidget* open = QApplication::activePopupWidget())
+        QTest::keyClick(open, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_NE(fieldOf(field)->flags & CoreField::editing, 0);
+    EXPECT_TRUE(editWindow()->isVisible());
+    EXPECT_EQ(theFormEnv.edit, editWindow());
+}
+
+TEST_F(MenuCommands, FormItemsWaitForAFileNameAndGridItemsForTheGrid) {
+    QMenu* formsMenu = popup(kCmdFormNew);
+    ASSERT_NE(formsMenu, nullptr);
+    EXPECT_FALSE(enabledWhenOpened(formsMenu, kCmdFormChange));
+    EXPECT_FALSE(enabledWhenOpened(formsMenu, kCmdFormSave));
+    EXPECT_TRUE(enabledWhenOpened(formsMenu, kCmdFormSaveAs));
+    savedFormWithOneField();
+    EXPECT_TRUE(enabledWhenOpened(formsMenu, kCmdFormChange));
+    EXPECT_TRUE(enabledWhenOpened(formsMenu, kCmdFormSave));
+
+    QMenu* grid = popup(kCmdGridOn);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(enabledWhenOpened(grid, kCmdGridOn));
+    EXPECT_FALSE(enabledWhenOpened(grid, kCmdGridOff));
+    window->command(kCmdGridOn);
+    EXPECT_FALSE(enabledWhenOpened(grid, kCmdGridOn));
+    EXPECT_TRUE(enabledWhenOpened(grid, kCmdGridOff));
+}
+
+TEST_F(MenuCommands, NewDataEmptyEveryFieldAndOpenDataFillThem) {
+    QWidget* first = addField(fieldRectAt(1500, 1500), "alt");
+    QWidget* second = addField(fieldRectAt(1500, 3000), "auch alt");
+    click(first);
+    type(" neu");
+    dialogs.cancelFile(); // the data save dialog: the typing is dropped
+    window->command(kCmdDataNew);
+    EXPECT_STREQ(asTextField(fieldOf(first))->text, "");
+    EXPECT_STREQ(asTextField(fieldOf(second))->text, "");
+    EXPECT_EQ(control()->toPlainText(), "");
+    EXPECT_EQ(window->dataModified, 0);
+    EXPECT_TRUE(control()->hasFocus());
+
+    const std::string saved = dir.write("meier.dat", {'A', 0, 'B', 0});
+    dialogs.choosePath(saved, 1);
+    window->command(kCmdDataOpen);
+    EXPECT_STREQ(asTextField(fieldOf(first))->text, "A");
+    EXPECT_STREQ(asTextField(fieldOf(second))->text, "B");
+    EXPECT_EQ(theForm.getDName(), saved);
+    EXPECT_EQ(window->dataModified, 0);
+}
+
+TEST_F(MenuCommands, ADialogCommandGivesTheEditedFieldItsFocusBack) {
+    // The real font dialog takes the focus; cancelling it gives it back.
+    platform::QtDialogSeam realDialogs;
+    platform::DialogSeam* scripted = platform::installDialogSeam(&realDialogs);
+    QWidget* field = addField(fieldRectAt(1500, 1500), "Meier");
+    click(field);
+    bool dialogShown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialogShown = true;
+            QApplication::processEvents(); // the edit window saw its focus go
+            static_cast<QDialog*>(dialog)->reject();
+        }
+    });
+    closer.start(10);
+    window->command(kCmdFont);
+    closer.stop();
+    platform::installDialogSeam(scripted);
+    EXPECT_TRUE(QTest::qWaitFor([] { return hasFocusWithin(editWindow()); }, 2000));
+
+    EXPECT_TRUE(dialogShown);
+    EXPECT_NE(fieldOf(field)->flags & CoreField::editing, 0);
+    EXPECT_TRUE(editWindow()->isVisible());
+    EXPECT_TRUE(hasFocusWithin(editWindow()));
+    EXPECT_EQ(theFormEnv.edit, editWindow());
+    EXPECT_EQ(control()->toPlainText(), "Meier");
+}
+
+TEST_F(MenuCommands, AnEditWindowScrolledOutOfViewIsForgotten) {
+    click(addField(fieldRectAt(1500, 1500), "x"));
+    ASSERT_EQ(theFormEnv.edit, editWindow());
+    window->verticalBar()->setValue(3000);
+    QApplication::processEvents();
+    EXPECT_FALSE(editWindow()->isVisible());
+    // The notice is posted while the page is painted.
+    EXPECT_TRUE(QTest::qWaitFor([] { return theFormEnv.edit == nullptr; }, 1000));
+    EXPECT_FALSE(window->commandEnabled(kCmdDeleteField));
+}
+
+namespace {
+
+// The page the help collection has for `topic`.
+QUrl topicPage(std::uint32_t topic) {
+    QHelpEngineCore engine(QStringLiteral(ZV_HELP_COLLECTION));
+    engine.setReadOnly(true);
+    engine.setupData();
+    const QList<QHelpLink> links =
+        engine.documentsForIdentifier(QString::fromStdString(helpTopicId(topic)));
+    return links.isEmpty() ? QUrl() : links.first().url;
+}
+
+QUrl shownHelp() {
+    return helpViewer() ? helpViewer()->browser()->source() : QUrl();
+}
+
+} // namespace
+
+TEST_F(MenuCommands, TheMenuEntryLookedAtIsTheHelpContext) {
+    theHelpFile = ZV_HELP_COLLECTION;
+    QMenu* file = popup(QStringLiteral("&Datei"));
+    ASSERT_NE(file, nullptr);
+    // The user opens "&Datei" and moves onto an entry.
+    const auto lookAt = [file](QAction* entry) {
+        if (!file->isVisible())
+            file->popup(QPoint(20, 20));
+        QApplication::processEvents();
+        file->setActiveAction(entry);
+    };
+    lookAt(item(file, kCmdPrint));
+    EXPECT_EQ(helpContext, kCmdPrint);
+    QTest::keyClick(file, Qt::Key_F1);
+    EXPECT_EQ(shownHelp(), topicPage(26));
+
+    QMenu* dataMenu = popup(kCmdDataNew);
+    ASSERT_NE(dataMenu, nullptr);
+    lookAt(dataMenu->menuAction());
+    EXPECT_EQ(helpContext, kContextDataPopup);
+    QTest::keyClick(file, Qt::Key_F1);
+    EXPECT_EQ(shownHelp(), topicPage(19));
+
+    lookAt(item(file, kCmdExit));
+    file->hide(); // the menu closes
+    QApplication::processEvents();
+    EXPECT_EQ(helpContext, 0);
+
+    // F1 outside a menu is the command "&Inhalt".
+    helpQuit();
+    QApplication::setActiveWindow(window.get());
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    EXPECT_EQ(helpContext, kCmdHelpContents);
+    EXPECT_EQ(shownHelp(), topicPage(2));
+    EXPECT_TRUE(boxes.shown().empty());
+    // The viewer closes with the program.
+    closeWindow();
+    EXPECT_EQ(helpViewer(), nullptr);
+}
