@@ -55,7 +55,8 @@ TEST_F(BitmapLoad, EveryControlOfTheTemplateStandsAtItsPlace) {
                                                  "netpbm8.bmp", "notiz.bmp"}));
     EXPECT_EQ(ui.entries(platform::filepart::directoryList), (QStringList{"..", "alt"}));
     EXPECT_EQ(ui.entries(platform::filepart::fileTypes),
-              (QStringList{"Bitmap (*.bmp)", "Alle (*.*)"}));
+              (QStringList{"Bilder (*.bmp *.pcx *.png *.jpg *.jpeg *.tif *.tiff *.pdf)",
+                           "Bitmap (*.bmp)", "Alle (*.*)"}));
     EXPECT_EQ(dialog->directory(), images);
     EXPECT_EQ(ui.entries(platform::filepart::drives).front(), QDir::homePath());
     // Nothing to insert yet, nothing typed; the current format is DINA4.
