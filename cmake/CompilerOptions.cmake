@@ -6,6 +6,7 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
 add_compile_options(-Wall -Wextra -Werror)
 
+
 option(ZV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(ZV_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
@@ -22,3 +23,12 @@ if(ZV_FUZZ)
 endif()
 
 option(ZV_BENCH "Build the Google Benchmark programs" ON)
+
+# The program's classes stay inside its executables. Poppler's libraries
+# have classes of the same names (Page); a name the executable exported
+# would take the place of Poppler's own, and Poppler would run our code.
+# Clang's sanitizers are archives too, and their malloc and free must be
+# exported to replace the system's, so those builds keep every name.
+if(NOT ZV_FUZZ AND NOT (ZV_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+    add_link_options(-Wl,--exclude-libs,ALL)
+endif()

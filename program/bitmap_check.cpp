@@ -36,16 +36,12 @@ BitmapFault checkBitmap(const BitmapInfoHeader& header, std::uint64_t blockBytes
     return BitmapFault::none;
 }
 
-namespace {
-
-void warn(const char* format, std::initializer_list<FormatArg> args) {
+void warnPicture(const char* format, std::initializer_list<FormatArg> args) {
     platform::MessageBoxRequest request;
     request.text = platform::formatText(format, args, 511);
     request.icon = platform::BoxIcon::Exclamation;
     platform::messageSeam().showMessageBox(request);
 }
-
-} // namespace
 
 void reportBitmapFault(BitmapFault fault, const BitmapInfoHeader& header) {
     // Windows-1252 texts: \xe4 is a-umlaut, \xf6 o-umlaut, \xfc u-umlaut.
@@ -53,22 +49,22 @@ void reportBitmapFault(BitmapFault fault, const BitmapInfoHeader& header) {
     case BitmapFault::none:
         return;
     case BitmapFault::compressed:
-        warn("Die Bitmap ist komprimiert gespeichert.\nEs k\xf6"
-             "nnen nur unkomprimierte Bitmaps gezeigt werden.",
-             {});
+        warnPicture("Die Bitmap ist komprimiert gespeichert.\nEs k\xf6"
+                    "nnen nur unkomprimierte Bitmaps gezeigt werden.",
+                    {});
         return;
     case BitmapFault::topDown:
-        warn("Die Bitmap ist von oben nach unten gespeichert.\nEs k\xf6"
-             "nnen nur Bitmaps gezeigt werden, deren unterste Zeile zuerst kommt.",
-             {});
+        warnPicture("Die Bitmap ist von oben nach unten gespeichert.\nEs k\xf6"
+                    "nnen nur Bitmaps gezeigt werden, deren unterste Zeile zuerst kommt.",
+                    {});
         return;
     case BitmapFault::noPixels:
-        warn("Die Bitmap hat keine Bildpunkte.", {});
+        warnPicture("Die Bitmap hat keine Bildpunkte.", {});
         return;
     case BitmapFault::depth:
-        warn("Bitmaps mit %d Bit pro Bildpunkt k\xf6"
-             "nnen nicht gezeigt werden.\nM\xf6glich sind 1, 4, 8 und 24 Bit.",
-             {static_cast<int>(header.biBitCount)});
+        warnPicture("Bitmaps mit %d Bit pro Bildpunkt k\xf6"
+                    "nnen nicht gezeigt werden.\nM\xf6glich sind 1, 4, 8 und 24 Bit.",
+                    {static_cast<int>(header.biBitCount)});
         return;
     case BitmapFault::tooLarge: {
         const std::uint64_t needed = bitmapBytesNeeded(header);
@@ -76,9 +72,9 @@ void reportBitmapFault(BitmapFault fault, const BitmapInfoHeader& header) {
         return;
     }
     case BitmapFault::doesNotFit:
-        warn("Die Bitmap ist unvollst\xe4ndig: Kopf, Farbtabelle und Bildzeilen\n"
-             "passen nicht in die Datei.",
-             {});
+        warnPicture("Die Bitmap ist unvollst\xe4ndig: Kopf, Farbtabelle und Bildzeilen\n"
+                    "passen nicht in die Datei.",
+                    {});
         return;
     }
 }

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "image.h"
+#include "util.h"
 
 enum class BitmapFault {
     none,
@@ -32,3 +34,7 @@ std::uint64_t bitmapBytesNeeded(const BitmapInfoHeader& header);
 
 // Shows the warning for `fault` (message 31 for tooLarge).
 void reportBitmapFault(BitmapFault fault, const BitmapInfoHeader& header);
+
+// The warning box of a picture that cannot be shown: `format` with `args`,
+// the exclamation icon, no caption.
+void warnPicture(const char* format, std::initializer_list<FormatArg> args);

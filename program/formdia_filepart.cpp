@@ -1,6 +1,7 @@
 // The compose dialog's pictures: the bitmap that the file part names is
 // checked as soon as it is chosen or typed, waits as pendingImage, and goes
 // into the current working page with "Bild einfügen".
+#include <algorithm>
 #include <filesystem>
 
 #include "dialog_builder.h"
@@ -9,6 +10,7 @@
 #include "formular.h"
 #include "image.h"
 #include "image_name.h"
+#include "scanimage.h"
 #include "template_file_dialog.h"
 
 namespace {
@@ -72,16 +74,24 @@ void checkPendingImage(ComposeDialog& dialog) {
 void insertPendingImage(ComposeDialog& dialog) {
     if (!(dialogFlags & bitmapReady) || pendingImage.image == nullptr)
         return;
-    Page& page = workPages[currentPage];
-    dropWorkImage(currentPage);
-    page.newImage(pendingImage.image.release());
-    page.setImageName(imageNameFor(pendingImage.name).c_str());
-    imagePaths[currentPage] = pendingPath;
-    showPageEntry(dialog, currentPage);
+    // A file of several pictures (a PDF's pages, a TIFF's) fills this page
+    // and the ones after it, one picture each, up to the tenth.
+    const int filled = pagesFilled(currentPage, picturePages(*pendingImage.image), kComposePages);
+    for (int i = 0; i < filled; ++i) {
+        Image* image =
+            i == 0 ? pendingImage.image.release() : processPageHeader(pendingPath.c_str(), i);
+        if (image == nullptr)
+            break;
+        const int index = currentPage + i;
+        dropWorkImage(index);
+        workPages[index].newImage(image);
+        workPages[index].setImageName(imageNameFor(pendingImage.name).c_str());
+        imagePaths[index] = pendingPath;
+        showPageEntry(dialog, index);
+    }
     setReady(false);
     // The tenth page has no next one: it stays selected.
-    if (currentPage + 1 < kComposePages)
-        ++currentPage;
+    currentPage = std::min(currentPage + std::max(filled, 1), kComposePages - 1);
     platform::DialogControls& controls = dialog.controls();
     controls.setCurSel(kPageList, currentPage);
     controls.setCurSel(platform::filepart::fileList, -1);

@@ -16,12 +16,12 @@
 #include "image.h"
 #include "imageview.h"
 #include "meter.h"
+#include "scan_format.h"
 #include "settings.h"
 #include "util.h"
 
 namespace {
 
-constexpr unsigned short kBitmapFilter = 4;
 constexpr unsigned short kNewFormTitle = 80;
 constexpr unsigned short kChangeFormTitle = 83;
 constexpr unsigned short kReadingFile = 8;
@@ -37,7 +37,8 @@ void prepareComposeDialog(QWidget* window, int isNew) {
     platform::OpenFileName& record = fileDialogRecord;
     record.owner = window;
     record.file.clear();
-    record.filters = platform::filterPairs(mkFilter(kBitmapFilter));
+    // Every picture the program reads first, then the string table's filters.
+    record.filters = pictureFilters();
     record.filterIndex = 1;
     const char* title = mkTitle(isNew ? kNewFormTitle : kChangeFormTitle);
     record.title = title ? title : "";

@@ -1,13 +1,9 @@
 #include "image.h"
 
 #include <cstring>
-#include <fcntl.h>
 #include <new>
-#include <unistd.h>
 
 #include "bytes_le.h"
-#include "file_access.h"
-#include "rawfile.h"
 #include "util.h"
 
 BitmapInfoHeader BitmapInfoHeader::load(const std::uint8_t* p) {
@@ -106,26 +102,6 @@ void Image::releaseDib() {
 void Image::setDib(ImageBlock block, std::uint32_t size) {
     dib = std::move(block);
     dibBytes_ = dib ? size : 0;
-}
-
-Image* Image::processHeader(const char* path) {
-    if (path == nullptr)
-        return nullptr;
-    const int file = platform::openRegularFile(path);
-    if (file < 0)
-        return nullptr;
-    char header[std::max(PCXImage::headerSize(), BMImage::headerSize())] = {};
-    readBytes(file, header, sizeof header);
-    ::close(file);
-
-    auto pcx = std::make_unique<PCXImage>();
-    if (pcx->readHeader(header) == 0)
-        return pcx.release();
-    pcx.reset();
-    auto bmp = std::make_unique<BMImage>();
-    if (bmp->readHeader(header) == 0)
-        return bmp.release();
-    return nullptr;
 }
 
 int Image::makeNumColors() {

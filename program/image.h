@@ -63,8 +63,9 @@ public:
     virtual int getVRes();
     virtual int readImage(const int file, Progress& meter);
 
-    // Opens a bitmap file and recognises it; a BMImage or PCXImage with its
-    // header read, owned by the caller, or null.
+    // Opens a picture file and recognises it by its first bytes; a BMImage,
+    // PCXImage or, for PNG, JPEG, TIFF and PDF files, a ScanImage (scanimage.h)
+    // with its header read, owned by the caller, or null.
     static Image* processHeader(const char* path);
 
     int makeNumColors();

@@ -14,6 +14,8 @@ packages=(
     # the icon's pictures, drawn from its SVG
     librsvg2-bin
     libgtest-dev libgmock-dev libbenchmark-dev
+    # scans as page images: Qt's TIFF reader and Poppler's Qt 6 binding for PDF
+    qt6-image-formats-plugins libpoppler-qt6-dev
     # running and showing
     fonts-liberation xvfb xauth
     # screenshots of the real program (tools/make-help-screenshots.sh,

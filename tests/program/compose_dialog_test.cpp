@@ -2,6 +2,7 @@
 // controls, typing sizes and leaving the fields, units, the range check at
 // OK, pages and pictures, the named formats, and the enabling rules.
 #include "compose_support.h"
+#include "scanimage.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,8 @@ TEST_F(BitmapLoad, EveryControlOfTheTemplateStandsAtItsPlace) {
                                                  "netpbm8.bmp", "notiz.bmp"}));
     EXPECT_EQ(ui.entries(platform::filepart::directoryList), (QStringList{"..", "alt"}));
     EXPECT_EQ(ui.entries(platform::filepart::fileTypes),
-              (QStringList{"Bitmap (*.bmp)", "Alle (*.*)"}));
+              (QStringList{"Bilder (*.bmp *.pcx *.png *.jpg *.jpeg *.tif *.tiff *.pdf)",
+                           "Bitmap (*.bmp)", "Alle (*.*)"}));
     EXPECT_EQ(dialog->directory(), images);
     EXPECT_EQ(ui.entries(platform::filepart::drives).front(), QDir::homePath());
     // Nothing to insert yet, nothing typed; the current format is DINA4.
@@ -254,6 +256,31 @@ TEST_F(BitmapLoad, TheTenthPageStaysSelectedAfterInserting) {
     ui.click(kInsertImage);
     EXPECT_EQ(ui.entries(kPageList)[9], "10: im4.bmp");
     EXPECT_EQ(imagePaths[9], images + "/im4.bmp");
+}
+
+TEST_F(BitmapLoad, APdfOfThreePagesOnPageEightFillsPagesEightToTen) {
+    std::filesystem::copy_file(std::string(ZV_TEST_DATA_DIR) + "/scans/pdf3pages.pdf",
+                               images + "/scan.pdf");
+    openDialog();
+    ui.pickPage(7);
+    ui.pickFile("scan.pdf");
+    ASSERT_TRUE(ui.enabled(kInsertImage));
+    ui.click(kInsertImage);
+    for (int i = 7; i < 10; ++i) {
+        EXPECT_EQ(ui.entries(kPageList)[i], QString("%1: scan.pdf").arg(i + 1));
+        const auto* scan = dynamic_cast<const ScanImage*>(workPages[i]());
+        ASSERT_NE(scan, nullptr) << "page " << i + 1;
+        EXPECT_EQ(scan->header().page, i - 7);
+        EXPECT_EQ(imagePaths[i], images + "/scan.pdf");
+    }
+    EXPECT_EQ(workPages[6](), nullptr);
+    EXPECT_EQ(currentPage, 9);
+    EXPECT_EQ(ui.selected(kPageList), 9);
+
+    // On page ten only its first page goes in.
+    ui.pickFile("scan.pdf");
+    ui.click(kInsertImage);
+    EXPECT_EQ(dynamic_cast<const ScanImage*>(workPages[9]())->header().page, 0);
 }
 
 TEST_F(BitmapLoad, OnlyARecognisedBitmapCanBeInserted) {

@@ -1,0 +1,276 @@
+#include "scan_reader.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <algorithm>
+#include <utility>
+
+#include "bitmap_check.h"
+#include "scan_pdf.h"
+#include "scan_resolution.h"
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+
+const char* readerFormat(ScanKind kind) {
+    switch (kind) {
+    case ScanKind::png:
+        return "png";
+    case ScanKind::jpeg:
+        return "jpeg";
+    default:
+        return "tiff";
+    }
+}
+
+// Qt's image readers over bytes in memory, for one kind, turning pictures
+// the right way up as their files say (photos from phones).
+class RasterReader {
+public:
+    RasterReader(std::span<const std::uint8_t> bytes, ScanKind kind)
+        : data_(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                        static_cast<qsizetype>(bytes.size()))),
+          buffer_(&data_) {
+        buffer_.open(QIODevice::ReadOnly);
+        reader_.setDevice(&buffer_);
+        reader_.setFormat(readerFormat(kind));
+        reader_.setDecideFormatFromContent(false);
+        reader_.setAutoTransform(true);
+    }
+    QImageReader& operator*() { return reader_; }
+    QImageReader* operator->() { return &reader_; }
+
+private:
+    QByteArray data_;
+    QBuffer buffer_;
+    QImageReader reader_;
+};
+
+int bitsOf(QImage::Format format) {
+    switch (format) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+        return 1;
+    case QImage::Format_Indexed8:
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16:
+        return 8;
+    default:
+        return 24;
+    }
+}
+
+std::optional<ScanHeader> rasterHeader(std::span<const std::uint8_t> bytes, ScanKind kind, int page,
+                                       RasterReader& reader) {
+    ScanHeader header;
+    header.kind = kind;
+    header.page = page;
+    header.pages = kind == ScanKind::tiff ? std::max(reader->imageCount(), 1) : 1;
+    if (page < 0 || page >= header.pages || (page > 0 && !reader->jumpToImage(page)))
+        return std::nullopt;
+    const QSize size = reader->size();
+    if (!size.isValid() || size.isEmpty())
+        return std::nullopt;
+    header.width = size.width();
+    header.height = size.height();
+    header.bits = bitsOf(reader->imageFormat());
+    const StatedResolution stated = statedResolution(kind, bytes, page);
+    header.xPelsPerMeter = stated.xPelsPerMeter;
+    header.yPelsPerMeter = stated.yPelsPerMeter;
+    if (reader->transformation() & QImageIOHandler::TransformationRotate90) {
+        std::swap(header.width, header.height);
+        std::swap(header.xPelsPerMeter, header.yPelsPerMeter);
+    }
+    if (header.xPelsPerMeter > 0 && header.yPelsPerMeter > 0) {
+        header.widthMm = header.width * 1000.0 / header.xPelsPerMeter;
+        header.heightMm = header.height * 1000.0 / header.yPelsPerMeter;
+    }
+    return header;
+}
+
+struct PdfPage {
+    ScanHeader header;
+    PdfPagePlan plan;
+};
+
+std::optional<PdfPage> pdfPage(std::span<const std::uint8_t> bytes, int page, const PdfFile& pdf) {
+    PdfPage result;
+    ScanHeader& header = result.header;
+    header.kind = ScanKind::pdf;
+    header.page = page;
+    header.pages = pdf.pages();
+    double widthPt = 0, heightPt = 0;
+    if (!pdf.opened() || header.pages <= 0 || !pdf.pageSize(page, widthPt, heightPt))
+        return std::nullopt;
+    result.plan = planPdfPage(widthPt, heightPt, pdfImageSizes(bytes), page, header.pages);
+    header.width = result.plan.width;
+    header.height = result.plan.height;
+    header.xPelsPerMeter = pelsPerMeterFromInch(result.plan.xDpi);
+    header.yPelsPerMeter = pelsPerMeterFromInch(result.plan.yDpi);
+    header.widthMm = widthPt / 72.0 * kMmPerInch;
+    header.heightMm = heightPt / 72.0 * kMmPerInch;
+    return result;
+}
+
+bool tooLarge(const ScanHeader& header, std::uint64_t largestDib) {
+    if (header.width > kLongestSide || header.height > kLongestSide)
+        return true;
+    BitmapInfoHeader dib;
+    dib.biWidth = header.width;
+    dib.biHeight = header.height;
+    dib.biBitCount = static_cast<std::uint16_t>(header.bits);
+    return bitmapBytesNeeded(dib) > largestDib;
+}
+
+// Qt refuses to decode pictures larger than its allocation limit; a picture
+// that the program takes is allowed what it needs while it is read.
+class AllocationAllowance {
+public:
+    explicit AllocationAllowance(const ScanHeader& header, QImage::Format format)
+        : previous_(QImageReader::allocationLimit()) {
+        const int depth =
+            format == QImage::Format_Invalid ? 64 : QImage::toPixelFormat(format).bitsPerPixel();
+        const std::uint64_t bytes =
+            static_cast<std::uint64_t>(header.width) * header.height * std::max(depth, 32) / 8;
+        const std::uint64_t megabytes = bytes / (1024 * 1024) + 1;
+        if (previous_ > 0 && megabytes > static_cast<std::uint64_t>(previous_))
+            QImageReader::setAllocationLimit(
+                static_cast<int>(std::min<std::uint64_t>(megabytes, 1 << 20)));
+    }
+    ~AllocationAllowance() { QImageReader::setAllocationLimit(previous_); }
+    AllocationAllowance(const AllocationAllowance&) = delete;
+    AllocationAllowance& operator=(const AllocationAllowance&) = delete;
+
+private:
+    int previous_;
+};
+
+DecodedScan decodeRaster(std::span<const std::uint8_t> bytes, ScanKind kind, int page,
+                         std::uint64_t largestDib) {
+    DecodedScan decoded;
+    RasterReader reader(bytes, kind);
+    const std::optional<ScanHeader> header = rasterHeader(bytes, kind, page, reader);
+    if (!header) {
+        decoded.fault = ScanFault::unreadable;
+        decoded.header.kind = kind;
+        return decoded;
+    }
+    decoded.header = *header;
+    if (tooLarge(*header, largestDib)) {
+        decoded.fault = ScanFault::tooLarge;
+        return decoded;
+    }
+    const AllocationAllowance allowance(*header, reader->imageFormat());
+    decoded.image = reader->read();
+    if (decoded.image.isNull() || decoded.image.width() != header->width ||
+        decoded.image.height() != header->height)
+        decoded.fault = ScanFault::unreadable;
+    return decoded;
+}
+
+DecodedScan decodePdf(std::span<const std::uint8_t> bytes, int page, std::uint64_t largestDib) {
+    DecodedScan decoded;
+    decoded.header.kind = ScanKind::pdf;
+    const PdfFile pdf(bytes);
+    if (!pdf.opened()) {
+        decoded.fault = ScanFault::unreadable;
+        return decoded;
+    }
+    if (pdf.locked()) {
+        decoded.fault = ScanFault::locked;
+        return decoded;
+    }
+    const std::optional<PdfPage> plan = pdfPage(bytes, page, pdf);
+    if (!plan) {
+        decoded.fault =
+            page >= pdf.pages() && pdf.pages() > 0 ? ScanFault::noPage : ScanFault::unreadable;
+        decoded.header.page = page;
+        return decoded;
+    }
+    decoded.header = plan->header;
+    if (tooLarge(plan->header, largestDib)) {
+        decoded.fault = ScanFault::tooLarge;
+        return decoded;
+    }
+    decoded.image = pdf.render(page, plan->plan);
+    if (decoded.image.isNull() || decoded.image.width() != plan->plan.width ||
+        decoded.image.height() != plan->plan.height) {
+        decoded.fault = ScanFault::unreadable;
+        return decoded;
+    }
+    // The page lies on white paper: every pixel is opaque, and its 32 bits
+    // are those of an RGB picture already.
+    if (decoded.image.format() == QImage::Format_ARGB32_Premultiplied ||
+        decoded.image.format() == QImage::Format_ARGB32)
+        decoded.image.reinterpretAsFormat(QImage::Format_RGB32);
+    return decoded;
+}
+
+} // namespace
+
+std::optional<ScanHeader> readScanHeader(std::span<const std::uint8_t> bytes, int page) {
+    const ScanKind kind = scanKindOf(bytes);
+    if (kind == ScanKind::none || page < 0)
+        return std::nullopt;
+    if (kind == ScanKind::pdf) {
+        const PdfFile pdf(bytes);
+        if (pdf.locked()) {
+            // Taken as one page of unknown size, so that reading it tells
+            // the user why it cannot be shown.
+            if (page != 0)
+                return std::nullopt;
+            ScanHeader header;
+            header.kind = kind;
+            header.pages = 1;
+            return header;
+        }
+        const std::optional<PdfPage> result = pdfPage(bytes, page, pdf);
+        return result ? std::optional<ScanHeader>(result->header) : std::nullopt;
+    }
+    RasterReader reader(bytes, kind);
+    return rasterHeader(bytes, kind, page, reader);
+}
+
+DecodedScan decodeScan(std::span<const std::uint8_t> bytes, int page, std::uint64_t largestDib) {
+    const ScanKind kind = scanKindOf(bytes);
+    if (kind == ScanKind::none) {
+        DecodedScan decoded;
+        decoded.fault = ScanFault::unreadable;
+        return decoded;
+    }
+    if (kind == ScanKind::pdf)
+        return decodePdf(bytes, page, largestDib);
+    return decodeRaster(bytes, kind, page, largestDib);
+}
+
+void reportScanFault(ScanFault fault, const ScanHeader& header) {
+    // Windows-1252 texts: \xe4 is a-umlaut, \xf6 o-umlaut, \xfc u-umlaut.
+    const char* kind = scanKindName(header.kind);
+    switch (fault) {
+    case ScanFault::none:
+        return;
+    case ScanFault::unreadable:
+        warnPicture("Die %s-Datei ist besch\xe4"
+                    "digt oder in einer Form gespeichert,\ndie nicht gelesen werden kann.",
+                    {kind});
+        return;
+    case ScanFault::locked:
+        warnPicture("Die PDF-Datei ist durch ein Kennwort gesch\xfctzt.\nEs k\xf6"
+                    "nnen nur ungesch\xfctzte PDF-Dateien gelesen werden.",
+                    {});
+        return;
+    case ScanFault::noPage:
+        warnPicture("Die %s-Datei hat keine Seite %d.", {kind, header.page + 1});
+        return;
+    case ScanFault::tooLarge: {
+        BitmapInfoHeader dib;
+        dib.biWidth = header.width;
+        dib.biHeight = header.height;
+        dib.biBitCount = static_cast<std::uint16_t>(header.bits);
+        reportBitmapFault(BitmapFault::tooLarge, dib);
+        return;
+    }
+    }
+}

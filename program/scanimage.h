@@ -1,0 +1,57 @@
+// Page images from the files of today's scanners and phones: PNG, JPEG,
+// TIFF and PDF. A file is recognised by its first bytes; its header (size,
+// resolution, pages) comes from the whole file; reading the pixels decodes
+// the picture and turns it into the packed DIB every page image holds, so
+// that a form made from it stores and reads it as any other.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "image.h"
+#include "scan_header.h"
+
+class ScanImage : public Image {
+public:
+    // The first bytes of a file: 0 when they start a scan file of a kind the
+    // program reads, else -1.
+    int readHeader(const char* header) override;
+    int getWidth() override;
+    int getHeight() override;
+    // Pixels per metre, as the header of a bitmap file gives them; 0 when
+    // the file states no resolution.
+    int getHRes() override;
+    int getVRes() override;
+    // Reads the whole file from the open handle `file` and decodes the
+    // picture this image stands for. 0 done, -1 failed (a damaged or
+    // unsupported file, a picture too large: with a warning; a short read:
+    // without), 1 cancelled at the meter.
+    int readImage(const int file, Progress& meter) override;
+
+    // Takes the header of picture `page` (0 the first) of the whole file
+    // `bytes`; 0, or -1 when the file is no scan or its header is damaged.
+    int takeHeader(std::span<const std::uint8_t> bytes, int page);
+    const ScanHeader& header() const { return header_; }
+
+private:
+    ScanHeader header_;
+};
+
+// The header of picture `page` (0 the first) of the picture file at `path`:
+// a BMImage or PCXImage for page 0 of a bitmap or PCX file, a ScanImage for
+// a scan file; null when there is no such picture (no message). The caller
+// owns the result. Image::processHeader is page 0.
+Image* processPageHeader(const char* path, int page);
+
+// The pictures a file holds as the header of one of them tells: a PDF's
+// pages, a TIFF's directories, else 1.
+int picturePages(const Image& image);
+
+// The pictures of the picture file at `path`: as picturePages, and 0 for a
+// file that is no picture the program reads.
+int picturePagesOf(const char* path);
+
+// The pages that a file of `pictures` pictures fills, one picture each, when
+// it is inserted on page `first` (0 the first) of `pages` pages: those from
+// `first` on, up to the last page.
+int pagesFilled(int first, int pictures, int pages);
