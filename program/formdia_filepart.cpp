@@ -10,6 +10,7 @@
 #include "formular.h"
 #include "image.h"
 #include "image_name.h"
+#include "scan_paper.h"
 #include "scanimage.h"
 #include "template_file_dialog.h"
 
@@ -71,6 +72,19 @@ void checkPendingImage(ComposeDialog& dialog) {
     enableControls(dialog);
 }
 
+// The named format a scan's physical size fits, or null. Bitmaps keep the
+// format the page has, as they always did.
+NamedParameter* formatOfScan(Image& image) {
+    if (dynamic_cast<ScanImage*>(&image) == nullptr)
+        return nullptr;
+    const std::optional<PaperSize> size = physicalSize(image);
+    const NamedParameter* match = size ? matchingPaper(*size, NamedParameter::list) : nullptr;
+    for (const auto& entry : NamedParameter::list)
+        if (entry.get() == match)
+            return entry.get();
+    return nullptr;
+}
+
 void insertPendingImage(ComposeDialog& dialog) {
     if (!(dialogFlags & bitmapReady) || pendingImage.image == nullptr)
         return;
@@ -83,6 +97,17 @@ void insertPendingImage(ComposeDialog& dialog) {
         if (image == nullptr)
             break;
         const int index = currentPage + i;
+        // A scan that fits a named format shows it, as if it had been chosen
+        // in the size box; the pages after take it too.
+        if (NamedParameter* format = formatOfScan(*image)) {
+            if (i == 0) {
+                NamedParameter::actual = format;
+                format->realize(dialog);
+                workPages[index].paper = shownFormat;
+            } else {
+                workPages[index].paper = *format;
+            }
+        }
         dropWorkImage(index);
         workPages[index].newImage(image);
         workPages[index].setImageName(imageNameFor(pendingImage.name).c_str());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "dialog_resource.h"
 #include "formdia_numbers.h"
 #include "image.h"
@@ -281,6 +283,38 @@ TEST_F(BitmapLoad, APdfOfThreePagesOnPageEightFillsPagesEightToTen) {
     ui.pickFile("scan.pdf");
     ui.click(kInsertImage);
     EXPECT_EQ(dynamic_cast<const ScanImage*>(workPages[9]())->header().page, 0);
+}
+
+TEST_F(BitmapLoad, AScanOfANamedFormatShowsThatFormatForItsPage) {
+    useMeasures("A5 148 210 cm\nDINA4 210 295 cm\n");
+    // PNGs at 100 dpi: 583 x 827 pixels are 148,1 x 210,1 mm, within 2 mm of
+    // A5; 700 x 827 pixels (177,8 mm wide) fit no format.
+    const auto writeScan = [&](const char* name, int width) {
+        QImage scan(width, 827, QImage::Format_Grayscale8);
+        scan.fill(255);
+        scan.setDotsPerMeterX(3937);
+        scan.setDotsPerMeterY(3937);
+        ASSERT_TRUE(scan.save(QString::fromStdString(images + "/" + name), "PNG"));
+    };
+    writeScan("a5.png", 583);
+    writeScan("breit.png", 700);
+    openDialog();
+    ui.pickPage(1);
+    ui.pickFile("breit.png");
+    ui.click(kInsertImage);
+    EXPECT_EQ(workPages[1].paper, NamedParameter(Unit::cm, 210, 295, "DINA4"));
+    EXPECT_EQ(ui.text(kSizeBox), "DINA4");
+
+    ui.pickPage(2);
+    ui.pickFile("a5.png");
+    ui.click(kInsertImage);
+    EXPECT_EQ(workPages[2].paper, NamedParameter(Unit::cm, 148, 210, "A5"));
+    EXPECT_EQ(ui.text(kSizeBox), "A5");
+    EXPECT_EQ(ui.text(kWidthField), "14,8");
+    // The next page shows the values carried on, as after any insertion.
+    EXPECT_EQ(currentPage, 3);
+    ui.pickPage(5);
+    EXPECT_EQ(workPages[3].paper, NamedParameter(Unit::cm, 148, 210, "A5"));
 }
 
 TEST_F(BitmapLoad, OnlyARecognisedBitmapCanBeInserted) {
