@@ -47,6 +47,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Beside the libraries the program links: the plugins it loads (the help
+# collection is an SQLite database; TIFF scans need their image plugin),
+# the German standard texts, the metric-twin fonts and xdg-open.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation, xdg-utils")
+    "qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation, xdg-utils, libqt6sql6-sqlite, \
+qt6-image-formats-plugins")
 include(CPack)
