@@ -1,4 +1,4 @@
-# zv_add_test(<name> SOURCES <files...> LIBS <targets...> [QT] [PLATFORM <spec>])
+# zv_add_test(<name> SOURCES <files...> LIBS <targets...> [QT] [PLATFORM <qpa-platform>])
 # One GoogleTest executable per area. QT tests get a main with one
 # QApplication and run on the offscreen platform, so no X server is needed;
 # PLATFORM gives them another QT_QPA_PLATFORM (an offscreen screen of its own).

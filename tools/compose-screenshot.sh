@@ -18,6 +18,9 @@ if [[ "${2:-}" != --inside-xvfb ]]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$0" "$out" --inside-xvfb
 fi
 
+# window TITLE: the id of the first window whose title matches.
+source "$root/tools/screenshot-session.sh"
+
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -39,8 +42,6 @@ printf '[Zorvan]\nRoot=%s\nFormulare=%s\nDaten=%s\nBilder=%s\nMa\xdfe=%s\n' \
 export XDG_CONFIG_HOME=$work/config
 export QT_QPA_PLATFORM=xcb
 
-# window TITLE: the id of the first window whose title matches.
-source "$root/tools/x11-windows.sh"
 
 "$build/program/zorvan" &
 pids+=($!)
