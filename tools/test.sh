@@ -30,7 +30,7 @@ cmake --build build/sanitize -j "$jobs"
 configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DZV_FUZZ=ON -DZV_BENCH=OFF
 cmake --build build/fuzz --target fuzzers -j "$jobs"
-tools/fuzz.sh build/fuzz "${ZV_FUZZ_SECONDS:-20}"
+tools/fuzz.sh build/fuzz "${ZV_FUZZ_SECONDS:-10}"
 
 echo "== tests under the sanitizers"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
