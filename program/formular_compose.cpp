@@ -14,6 +14,7 @@
 #include "formdia_compose.h"
 #include "formular.h"
 #include "image.h"
+#include "image_memory.h"
 #include "imageview.h"
 #include "meter.h"
 #include "scan_format.h"
@@ -155,6 +156,8 @@ void Formular::exitNewDialog(QWidget* window) {
 void Formular::exitNewDialog(QWidget* window, Progress& meter) {
     const WindowDisabled disabled(window);
     const Device device = screenDevice(*window);
+    // The blocks of the pictures that go serve the pictures that come.
+    const KeepImageMemory keep;
     pageCount = maxPages;
     for (int i = 0; i < kComposePages; ++i) {
         Page& page = pages[i];
@@ -173,9 +176,12 @@ void Formular::exitNewDialog(QWidget* window, Progress& meter) {
             continue;
         }
         // The picture is read and fitted while no page shows it: the main
-        // window repaints during the work.
+        // window repaints during the work. A picture the new one replaces
+        // goes first, so that its memory serves the new one.
         if (!inserted)
             page.newImage(nullptr);
+        else
+            page.setImage(nullptr);
         int result = 0;
         if (!image->complete())
             result = loadPageImage(i, meter);
