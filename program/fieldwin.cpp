@@ -20,6 +20,7 @@
 #include "qt_color.h"
 #include "qt_font.h"
 #include "qt_text.h"
+#include "string_ids.h"
 #include "twips_painter.h"
 #include "util.h"
 #include "view_layout.h"
@@ -434,7 +435,7 @@ void TextFieldWindow::mousePressEvent(QMouseEvent* event) {
 
 QWidget* createFieldWindow(QWidget* mainWindow, Field* field) {
     if (!mainWindow || !field) {
-        printInternError(33, "FORMWIN", 335);
+        printInternError(kMsgInternalError, "FORMWIN", 335);
         return nullptr;
     }
     const Rect r = fieldGetRect(field);
@@ -480,7 +481,7 @@ void textFieldEditOn(Field* field, QWidget* fieldWindow) {
         showFieldLook(*editWnd, *textField);
         editWnd->setText(textField->text);
     } else {
-        printInternError(33, "FORMWIN", 1434);
+        printInternError(kMsgInternalError, "FORMWIN", 1434);
     }
     fieldWindow->hide();
     editWnd->raise();
@@ -502,7 +503,7 @@ void textFieldStoreEdit(Field* field, QWidget* editWindow) {
     if (text->empty()) {
         textFieldResetText(textField);
     } else if (textFieldSetTextLength(textField, static_cast<int>(text->size()) + 1) != 0) {
-        printInternError(33, "FIELDWIN", 344);
+        printInternError(kMsgInternalError, "FIELDWIN", 344);
         return;
     } else {
         std::memcpy(textField->text, text->c_str(), text->size() + 1);

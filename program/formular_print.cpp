@@ -10,12 +10,13 @@
 #include "formular_print.h"
 #include "print_job.h"
 #include "print_rules.h"
+#include "string_ids.h"
 #include "util.h"
 
 void Formular::print(QWidget* hwnd, std::vector<std::uint8_t> devNames, int copies, int from,
                      int to) {
     if (!spoolerEnabled()) {
-        printError(46);
+        printError(kMsgPrintsOnlyViaSpooler);
         return;
     }
     takeUserPaperSize(devMode, getWidth(-1), getHeight(-1));

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "bytes_le.h"
+#include "string_ids.h"
 #include "util.h"
 
 BitmapInfoHeader BitmapInfoHeader::load(const std::uint8_t* p) {
@@ -118,7 +119,7 @@ std::unique_ptr<LogPalette> Image::getLogPalette() {
         return nullptr;
     auto palette = std::unique_ptr<LogPalette>(new (std::nothrow) LogPalette);
     if (palette == nullptr) {
-        printError(31, static_cast<long>(4 * numColors + 8));
+        printError(kMsgOutOfMemory, static_cast<long>(4 * numColors + 8));
         return nullptr;
     }
     palette->entries.resize(numColors);
@@ -140,7 +141,7 @@ void Image::makePalette() {
     if (auto logical = getLogPalette())
         hpal = createPalette(logical->entries.data(), logical->entries.size());
     if (hpal == nullptr)
-        printInternError(33, "IMAGE", 1);
+        printInternError(kMsgInternalError, "IMAGE", 1);
 }
 
 std::unique_ptr<DeviceBitmap> Image::makeBitmap(const Device& device) {

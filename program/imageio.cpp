@@ -9,6 +9,7 @@
 #include "image.h"
 #include "image_memory.h"
 #include "rawfile.h"
+#include "string_ids.h"
 #include "util.h"
 
 namespace {
@@ -68,7 +69,7 @@ long Image::dibSize(const BitmapInfoHeader* header) {
     BitmapInfoHeader own;
     if (header == nullptr) {
         if (dib == nullptr) {
-            printInternError(33, "IMAGEIO", 1);
+            printInternError(kMsgInternalError, "IMAGEIO", 1);
             return 0;
         }
         own = BitmapInfoHeader::load(dib.get());
@@ -94,7 +95,7 @@ int Image::writeDib(const int file, Progress& meter) {
         size - header.biSize - 4u * static_cast<std::uint32_t>(getNumColors(header));
     header.store(dib.get());
     char caption[64];
-    getMessage(caption, 10, nullptr);
+    getMessage(caption, kMsgWritingBitmap, nullptr);
     meter.setup(caption, 0);
     return writeHuge(file, dib.get(), size, meter);
 }
@@ -123,11 +124,11 @@ int Image::readDib(const int file, Progress& meter) {
     releaseDib();
     auto block = allocate(size);
     if (block == nullptr) {
-        printError(31, static_cast<long>(static_cast<std::int32_t>(size)));
+        printError(kMsgOutOfMemory, static_cast<long>(static_cast<std::int32_t>(size)));
         return -2;
     }
     char caption[64];
-    getMessage(caption, 11, nullptr);
+    getMessage(caption, kMsgReadingBitmap, nullptr);
     meter.setup(caption, static_cast<unsigned short>(size / kReadPiece + 1));
     const int result = readPieces(file, block.get(), size, meter);
     if (result != 0)
@@ -143,13 +144,13 @@ int Image::writeDdb(const int file, Progress& meter) {
     if (hpal != nullptr) {
         const std::uint32_t n = static_cast<std::uint32_t>(hpal->entries.size());
         if (n == 0 || n > 0xffff) {
-            printInternError(33, "IMAGEIO", 2);
+            printInternError(kMsgInternalError, "IMAGEIO", 2);
             return -1;
         }
         const std::uint32_t size = 4 * n + 8;
         auto block = allocate(size);
         if (block == nullptr) {
-            printError(31, static_cast<long>(size));
+            printError(kMsgOutOfMemory, static_cast<long>(size));
             return 1;
         }
         for (std::uint32_t i = 0; i < n; ++i) {
@@ -172,13 +173,13 @@ int Image::writeDdb(const int file, Progress& meter) {
     }
 
     if (hbitmap == nullptr) {
-        printInternError(33, "IMAGEIO", 3);
+        printInternError(kMsgInternalError, "IMAGEIO", 3);
         return -1;
     }
     const BitmapDesc& desc = hbitmap->desc;
     const std::uint32_t size = desc.bitsSize();
     if (hbitmap->bits.size() != size) {
-        printInternError(33, "IMAGEIO", 4);
+        printInternError(kMsgInternalError, "IMAGEIO", 4);
         return -1;
     }
     std::uint8_t description[BitmapDesc::kSize];
@@ -186,7 +187,7 @@ int Image::writeDdb(const int file, Progress& meter) {
     if (writeBytes(file, description, sizeof description) != sizeof description)
         return -1;
     char caption[64];
-    getMessage(caption, 10, nullptr);
+    getMessage(caption, kMsgWritingBitmap, nullptr);
     meter.setup(caption, 0);
     if (writeHuge(file, hbitmap->bits.data(), size, meter) != 0)
         result = -1;
@@ -207,7 +208,7 @@ int Image::readDdb(const int file, Progress& meter) {
             return -1;
         auto block = allocate(size);
         if (block == nullptr) {
-            printError(31, static_cast<long>(size));
+            printError(kMsgOutOfMemory, static_cast<long>(size));
             return -1;
         }
         std::memcpy(block.get(), head, sizeof head);
@@ -220,7 +221,7 @@ int Image::readDdb(const int file, Progress& meter) {
         }
         palette = createPalette(entries.data(), entries.size());
         if (palette == nullptr)
-            printInternError(33, "IMAGEIO", 5);
+            printInternError(kMsgInternalError, "IMAGEIO", 5);
     }
 
     std::uint8_t description[BitmapDesc::kSize];
@@ -232,11 +233,11 @@ int Image::readDdb(const int file, Progress& meter) {
         return -1;
     auto bits = allocate(size);
     if (bits == nullptr) {
-        printError(31, static_cast<long>(static_cast<std::int32_t>(size)));
+        printError(kMsgOutOfMemory, static_cast<long>(static_cast<std::int32_t>(size)));
         return -1;
     }
     char caption[64];
-    getMessage(caption, 11, nullptr);
+    getMessage(caption, kMsgReadingBitmap, nullptr);
     meter.setup(caption, 0);
     meter.setup(nullptr, static_cast<unsigned short>(size / kReadPiece + 1));
     const int read = readPieces(file, bits.get(), size, meter);
@@ -245,7 +246,7 @@ int Image::readDdb(const int file, Progress& meter) {
 
     auto bitmap = createBitmapIndirect(desc, bits.get());
     if (bitmap == nullptr) {
-        printInternError(33, "IMAGEIO", 6);
+        printInternError(kMsgInternalError, "IMAGEIO", 6);
         return -1;
     }
     // The image takes the record only now that all of it was read.
