@@ -37,6 +37,12 @@ int theHeightOfBorder = 1;
 
 namespace {
 
+// Places of the internal checks of the field windows (modules FORMWIN and
+// FIELDWIN).
+constexpr int kWindowWithoutOwner = 335;
+constexpr int kEditWithoutTextField = 1434;
+constexpr int kNoRoomForText = 344;
+
 // A horizontal distance in twips on `device`, in its pixels, unrounded.
 double twipsToDevice(int twips, const platform::TwipsMapping& device) {
     return double(twips) * device.logPixelsX / platform::kTwipsPerInch;
@@ -435,7 +441,7 @@ void TextFieldWindow::mousePressEvent(QMouseEvent* event) {
 
 QWidget* createFieldWindow(QWidget* mainWindow, Field* field) {
     if (!mainWindow || !field) {
-        printInternError(kMsgInternalError, "FORMWIN", 335);
+        printInternError(kMsgInternalError, "FORMWIN", kWindowWithoutOwner);
         return nullptr;
     }
     const Rect r = fieldGetRect(field);
@@ -481,7 +487,7 @@ void textFieldEditOn(Field* field, QWidget* fieldWindow) {
         showFieldLook(*editWnd, *textField);
         editWnd->setText(textField->text);
     } else {
-        printInternError(kMsgInternalError, "FORMWIN", 1434);
+        printInternError(kMsgInternalError, "FORMWIN", kEditWithoutTextField);
     }
     fieldWindow->hide();
     editWnd->raise();
@@ -503,7 +509,7 @@ void textFieldStoreEdit(Field* field, QWidget* editWindow) {
     if (text->empty()) {
         textFieldResetText(textField);
     } else if (textFieldSetTextLength(textField, static_cast<int>(text->size()) + 1) != 0) {
-        printInternError(kMsgInternalError, "FIELDWIN", 344);
+        printInternError(kMsgInternalError, "FIELDWIN", kNoRoomForText);
         return;
     } else {
         std::memcpy(textField->text, text->c_str(), text->size() + 1);

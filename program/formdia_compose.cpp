@@ -36,6 +36,9 @@ bool dialogCancelled = false;
 
 namespace {
 
+// Place of the internal check of choosing a standard size (module FORMPAR).
+constexpr int kSizeNotInList = 302;
+
 // The longest unit word taken from the string table.
 constexpr std::size_t kUnitChars = 14;
 // A name given with "+" holds at most 14 characters.
@@ -160,7 +163,7 @@ bool chooseStandardSize(ComposeDialog& dialog) {
     const std::string name = controlsOf(dialog).itemText(kSizeBox, chosen);
     NamedParameter* entry = entryNamed(name.c_str());
     if (entry == nullptr) {
-        printInternError(kMsgInternalError, "FORMPAR", 302);
+        printInternError(kMsgInternalError, "FORMPAR", kSizeNotInList);
         dialog.end(-1);
         return false;
     }

@@ -17,6 +17,9 @@
 
 namespace {
 
+// Place of the internal check of reading data (module FORMULAR).
+constexpr int kDataForNoTextField = 4;
+
 // What readFieldData works with: the data file's text, and how many entries
 // of the current page have been taken.
 struct DataReader {
@@ -39,7 +42,7 @@ int readFieldData(Field* field, QWidget*, void* data) {
     auto& reader = *static_cast<DataReader*>(data);
     TextField* text = asTextField(field);
     if (!text) {
-        printInternError(kMsgInternalError, "FORMULAR", 4);
+        printInternError(kMsgInternalError, "FORMULAR", kDataForNoTextField);
         return -2;
     }
     const char* entry = reader.tok.getParagraph();

@@ -28,6 +28,9 @@
 
 namespace {
 
+// Place of the internal check of reading a form (module FORMULAR).
+constexpr int kReadWithoutPageArea = 3;
+
 constexpr std::size_t kHeaderArea = 164;
 
 // Closes a file opened for reading when the read ends.
@@ -388,7 +391,7 @@ namespace {
 int startReading(const std::string& fname, QWidget* pageArea, const ReadFile& file,
                  char (&caption)[128]) {
     if (!pageArea) {
-        printInternError(kMsgInternalError, "FORMULAR", 3);
+        printInternError(kMsgInternalError, "FORMULAR", kReadWithoutPageArea);
         return -1;
     }
     if (file.handle() < 0) {

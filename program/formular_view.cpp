@@ -20,6 +20,10 @@ using platform::DeviceRect;
 
 namespace {
 
+// Places of the internal checks of the form's view (module FORMULAR).
+constexpr int kResetWithoutFormat = 1;
+constexpr int kImageWithoutBitmap = 2;
+
 // The view of the paint in progress: where the window's top-left corner lies
 // on the page, and the mapping of the window.
 DevicePoint drawOrigin;
@@ -98,7 +102,7 @@ int Formular::draw(QPainter& painter, const platform::TwipsMapping& mapping, con
     drawMapping = mapping;
     if (const Image* image = pages[curPage]()) {
         if (!image->getHdc())
-            printInternError(kMsgInternalError, "FORMULAR", 2);
+            printInternError(kMsgInternalError, "FORMULAR", kImageWithoutBitmap);
         else
             blitTwips(painter, mapping, rect, *image,
                       DevicePoint{rect.left + origin.x, rect.top + origin.y});
@@ -119,7 +123,7 @@ void Formular::nextPage(int back) {
 
 void Formular::reset() {
     if (!NamedParameter::actual) {
-        printInternError(kMsgInternalError, "FORMULAR", 1);
+        printInternError(kMsgInternalError, "FORMULAR", kResetWithoutFormat);
         return;
     }
     for (int i = 0; i < pageCount; ++i) {

@@ -7,6 +7,13 @@
 #include "string_ids.h"
 #include "util.h"
 
+namespace {
+
+// Place of the internal check of making the palette (module IMAGE).
+constexpr int kPaletteFailed = 1;
+
+} // namespace
+
 BitmapInfoHeader BitmapInfoHeader::load(const std::uint8_t* p) {
     BitmapInfoHeader h;
     h.biSize = loadLe32(p);
@@ -141,7 +148,7 @@ void Image::makePalette() {
     if (auto logical = getLogPalette())
         hpal = createPalette(logical->entries.data(), logical->entries.size());
     if (hpal == nullptr)
-        printInternError(kMsgInternalError, "IMAGE", 1);
+        printInternError(kMsgInternalError, "IMAGE", kPaletteFailed);
 }
 
 std::unique_ptr<DeviceBitmap> Image::makeBitmap(const Device& device) {

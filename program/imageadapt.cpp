@@ -21,6 +21,10 @@
 
 namespace {
 
+// Places of the internal checks of adapting a picture (module IMAGE).
+constexpr int kAdaptBadDepth = 2;
+constexpr int kMemoryDcWithoutBitmap = 3;
+
 constexpr std::uint16_t smallPrimes[] = {2, 3, 5, 7, 11, 13, 17};
 constexpr std::uint8_t bitMask[] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
 
@@ -209,7 +213,7 @@ int adaptBits(const std::uint8_t* source, const std::uint8_t* adapted, ImageBloc
         routine = adapt24Bit;
         break;
     default:
-        printInternError(kMsgInternalError, "IMAGE", 2);
+        printInternError(kMsgInternalError, "IMAGE", kAdaptBadDepth);
         return -1;
     }
     Frame f;
@@ -296,7 +300,7 @@ int Image::mkMemHdc(const Device& device) {
     if (hpal != nullptr)
         previous = context->selectPalette(hpal.get());
     if (hbitmap == nullptr)
-        printInternError(kMsgInternalError, "IMAGE", 3);
+        printInternError(kMsgInternalError, "IMAGE", kMemoryDcWithoutBitmap);
     else
         context->selectBitmap(hbitmap.get());
     context->setMapMode(device.mapping());

@@ -14,6 +14,14 @@
 
 namespace {
 
+// Places of the internal checks of this module.
+constexpr int kSizeWithoutDib = 1;
+constexpr int kWriteBadPalette = 2;
+constexpr int kWriteWithoutBitmap = 3;
+constexpr int kWriteBitsMismatch = 4;
+constexpr int kReadPaletteFailed = 5;
+constexpr int kReadBitmapFailed = 6;
+
 constexpr std::uint32_t kWritePiece = 4096;
 constexpr std::uint32_t kPiecesPerWrite = 64;
 constexpr std::uint32_t kReadPiece = 32767;
@@ -69,7 +77,7 @@ long Image::dibSize(const BitmapInfoHeader* header) {
     BitmapInfoHeader own;
     if (header == nullptr) {
         if (dib == nullptr) {
-            printInternError(kMsgInternalError, "IMAGEIO", 1);
+            printInternError(kMsgInternalError, "IMAGEIO", kSizeWithoutDib);
             return 0;
         }
         own = BitmapInfoHeader::load(dib.get());
@@ -144,7 +152,7 @@ int Image::writeDdb(const int file, Progress& meter) {
     if (hpal != nullptr) {
         const std::uint32_t n = static_cast<std::uint32_t>(hpal->entries.size());
         if (n == 0 || n > 0xffff) {
-            printInternError(kMsgInternalError, "IMAGEIO", 2);
+            printInternError(kMsgInternalError, "IMAGEIO", kWriteBadPalette);
             return -1;
         }
         const std::uint32_t size = 4 * n + 8;
@@ -173,13 +181,13 @@ int Image::writeDdb(const int file, Progress& meter) {
     }
 
     if (hbitmap == nullptr) {
-        printInternError(kMsgInternalError, "IMAGEIO", 3);
+        printInternError(kMsgInternalError, "IMAGEIO", kWriteWithoutBitmap);
         return -1;
     }
     const BitmapDesc& desc = hbitmap->desc;
     const std::uint32_t size = desc.bitsSize();
     if (hbitmap->bits.size() != size) {
-        printInternError(kMsgInternalError, "IMAGEIO", 4);
+        printInternError(kMsgInternalError, "IMAGEIO", kWriteBitsMismatch);
         return -1;
     }
     std::uint8_t description[BitmapDesc::kSize];
@@ -221,7 +229,7 @@ int Image::readDdb(const int file, Progress& meter) {
         }
         palette = createPalette(entries.data(), entries.size());
         if (palette == nullptr)
-            printInternError(kMsgInternalError, "IMAGEIO", 5);
+            printInternError(kMsgInternalError, "IMAGEIO", kReadPaletteFailed);
     }
 
     std::uint8_t description[BitmapDesc::kSize];
@@ -246,7 +254,7 @@ int Image::readDdb(const int file, Progress& meter) {
 
     auto bitmap = createBitmapIndirect(desc, bits.get());
     if (bitmap == nullptr) {
-        printInternError(kMsgInternalError, "IMAGEIO", 6);
+        printInternError(kMsgInternalError, "IMAGEIO", kReadBitmapFailed);
         return -1;
     }
     // The image takes the record only now that all of it was read.
