@@ -297,6 +297,9 @@ void FormWindow::command(int command) {
     case kCmdDataSaveAs:
         saveDataAs();
         break;
+    case kCmdDataTable:
+        openTable();
+        break;
     case kCmdExit:
         close();
         return;

@@ -12,6 +12,7 @@ const HelpRow menuHelpTable[] = {
     {12, 21},  // "Ö&ffnen ..." (data)
     {13, 22},  // "&Speichern" (data)
     {14, 23},  // "Speichern &unter..." (data)
+    {18, 64},  // "Daten aus &Tabelle ..."
     {10, 27},  // "&Verzeichnisse ..."
     {8, 40},   // "Schrift&art ..."
     {5, 29},   // "&Beenden"
@@ -48,6 +49,7 @@ const HelpRow dialogHelpTable[] = {
     {4, 16},    // form save dialog
     {12, 24},   // data open dialog
     {14, 25},   // data save dialog
+    {18, 64},   // table open dialog
     {10, 53},   // directories dialog
     {1010, 54}, // chooser of the forms directory
     {1011, 55}, // chooser of the bitmap directory
