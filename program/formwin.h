@@ -134,6 +134,7 @@ private:
     QMenu* fileMenu = nullptr;
     QMenu* editMenu = nullptr;
     QMenu* formsMenu = nullptr;
+    QMenu* dataMenu = nullptr;
     QMenu* gridMenu = nullptr;
     std::vector<QMenu*> menus; // every popup of the menu bar
     std::vector<QKeySequence> acceleratorKeys;

@@ -20,7 +20,7 @@ protected:
     // Two fields on page 1 and one on page 2, the second narrow.
     void threeFields() {
         theForm.setFname(dir.file("forms/f.fpo"));
-        first = addField(fieldRectAt(1440, 1440));
+        first = addField({1440, 1440, 3440, 2440}); // two lines high
         second = addField({1440, 2880, 1900, 3280});
         theForm.curPage = 1;
         third = addField(fieldRectAt(1440, 1440));
@@ -54,16 +54,17 @@ TEST_F(TableCommand, StepsThroughTheRowsThatFitAndReportsTheOthers) {
               "Zeile 3, Spalte 2: der Wert ist zu lang für das Feld S1F2; die Zeile wird "
               "übersprungen.");
     ASSERT_TRUE(bar()->isVisible());
-    EXPECT_EQ(bar()->label()->text(), "liste.csv: Zeile 2 (Datensatz 1 von 2)");
+    EXPECT_EQ(bar()->label()->text().toStdString(), "liste.csv: Zeile 2 (Datensatz 1 von 2)");
     EXPECT_EQ(textOf(first), "Anna");
     EXPECT_EQ(textOf(second), "ab");
     EXPECT_EQ(textOf(third), "Berlin");
     EXPECT_FALSE(bar()->previousButton()->isEnabled());
 
-    // The keyboard reaches the bar: Alt+W is "Weiter".
-    QTest::keyClick(bar()->nextButton(), Qt::Key_W, Qt::AltModifier);
+    // The keyboard reaches the bar: "Weiter" has the focus.
+    ASSERT_EQ(QApplication::focusWidget(), bar()->nextButton());
+    QTest::keyClick(bar()->nextButton(), Qt::Key_Space);
     QApplication::processEvents();
-    EXPECT_EQ(bar()->label()->text(), "liste.csv: Zeile 4 (Datensatz 2 von 2)");
+    EXPECT_EQ(bar()->label()->text().toStdString(), "liste.csv: Zeile 4 (Datensatz 2 von 2)");
     EXPECT_EQ(textOf(first), "Carl\r\nCarlsen");
     EXPECT_EQ(textOf(second), ""); // an empty cell empties the field
     EXPECT_EQ(textOf(third), "K\xF6ln");
