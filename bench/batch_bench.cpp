@@ -7,9 +7,11 @@
 //   Pdf/100, Pdf/1000     one PDF a row into a temporary directory
 //                         (target: at least 50 rows per second)
 //   Print/100, Print/1000 every row's two pages as jobs of a cups-pdf queue
-// Each reports rows_per_s and the process's peak memory so far (max_rss_MB,
-// getrusage): the runs of 100 rows come first, so that the figure after
-// 1,000 rows shows whether memory grows with the rows.
+// Each reports rows_per_s, the process's peak memory so far (max_rss_MB,
+// getrusage) and what it holds after the run (rss_after_MB): the runs of
+// 100 rows come first, so that the figures after 1,000 rows show whether
+// memory grows with the rows. The peak includes the table itself, held
+// whole while its rows are done (about 8 MB for 1,000 rows of 60 cells).
 //
 // Setup. The PDF runs need nothing. The print runs need a cups-pdf queue
 // and are skipped without one; they take it from ZV_CUPS_QUEUE, which
@@ -31,6 +33,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "batch_run.h"
 #include "field.h"
@@ -104,6 +107,16 @@ std::string makeTable(int rows) {
     return path;
 }
 
+// The memory the process holds now, after the run has let go of the table.
+double rssMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) /
+           (1024.0 * 1024.0);
+}
+
 double maxRssMegabytes() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -138,6 +151,7 @@ void runRows(benchmark::State& state, BatchMode mode) {
     }
     state.counters["rows_per_s"] = rows / seconds;
     state.counters["max_rss_MB"] = maxRssMegabytes();
+    state.counters["rss_after_MB"] = rssMegabytes();
 }
 
 void Pdf(benchmark::State& state) {
