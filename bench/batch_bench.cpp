@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -107,8 +108,10 @@ std::string makeTable(int rows) {
     return path;
 }
 
-// The memory the process holds now, after the run has let go of the table.
+// The memory the process holds now, after the run has let go of the table
+// and the allocator has given back what it kept.
 double rssMegabytes() {
+    ::malloc_trim(0);
     std::ifstream statm("/proc/self/statm");
     long pages = 0;
     long resident = 0;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "formular.h"
 #include "message_seam.h"
 #include "pdf_export.h"
+#include "print_job.h"
 #include "progress.h"
 #include "qt_text.h"
 #include "table_fill.h"
@@ -35,7 +37,7 @@ constexpr unsigned short kMsgTableUnreadable = 163;
 constexpr const char* kPrintDriver = "CUPS";
 
 // Every box becomes a line on the error stream, answered as nobody
-// answers it; the run counts them to learn that a step failed.
+// answers it.
 class StreamMessages final : public platform::MessageSeam {
 public:
     explicit StreamMessages(std::ostream& err) : err_(err) {
@@ -47,15 +49,12 @@ public:
 
     int showMessageBox(const platform::MessageBoxRequest& request) override {
         err_ << "zorvan: " << platform::ansiToUtf8(request.text) << '\n' << std::flush;
-        ++shown_;
         return platform::defaultAnswer(request.buttons);
     }
-    int shown() const { return shown_; }
 
 private:
     std::ostream& err_;
     platform::MessageSeam* previous_ = nullptr;
-    int shown_ = 0;
 };
 
 std::string stem(const std::string& path) {
@@ -74,6 +73,7 @@ public:
     Run(const BatchOptions& options, std::ostream& out, std::ostream& err)
         : options_(options), out_(out), boxes_(err) {}
     ~Run() {
+        job_.reset();
         // The fields go with the page area their windows live in.
         for (int p = 0; p < Formular::maxPages; ++p)
             resetFieldStore(theForm.store(p));
@@ -196,10 +196,16 @@ private:
                 printError(static_cast<unsigned short>(error));
             return error == 0;
         }
-        const int before = boxes_.shown();
-        theForm.print(nullptr, platform::makeDevNames(kPrintDriver, queue_, ""), options_.copies,
-                      options_.from, options_.to);
-        return boxes_.shown() == before;
+        // One printer and one job for all data sets: setting up a queue's
+        // printer costs more than printing a row on it.
+        if (!job_) {
+            std::unique_ptr<PrinterDC> dc =
+                theForm.openPrinter(platform::makeDevNames(kPrintDriver, queue_, ""));
+            if (!dc)
+                return false;
+            job_ = std::make_unique<PrintJob>(nullptr, std::move(dc));
+        }
+        return theForm.printPages(*job_, options_.copies, options_.from, options_.to);
     }
 
     const BatchOptions& options_;
@@ -207,6 +213,7 @@ private:
     StreamMessages boxes_;
     QWidget pageArea_;
     std::string queue_;
+    std::unique_ptr<PrintJob> job_;
     FormFieldRefs refs_;
     TableData table_;
     bool skipped_ = false;

@@ -60,9 +60,14 @@ TEST_F(TableCommand, StepsThroughTheRowsThatFitAndReportsTheOthers) {
     EXPECT_EQ(textOf(third), "Berlin");
     EXPECT_FALSE(bar()->previousButton()->isEnabled());
 
-    // The keyboard reaches the bar: "Weiter" has the focus.
-    ASSERT_EQ(QApplication::focusWidget(), bar()->nextButton());
-    QTest::keyClick(bar()->nextButton(), Qt::Key_Space);
+    // The keyboard reaches the bar: "Weiter" has the focus, and Alt+W
+    // presses it from anywhere in the window (the button shows its press
+    // for a moment first).
+    EXPECT_EQ(QApplication::focusWidget(), bar()->nextButton());
+    click(first);
+    QTest::keyClick(window->windowHandle(), Qt::Key_W, Qt::AltModifier);
+    for (int waited = 0; bar()->current() == 0 && waited < 2000; waited += 20)
+        QTest::qWait(20);
     QApplication::processEvents();
     EXPECT_EQ(bar()->label()->text().toStdString(), "liste.csv: Zeile 4 (Datensatz 2 von 2)");
     EXPECT_EQ(textOf(first), "Carl\r\nCarlsen");
