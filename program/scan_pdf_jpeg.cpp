@@ -30,12 +30,14 @@ struct Value {
     std::string_view text; // name, without its slash
     bool integer = false;  // a number written without a point
     std::vector<Value> items;
-    std::vector<std::pair<std::string_view, Value>> entries;
+    std::vector<std::string_view> keys; // a dictionary's keys, and its values in items
 
     const Value* get(std::string_view key) const {
-        for (const auto& [k, v] : entries)
-            if (k == key)
-                return &v;
+        if (kind != dictionary)
+            return nullptr;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] == key)
+                return &items[i];
         return nullptr;
     }
     bool isName(std::string_view wanted) const { return kind == name && text == wanted; }
@@ -316,7 +318,7 @@ private:
                 at_ += 2;
                 return true;
             }
-            if (peek() != '/' || out.entries.size() >= kMaxItems)
+            if (peek() != '/' || out.keys.size() >= kMaxItems)
                 return false;
             ++at_;
             const std::string_view key = word();
@@ -324,7 +326,8 @@ private:
             Value item;
             if (!value(item, depth + 1))
                 return false;
-            out.entries.emplace_back(key, std::move(item));
+            out.keys.push_back(key);
+            out.items.push_back(std::move(item));
         }
         return false;
     }
@@ -467,7 +470,7 @@ bool plainPage(const Value& page) {
         "Type",   "Parent",   "Contents",     "MediaBox",  "CropBox",       "Resources",
         "Rotate", "BleedBox", "TrimBox",      "ArtBox",    "StructParents", "Tabs",
         "Group",  "Metadata", "LastModified", "PieceInfo", "Thumb"};
-    for (const auto& [key, value] : page.entries)
+    for (const std::string_view key : page.keys)
         if (std::find(std::begin(allowed), std::end(allowed), key) == std::end(allowed))
             return false;
     return true;
@@ -571,7 +574,7 @@ std::optional<int> plainJpegChannels(const Reader& reader, const Value& image) {
     static constexpr std::string_view allowed[] = {
         "Type",   "Subtype", "Width",       "Height", "ColorSpace", "BitsPerComponent",
         "Filter", "Length",  "Interpolate", "Name",   "Intent",     "Metadata"};
-    for (const auto& [key, value] : image.entries)
+    for (const std::string_view key : image.keys)
         if (std::find(std::begin(allowed), std::end(allowed), key) == std::end(allowed))
             return std::nullopt;
     const Value* subtype = image.get("Subtype");
