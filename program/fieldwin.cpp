@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -9,11 +10,13 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextLayout>
+#include <QToolTip>
 #include <cmath>
 #include <cstring>
 #include <optional>
 #include <vector>
 
+#include "field_number.h"
 #include "field_tabs.h"
 #include "fieldsto.h"
 #include "form_events.h"
@@ -413,6 +416,21 @@ int TextFieldWindow::setFieldText(const char* text) {
     std::memcpy(textField->text, text, static_cast<std::size_t>(length));
     update();
     return 0;
+}
+
+bool TextFieldWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // The field's number, as the first row of a table names it; asked
+        // for each time, since deleting a field renumbers those after it.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(), toolTipText(), this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+QString TextFieldWindow::toolTipText() const {
+    return QString::fromLatin1(fieldNumberOf(field_).c_str());
 }
 
 void TextFieldWindow::paintEvent(QPaintEvent*) {

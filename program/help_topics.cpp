@@ -14,6 +14,7 @@ const HelpRow menuHelpTable[] = {
     {kCmdDataOpen, 21},      // "Ö&ffnen ..." (data)
     {kCmdDataSave, 22},      // "&Speichern" (data)
     {kCmdDataSaveAs, 23},    // "Speichern &unter..." (data)
+    {kCmdDataTable, 64},     // "Daten aus &Tabelle ..."
     {kCmdDirectories, 27},   // "&Verzeichnisse ..."
     {kCmdFont, 40},          // "Schrift&art ..."
     {kCmdExit, 29},          // "&Beenden"
@@ -50,6 +51,7 @@ const HelpRow dialogHelpTable[] = {
     {kCmdFormSaveAs, 16},  // form save dialog
     {kCmdDataOpen, 24},    // data open dialog
     {kCmdDataSaveAs, 25},  // data save dialog
+    {kCmdDataTable, 64},   // table open dialog
     {kCmdDirectories, 53}, // directories dialog
     {1010, 54},            // chooser of the forms directory
     {1011, 55},            // chooser of the bitmap directory

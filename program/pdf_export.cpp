@@ -115,6 +115,20 @@ public:
         const QString key = raw.familyName() + QLatin1Char('/') + raw.styleName();
         if (const auto known = numbers_.find(key); known != numbers_.end())
             return known->second;
+        const std::optional<PdfFont>& embeddable = programOf(key, font);
+        const int number = embeddable ? writer_.addFont(*embeddable) : -1;
+        numbers_.emplace(key, number);
+        return number;
+    }
+
+private:
+    // The font program of a face, made once for all the documents the
+    // process writes (many when a table's rows are exported), compressed
+    // by the first document that embeds it.
+    static const std::optional<PdfFont>& programOf(const QString& key, const QFont& font) {
+        static std::map<QString, std::optional<PdfFont>> programs;
+        if (const auto known = programs.find(key); known != programs.end())
+            return known->second;
         auto embeddable = embeddableFont(font);
         if (!embeddable) {
             // A face without TrueType outlines: its texts in a face that
@@ -125,12 +139,11 @@ public:
             fallback.setItalic(font.italic());
             embeddable = embeddableFont(fallback);
         }
-        const int number = embeddable ? writer_.addFont(*embeddable) : -1;
-        numbers_.emplace(key, number);
-        return number;
+        if (embeddable)
+            embeddable->packedFile = std::make_shared<std::vector<std::uint8_t>>();
+        return programs.emplace(key, std::move(embeddable)).first->second;
     }
 
-private:
     PdfWriter& writer_;
     std::map<QString, int> numbers_;
 };
