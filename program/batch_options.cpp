@@ -3,23 +3,12 @@
 #include <charconv>
 #include <optional>
 
+#include "string_ids.h"
 #include "stringtable.h"
 #include "text_format.h"
 
 namespace {
 
-constexpr unsigned kMsgHelp = 150;
-constexpr unsigned kMsgUnknownOption = 151;
-constexpr unsigned kMsgMissingValue = 152;
-constexpr unsigned kMsgBadPages = 153;
-constexpr unsigned kMsgBadCopies = 154;
-constexpr unsigned kMsgNoForm = 155;
-constexpr unsigned kMsgNoData = 156;
-constexpr unsigned kMsgPrintOrPdf = 157;
-constexpr unsigned kMsgDataOrTable = 158;
-constexpr unsigned kMsgOnlyWithPrint = 159;
-constexpr unsigned kMsgTooManyNames = 165;
-constexpr unsigned kMsgOnlyWithOutput = 164;
 constexpr std::size_t kMessageChars = 511;
 constexpr int kFormPages = 10; // a form holds at most ten pages
 constexpr std::size_t kHelpChars = 4000;
@@ -136,7 +125,7 @@ std::string optionErrorText(const OptionError& error) {
 
 std::string batchHelpText() {
     return platform::formatText(
-        loadString(kMsgHelp, kHelpChars),
+        loadString(kMsgBatchHelp, kHelpChars),
         {int(kExitDone), int(kExitSetsSkipped), int(kExitUsage), int(kExitInput), int(kExitOutput)},
         kHelpChars);
 }

@@ -29,7 +29,7 @@ std::optional<PackedDib> packDib(const QImage& image, StatedResolution resolutio
 // bits). A picture whose colours need another depth (at most two grey
 // levels; only greys or at most 256 colours in a colour picture), or a row
 // that cannot be read, is declined without a message: it goes the general
-// way of packDib. Not declined and no DIB: message 31 was shown.
+// way of packDib. Not declined and no DIB: kMsgOutOfMemory was shown.
 struct StraightDib {
     bool declined = false;
     std::optional<PackedDib> dib;

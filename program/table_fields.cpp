@@ -2,19 +2,13 @@
 
 #include <charconv>
 
+#include "string_ids.h"
 #include "stringtable.h"
 #include "text_format.h"
 
 namespace {
 
-// Texts of the table's errors in the string table.
-constexpr unsigned kMsgTooLong = 140;
-constexpr unsigned kMsgUnencodable = 141;
-constexpr unsigned kMsgColumnCount = 142;
-constexpr unsigned kMsgUnknownField = 143;
-constexpr unsigned kMsgOpenQuote = 144;
-constexpr unsigned kMsgSameField = 145;
-constexpr unsigned kMsgNoHeader = 146;
+// The longest text of a table error.
 constexpr std::size_t kMessageChars = 511;
 
 std::string_view trimmed(std::string_view text) {
@@ -170,7 +164,7 @@ std::string tableErrorText(const TableError& error) {
     case TableProblem::ColumnCount:
         return format(kMsgColumnCount, {row, error.count, error.expected});
     case TableProblem::TooLong:
-        return format(kMsgTooLong, {row, error.column, error.text});
+        return format(kMsgValueTooLong, {row, error.column, error.text});
     }
     return {};
 }

@@ -30,8 +30,7 @@ protected:
     void SetUp() override {
         PrintForm::addField(0, 1440, 1440, nullptr, "Arial", 12);
         // Tall enough for three lines.
-        putField(theForm.store(0), nullptr,
-                 makeTextField({1440, 2880, 3440, 3880}, nullptr, {"Times New Roman", 12, 0}), 1);
+        addField(0, {1440, 2880, 3440, 3880}, nullptr, {"Times New Roman", 12, 0});
         PrintForm::addField(1, 2000, 3000, nullptr, "Courier New", 10);
         theForm.setFname(form.file("f.fpo"));
         SilentProgress quiet;

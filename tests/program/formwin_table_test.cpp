@@ -11,6 +11,7 @@
 
 #include "ansi_text.h"
 #include "menu_commands.h"
+#include "read_file.h"
 #include "table_bar.h"
 
 namespace {
@@ -105,9 +106,7 @@ TEST_F(TableCommand, ChangedTextsAreOfferedForSavingBeforeTheNextRow) {
     bar()->step(-1);
     EXPECT_EQ(bar()->current(), 0);
     EXPECT_EQ(textOf(first), "A");
-    std::ifstream saved(dir.file("daten/b.dat"), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(saved)),
-                            std::istreambuf_iterator<char>());
+    const std::string bytes = readFile(dir.file("daten/b.dat"));
     EXPECT_TRUE(bytes == std::string("B!\0\0Y\0", 6) || bytes == std::string("!B\0\0Y\0", 6))
         << bytes;
 }
