@@ -23,6 +23,7 @@
 #include "qt_color.h"
 #include "qt_font.h"
 #include "qt_text.h"
+#include "string_ids.h"
 #include "twips_painter.h"
 #include "util.h"
 #include "view_layout.h"
@@ -38,6 +39,12 @@ int theWidthOfBorder = 1;
 int theHeightOfBorder = 1;
 
 namespace {
+
+// Places of the internal checks of the field windows (modules FORMWIN and
+// FIELDWIN).
+constexpr int kWindowWithoutOwner = 335;
+constexpr int kEditWithoutTextField = 1434;
+constexpr int kNoRoomForText = 344;
 
 // A horizontal distance in twips on `device`, in its pixels, unrounded.
 double twipsToDevice(int twips, const platform::TwipsMapping& device) {
@@ -452,7 +459,7 @@ void TextFieldWindow::mousePressEvent(QMouseEvent* event) {
 
 QWidget* createFieldWindow(QWidget* mainWindow, Field* field) {
     if (!mainWindow || !field) {
-        printInternError(33, "FORMWIN", 335);
+        printInternError(kMsgInternalError, "FORMWIN", kWindowWithoutOwner);
         return nullptr;
     }
     const Rect r = fieldGetRect(field);
@@ -498,7 +505,7 @@ void textFieldEditOn(Field* field, QWidget* fieldWindow) {
         showFieldLook(*editWnd, *textField);
         editWnd->setText(textField->text);
     } else {
-        printInternError(33, "FORMWIN", 1434);
+        printInternError(kMsgInternalError, "FORMWIN", kEditWithoutTextField);
     }
     fieldWindow->hide();
     editWnd->raise();
@@ -520,7 +527,7 @@ void textFieldStoreEdit(Field* field, QWidget* editWindow) {
     if (text->empty()) {
         textFieldResetText(textField);
     } else if (textFieldSetTextLength(textField, static_cast<int>(text->size()) + 1) != 0) {
-        printInternError(33, "FIELDWIN", 344);
+        printInternError(kMsgInternalError, "FIELDWIN", kNoRoomForText);
         return;
     } else {
         std::memcpy(textField->text, text->c_str(), text->size() + 1);

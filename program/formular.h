@@ -95,7 +95,7 @@ public:
     // the first and last page (1 to 10); the form takes the chosen setup as
     // its own when it differs from the default printer's. 0 when the user
     // cancelled or the dialog failed, 2 when the printer gives no setup
-    // (after message 42): the outputs and the form are then unchanged.
+    // (after kMsgOldPrinterDriver): the outputs and the form are then unchanged.
     int printDialog(QWidget* hwnd, std::vector<std::uint8_t>& hDevNames, int& copies, int& from,
                     int& to);
 

@@ -10,6 +10,7 @@
 #include "formular_print.h"
 #include "print_job.h"
 #include "print_rules.h"
+#include "string_ids.h"
 #include "util.h"
 
 void Formular::print(QWidget* hwnd, std::vector<std::uint8_t> devNames, int copies, int from,
@@ -23,7 +24,7 @@ void Formular::print(QWidget* hwnd, std::vector<std::uint8_t> devNames, int copi
 
 std::unique_ptr<PrinterDC> Formular::openPrinter(const std::vector<std::uint8_t>& devNames) {
     if (!spoolerEnabled()) {
-        printError(46);
+        printError(kMsgPrintsOnlyViaSpooler);
         return nullptr;
     }
     takeUserPaperSize(devMode, getWidth(-1), getHeight(-1));

@@ -1,5 +1,6 @@
 #include "help_topics.h"
 
+#include "string_ids.h"
 #include "util.h"
 
 const HelpRow menuHelpTable[] = {
@@ -69,7 +70,6 @@ unsigned short helpContext = 0;
 
 namespace {
 
-constexpr unsigned short kInternalError = 33;
 constexpr const char* kModule = "HELP";
 constexpr int kDialogWithoutContext = 102;
 constexpr int kLookupWithoutContext = 127;
@@ -83,7 +83,7 @@ constexpr int kFirstOfHelp = 400;
 
 std::uint32_t lookup(const HelpRow* table) {
     if (helpContext == 0) {
-        printInternError(kInternalError, kModule, kLookupWithoutContext);
+        printInternError(kMsgInternalError, kModule, kLookupWithoutContext);
         return 0;
     }
     for (const HelpRow* row = table; row->context != 0; ++row)
@@ -121,7 +121,7 @@ std::uint32_t menuHelpTopic() {
 
 std::uint32_t dialogHelpTopic() {
     if (helpContext == 0) {
-        printInternError(kInternalError, kModule, kDialogWithoutContext);
+        printInternError(kMsgInternalError, kModule, kDialogWithoutContext);
         return 0;
     }
     return lookup(dialogHelpTable);

@@ -21,14 +21,11 @@
 #include "qt_text.h"
 #include "safe_file.h"
 #include "scan_pixels.h"
+#include "string_ids.h"
 #include "util.h"
 
 namespace {
 
-constexpr unsigned short kCannotWrite = 24; // "Auf Datei %s kann nicht mehr geschrieben werden"
-constexpr unsigned short kExportTitle = 118;
-constexpr unsigned short kPdfFilter = 119;
-constexpr unsigned short kNothingToExport = 124;
 constexpr double kTwipsPerPoint = 20;
 constexpr const char* kFallbackFace = "Liberation Sans";
 
@@ -260,7 +257,7 @@ int writeFormPdf(const std::string& path) {
         if (hasFields(p) || scanOf(p))
             pages.push_back(p);
     if (pages.empty())
-        return kNothingToExport;
+        return kMsgNothingToExport;
 
     PdfWriter writer;
     FontSet fonts(writer);
@@ -292,7 +289,7 @@ int writeFormPdf(const std::string& path) {
     const std::vector<std::uint8_t> bytes = writer.finish(theForm.getTitle(0, 1));
     platform::SafeFile file;
     if (!file.open(path) || !file.write(bytes.data(), bytes.size()) || !file.commit())
-        return kCannotWrite;
+        return kMsgCannotWriteFile;
     return 0;
 }
 
@@ -314,9 +311,9 @@ void exportPdfCommand(QWidget* owner) {
     record.owner = owner;
     record.file = slash == std::string::npos ? offered : offered.substr(slash + 1);
     record.initialDir = slash == std::string::npos ? std::string() : offered.substr(0, slash);
-    record.filters = platform::filterPairs(mkFilter(kPdfFilter));
+    record.filters = platform::filterPairs(mkFilter(kMsgPdfFilter));
     record.filterIndex = 1;
-    const char* title = mkTitle(kExportTitle);
+    const char* title = mkTitle(kMsgExportPdfTitle);
     record.title = title ? title : "";
     record.defaultExtension = "pdf";
     record.flags = platform::OFN_HIDEREADONLY | platform::OFN_OVERWRITEPROMPT;
@@ -326,8 +323,8 @@ void exportPdfCommand(QWidget* owner) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const int error = writeFormPdf(path);
     QGuiApplication::restoreOverrideCursor();
-    if (error == kCannotWrite)
-        printError(kCannotWrite, path);
+    if (error == kMsgCannotWriteFile)
+        printError(kMsgCannotWriteFile, path);
     else if (error != 0)
         printError(static_cast<unsigned short>(error));
 }

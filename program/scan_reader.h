@@ -34,6 +34,6 @@ struct DecodedScan {
 // header suggests) is refused before it is decoded.
 DecodedScan decodeScan(std::span<const std::uint8_t> bytes, int page, std::uint64_t largestDib);
 
-// Shows the warning for `fault` (message 31 for tooLarge) and nothing for
+// Shows the warning for `fault` (kMsgOutOfMemory for tooLarge) and nothing for
 // none.
 void reportScanFault(ScanFault fault, const ScanHeader& header);

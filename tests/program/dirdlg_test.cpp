@@ -209,7 +209,7 @@ TEST_F(DirectoriesDialog, MeasuresFilesNewAndExisting) {
     EXPECT_EQ(theMeasuresFile, old.measures);
     EXPECT_EQ(contentsOf(old.measures), "DINA4 210 297 cm\n");
 
-    // A directory: message 35, the focus on the field.
+    // A directory: kMsgCannotCreateFile, the focus on the field.
     EXPECT_EQ(run([&](QDialog& d) {
                   type(d, kMeasuresField, old.forms);
                   click(d, kOk);
@@ -307,7 +307,7 @@ TEST_F(DirectoriesDialog, SearchByItsAccessKeyIsForTheFocusedControl) {
                   EXPECT_EQ(dialogs.last().file.title, "Daten Verzeichniss ausw\xe4hlen");
                   EXPECT_EQ(lastDirField, kDataField);
 
-                  // A button that has no search: message 101 with the
+                  // A button that has no search: kMsgNoString with the
                   // string number it would have, and no chooser.
                   button(d, kHelp)->setFocus();
                   alt(d, Qt::Key_S);
