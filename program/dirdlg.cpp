@@ -13,6 +13,7 @@
 #include "formdia.h"
 #include "formular.h"
 #include "help_topics.h"
+#include "menu_commands.h"
 #include "settings.h"
 #include "string_ids.h"
 #include "stringtable.h"
@@ -32,7 +33,7 @@ constexpr unsigned short kSearchCommand = 401;
 // on, in the fields' order, and field f has the help context f + 810 (1010
 // to 1014); the dialog's own context is its menu command's.
 constexpr unsigned short kSearchContextOffset = 810;
-constexpr unsigned short kDialogContext = 10;
+constexpr unsigned short kDialogContext = kCmdDirectories;
 constexpr std::size_t kTitleChars = 63;
 
 platform::DialogControls* controlsOf(QWidget* hDlg) {

@@ -101,8 +101,11 @@ int ScanImage::readImage(const int file, Progress& meter) {
     bytes = {};
     if (meter.step() == 0)
         return 1;
-    std::optional<PackedDib> dib = packDib(
-        decoded.image, {decoded.header.xPelsPerMeter, decoded.header.yPelsPerMeter}, kLargestBlock);
+    std::optional<PackedDib> dib =
+        decoded.dib
+            ? std::move(decoded.dib)
+            : packDib(decoded.image, {decoded.header.xPelsPerMeter, decoded.header.yPelsPerMeter},
+                      kLargestBlock);
     if (!dib)
         return -1;
     decoded.image = QImage();

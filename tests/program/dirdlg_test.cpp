@@ -22,6 +22,7 @@
 #include "formular.h"
 #include "formwin.h"
 #include "help_topics.h"
+#include "menu_commands.h"
 #include "scripted_dialogs.h"
 #include "scripted_messages.h"
 #include "settings.h"
@@ -63,7 +64,7 @@ protected:
         theMeasuresFile = dir.writeText("zorvan/form.par", "DINA4 210 297 cm\n");
         old = {theOption, theImageDir, theDataDir, theMeasuresFile};
         lastDirField = 0;
-        helpContext = 10; // the main window records its command before running it
+        helpContext = kCmdDirectories; // the main window records its command before running it
         previousHelp = installDialogHelpHandler([this](QWidget* asking) {
             helps.push_back({asking, helpContext});
         });
@@ -367,7 +368,7 @@ TEST_F(DirectoriesDialog, MenuCommandTenWritesTheSettingsOnlyAfterOk) {
         type(*d, kFormsField, dir.file("formulare"));
         click(*d, kCancel);
     });
-    window.command(10);
+    window.command(kCmdDirectories);
     EXPECT_EQ(contentsOf(ini), before);
     EXPECT_FALSE(fs::exists(dir.file("formulare")));
 
@@ -377,7 +378,7 @@ TEST_F(DirectoriesDialog, MenuCommandTenWritesTheSettingsOnlyAfterOk) {
         type(*d, kFormsField, dir.file("formulare"));
         click(*d, kOk);
     });
-    window.command(10);
+    window.command(kCmdDirectories);
     EXPECT_TRUE(fs::is_directory(dir.file("formulare")));
     const std::string written = contentsOf(ini);
     EXPECT_NE(written.find("Formulare=" + dir.file("formulare") + "\n"), std::string::npos)
