@@ -1,5 +1,6 @@
 #include "bitmap_check.h"
 
+#include "string_ids.h"
 #include "util.h"
 
 std::uint64_t bitmapBytesNeeded(const BitmapInfoHeader& header) {
@@ -68,7 +69,8 @@ void reportBitmapFault(BitmapFault fault, const BitmapInfoHeader& header) {
         return;
     case BitmapFault::tooLarge: {
         const std::uint64_t needed = bitmapBytesNeeded(header);
-        printError(31, static_cast<long long>(needed > 0x7fffffffu ? 0x7fffffffu : needed));
+        printError(kMsgOutOfMemory,
+                   static_cast<long long>(needed > 0x7fffffffu ? 0x7fffffffu : needed));
         return;
     }
     case BitmapFault::doesNotFit:

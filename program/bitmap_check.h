@@ -32,7 +32,7 @@ BitmapFault checkBitmap(const BitmapInfoHeader& header, std::uint64_t blockBytes
 // height), without wrapping; for positive sizes.
 std::uint64_t bitmapBytesNeeded(const BitmapInfoHeader& header);
 
-// Shows the warning for `fault` (message 31 for tooLarge).
+// Shows the warning for `fault` (kMsgOutOfMemory for tooLarge).
 void reportBitmapFault(BitmapFault fault, const BitmapInfoHeader& header);
 
 // The warning box of a picture that cannot be shown: `format` with `args`,

@@ -17,9 +17,14 @@
 #include "bytes_le.h"
 #include "image.h"
 #include "image_memory.h"
+#include "string_ids.h"
 #include "util.h"
 
 namespace {
+
+// Places of the internal checks of adapting a picture (module IMAGE).
+constexpr int kAdaptBadDepth = 2;
+constexpr int kMemoryDcWithoutBitmap = 3;
 
 constexpr std::uint16_t smallPrimes[] = {2, 3, 5, 7, 11, 13, 17};
 constexpr std::uint8_t bitMask[] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
@@ -229,7 +234,7 @@ int adaptBits(const std::uint8_t* source, const std::uint8_t* adapted, ImageBloc
         routine = adapt24Bit;
         break;
     default:
-        printInternError(33, "IMAGE", 2);
+        printInternError(kMsgInternalError, "IMAGE", kAdaptBadDepth);
         return -1;
     }
     Frame f;
@@ -248,7 +253,7 @@ int adaptBits(const std::uint8_t* source, const std::uint8_t* adapted, ImageBloc
     if (size <= kLargestBlock)
         bits = newImageBlock(size);
     if (size > kLargestBlock || bits == nullptr) {
-        printError(31, static_cast<long>(std::min<std::uint64_t>(size, 0x7fffffff)));
+        printError(kMsgOutOfMemory, static_cast<long>(std::min<std::uint64_t>(size, 0x7fffffff)));
         return -1;
     }
     f.destRows = bits.get();
@@ -273,7 +278,7 @@ int Image::mkMemHdc(const Device& device, int width, int height, Progress& meter
 
     auto context = device.createCompatibleDC();
     if (context == nullptr) {
-        printError(31, 2L);
+        printError(kMsgOutOfMemory, 2L);
         return -1;
     }
     const auto targetHeight =
@@ -282,7 +287,8 @@ int Image::mkMemHdc(const Device& device, int width, int height, Progress& meter
         static_cast<int>(static_cast<double>(width) / 1440.0 * device.logPixelsX());
     hbitmap = device.createCompatibleBitmap(targetWidth, targetHeight);
     if (hbitmap == nullptr) {
-        printError(31, static_cast<long>(std::max(targetWidth, 0)) * 4 * std::max(targetHeight, 0));
+        printError(kMsgOutOfMemory,
+                   static_cast<long>(std::max(targetWidth, 0)) * 4 * std::max(targetHeight, 0));
         hdc = std::move(context);
         return -1;
     }
@@ -308,14 +314,14 @@ int Image::mkMemHdc(const Device& device, int width, int height, Progress& meter
 int Image::mkMemHdc(const Device& device) {
     auto context = device.createCompatibleDC();
     if (context == nullptr) {
-        printError(31, 2L);
+        printError(kMsgOutOfMemory, 2L);
         return -1;
     }
     const Palette* previous = nullptr;
     if (hpal != nullptr)
         previous = context->selectPalette(hpal.get());
     if (hbitmap == nullptr)
-        printInternError(33, "IMAGE", 3);
+        printInternError(kMsgInternalError, "IMAGE", kMemoryDcWithoutBitmap);
     else
         context->selectBitmap(hbitmap.get());
     context->setMapMode(device.mapping());

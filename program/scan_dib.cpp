@@ -8,6 +8,7 @@
 
 #include "bitmap_check.h"
 #include "image.h"
+#include "string_ids.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ public:
         size_ = static_cast<std::uint32_t>(needed);
         block_ = newImageBlock(size_);
         if (block_ == nullptr) {
-            printError(31, static_cast<long>(size_));
+            printError(kMsgOutOfMemory, static_cast<long>(size_));
             return false;
         }
         stride_ = static_cast<std::size_t>(dibStride(width, bits));

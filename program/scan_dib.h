@@ -18,7 +18,7 @@ struct PackedDib {
 };
 
 // The DIB of `image` with `resolution` in its header. When it would take
-// more than `largestDib` bytes, or there is no memory for it, message 31
+// more than `largestDib` bytes, or there is no memory for it, kMsgOutOfMemory
 // names its size and there is none.
 std::optional<PackedDib> packDib(const QImage& image, StatedResolution resolution,
                                  std::uint64_t largestDib);

@@ -40,6 +40,6 @@ struct DecodedScan {
 // or RGB pixels that keep their depth are decoded into the DIB itself.
 DecodedScan decodeScan(std::span<const std::uint8_t> bytes, int page, std::uint64_t largestDib);
 
-// Shows the warning for `fault` (message 31 for tooLarge) and nothing for
+// Shows the warning for `fault` (kMsgOutOfMemory for tooLarge) and nothing for
 // none or shown.
 void reportScanFault(ScanFault fault, const ScanHeader& header);
