@@ -12,7 +12,6 @@
 #include "message_seam.h"
 #include "qt_dialog_seam.h"
 #include "qt_message_box.h"
-#include "qt_print_dialog.h"
 #include "settings.h"
 #include "system_paths.h"
 #include "translations.h"
@@ -27,7 +26,6 @@ int main(int argc, char** argv) {
     platform::installDialogSeam(&dialogs);
 
     TEXTFIELDWNDREGISTER();
-    platform::QtPrintDialogSeam printDialogs;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     FormWindow window(arguments, platform::programFilePath());
     const HelpHooks helpHooks(&window);
