@@ -1,6 +1,7 @@
 // Arbitrary bytes as a scan file: the kind told by the first bytes, the
 // resolution stated in the file, the picture sizes of a PDF file, the header
-// of the first two pictures, and decoding and turning each into a DIB.
+// of the first two pictures, and decoding and turning each into a DIB (JPEG
+// pictures straight into it).
 // Nothing may crash, read out of bounds or leak; a picture larger than a few
 // megabytes is refused before it is decoded, so that each run stays short.
 #include <cstddef>
@@ -39,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             reportScanFault(decoded.fault, decoded.header);
             continue;
         }
-        packDib(decoded.image, {decoded.header.xPelsPerMeter, decoded.header.yPelsPerMeter},
-                kLargestFuzzedDib);
+        if (!decoded.dib)
+            packDib(decoded.image, {decoded.header.xPelsPerMeter, decoded.header.yPelsPerMeter},
+                    kLargestFuzzedDib);
     }
     return 0;
 }

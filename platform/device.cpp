@@ -183,11 +183,34 @@ void Device::setDIBits(const MemoryContext& context, DeviceBitmap& bitmap,
             }
         }
     };
+    const auto onePixel = [&](const std::uint8_t* src, int x) {
+        return lookup[(src[x >> 3] >> (7 - (x & 7))) & 1];
+    };
     switch (bitCount) {
     case 1:
-        convertRows([&](const std::uint8_t* src, int x) {
-            return lookup[(src[x >> 3] >> (7 - (x & 7))) & 1];
-        });
+        if (palette8) {
+            convertRows(onePixel);
+            break;
+        }
+        {
+            // A page of black and white: the eight pixels of a source byte
+            // are copied at once from a table of the byte's 256 values.
+            std::vector<std::array<std::uint8_t, 32>> eight(256);
+            for (int value = 0; value < 256; ++value)
+                for (int i = 0; i < 8; ++i)
+                    storePixel32(eight[static_cast<std::size_t>(value)].data() + 4 * i,
+                                 lookup[(value >> (7 - i)) & 1]);
+            for (int y = 0; y < height; ++y) {
+                const std::uint8_t* src = rows + static_cast<std::size_t>(height - 1 - y) * stride;
+                std::uint8_t* dst =
+                    bitmap.bits.data() + static_cast<std::size_t>(y) * bitmap.desc.bmWidthBytes;
+                int x = 0;
+                for (; x + 8 <= width; x += 8)
+                    std::memcpy(dst + 4 * x, eight[src[x >> 3]].data(), 32);
+                for (; x < width; ++x)
+                    storePixel32(dst + 4 * x, onePixel(src, x));
+            }
+        }
         break;
     case 4:
         convertRows([&](const std::uint8_t* src, int x) {

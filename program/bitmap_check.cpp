@@ -1,5 +1,6 @@
 #include "bitmap_check.h"
 
+#include "string_ids.h"
 #include "util.h"
 
 BitmapFault checkBitmap(const BitmapInfoHeader& header, std::uint64_t blockBytes, bool checkDepth) {
@@ -58,7 +59,8 @@ void reportBitmapFault(BitmapFault fault, const BitmapInfoHeader& header) {
         return;
     case BitmapFault::tooLarge: {
         const std::uint64_t needed = dibBytesNeeded(header);
-        printError(31, static_cast<long long>(needed > 0x7fffffffu ? 0x7fffffffu : needed));
+        printError(kMsgOutOfMemory,
+                   static_cast<long long>(needed > 0x7fffffffu ? 0x7fffffffu : needed));
         return;
     }
     case BitmapFault::doesNotFit:

@@ -28,7 +28,7 @@ constexpr std::int32_t kLongestSide = 65535;
 BitmapFault checkBitmap(const BitmapInfoHeader& header, std::uint64_t blockBytes,
                         bool checkDepth = true);
 
-// Shows the warning for `fault` (message 31 for tooLarge).
+// Shows the warning for `fault` (kMsgOutOfMemory for tooLarge).
 void reportBitmapFault(BitmapFault fault, const BitmapInfoHeader& header);
 
 // The warning box of a picture that cannot be shown: `format` with `args`,

@@ -7,6 +7,7 @@
 #include "image.h"
 #include "image_memory.h"
 #include "rawfile.h"
+#include "string_ids.h"
 #include "util.h"
 
 namespace {
@@ -48,11 +49,11 @@ int BMImage::readImage(const int file, Progress& meter) {
     const std::uint32_t size = fileHeader.bfSize - static_cast<std::uint32_t>(headerSize());
 
     // Refuse what cannot be shown before any memory is taken. The order keeps
-    // the classic report of a wrapped size (message 31 with a negative count).
+    // the classic report of a wrapped size (kMsgOutOfMemory with a negative count).
     BitmapFault fault = checkBitmap(infoHeader, size);
     if (size > kLargestBlock && (fault == BitmapFault::none || fault == BitmapFault::doesNotFit ||
                                  fault == BitmapFault::tooLarge)) {
-        printError(31, static_cast<long>(static_cast<std::int32_t>(size)));
+        printError(kMsgOutOfMemory, static_cast<long>(static_cast<std::int32_t>(size)));
         return -1;
     }
     if (fault != BitmapFault::none) {
@@ -66,7 +67,7 @@ int BMImage::readImage(const int file, Progress& meter) {
 
     ImageBlock block = newImageBlock(size);
     if (block == nullptr) {
-        printError(31, static_cast<long>(static_cast<std::int32_t>(size)));
+        printError(kMsgOutOfMemory, static_cast<long>(static_cast<std::int32_t>(size)));
         return -1;
     }
     meter.setup("Bitmap lesen", static_cast<unsigned short>(size / kReadPiece + 1));

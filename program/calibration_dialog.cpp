@@ -15,25 +15,14 @@
 #include "profile_file.h"
 #include "qt_text.h"
 #include "settings.h"
+#include "string_ids.h"
 #include "stringtable.h"
 #include "text_format.h"
 #include "util.h"
 
 namespace {
 
-// Messages and texts of the string table.
-constexpr unsigned short kNotANumber = 16;   // "Es muß eine Zahl eingegeben werden"
-constexpr unsigned short kCmName = 19;       // "cm"
-constexpr unsigned short kInchName = 20;     // "zoll"
-constexpr unsigned short kCannotWrite = 24;  // "Auf Datei %s kann nicht mehr geschrieben werden"
-constexpr unsigned short kUnreadable = 38;   // the settings file cannot be read
-constexpr unsigned short kCaption = 113;     // "Drucker kalibrieren: %s"
-constexpr unsigned short kMarkAside = 114;   // a mark far from the others: save anyway?
-constexpr unsigned short kImplausible = 115; // no printer deviates so far
-constexpr unsigned short kRemeasure = 116;   // "Marke %d: bitte nachmessen"
-constexpr unsigned short kUnitLine = 121;    // "Alle Werte in %s, mit Komma (etwa %s)."
-constexpr unsigned short kOffsetLine = 122;  // "Versatz: %s %s nach rechts, %s %s nach unten"
-constexpr unsigned short kScaleLine = 123;   // "Maßstab: %s %% in der Breite, %s %% in der Höhe"
+// The longest text taken from the string table.
 constexpr std::size_t kTextChars = 255;
 constexpr const char* kNoValue = "\x96"; // an en dash: nothing to show yet
 
@@ -46,14 +35,14 @@ class CalibrationWindow final : public QDialog {
 public:
     CalibrationWindow(QWidget* owner, const PrintedSheet& sheet, Unit unit)
         : QDialog(owner), sheet_(sheet), unit_(unit), decimals_(measureDecimals(unit)),
-          unitName_(loadString(unit == Unit::inch ? kInchName : kCmName, 15)),
+          unitName_(loadString(unit == Unit::inch ? kMsgUnitInch : kMsgUnitCm, 15)),
           marks_(calibrationMarks(sheet.paperWidth, sheet.paperHeight)) {
         if (const platform::DialogTemplate* dialog = programDialog("Kalibrieren")) {
             controls_ = new platform::DialogControls(*dialog, this);
             connect(controls_, &platform::DialogControls::command, this,
                     [this](int id) { command(id); });
         }
-        setWindowTitle(platform::toWindowTitle(tableText(kCaption, {sheet.device})));
+        setWindowTitle(platform::toWindowTitle(tableText(kMsgCalibrateTitle, {sheet.device})));
         if (!controls_)
             return;
         for (int i = 0; i < kMarkCount; ++i) {
@@ -65,7 +54,7 @@ public:
                     connect(edit, &QLineEdit::textChanged, this, [this] { showFit(); });
         }
         const std::string example = printMeasure(twipsToMeasure(marks_[0].x, unit_) + 3, decimals_);
-        setText(kUnitText, tableText(kUnitLine, {unitName_, example}));
+        setText(kUnitText, tableText(kMsgCalibrationUnitLine, {unitName_, example}));
         // F1 presses "&Hilfe", as in every dialog of the program.
         auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
         connect(f1, &QShortcut::activated, this, [this] { command(kCalibrationHelp); });
@@ -125,12 +114,14 @@ private:
             return;
         }
         const PrinterCorrection& d = fit->deviation;
-        setText(kOffsetText, tableText(kOffsetLine, {distance(d.x.offset), unitName_,
-                                                     distance(d.y.offset), unitName_}));
+        setText(kOffsetText,
+                tableText(kMsgCalibrationOffsetLine,
+                          {distance(d.x.offset), unitName_, distance(d.y.offset), unitName_}));
         auto percent = [](double scale) { return printMeasure(std::lround(scale * 10000), 2); };
-        setText(kScaleText, tableText(kScaleLine, {percent(d.x.scale), percent(d.y.scale)}));
+        setText(kScaleText,
+                tableText(kMsgCalibrationScaleLine, {percent(d.x.scale), percent(d.y.scale)}));
         setText(kWarningText,
-                residualTooLarge(*fit) ? tableText(kRemeasure, {fit->worstMark + 1}) : "");
+                residualTooLarge(*fit) ? tableText(kMsgRemeasureMark, {fit->worstMark + 1}) : "");
     }
 
     void command(int id) {
@@ -168,31 +159,31 @@ private:
         int invalid = kMeasuredLeft;
         const auto typed = readings(&invalid);
         if (!typed) {
-            printError(kNotANumber);
+            printError(kMsgEnterNumber);
             focusField(invalid);
             return;
         }
         const auto fit = fitCalibration(*typed);
         if (!fit || !plausibleDeviation(fit->deviation)) {
-            printError(kImplausible);
+            printError(kMsgNoPrinterCorrection);
             focusField(kMeasuredLeft);
             return;
         }
         if (residualTooLarge(*fit) &&
-            YesNoQuery(kMarkAside, fit->worstMark + 1, distance(fit->worstResidual), unitName_) !=
-                IDYES) {
+            YesNoQuery(kMsgMarkAside, fit->worstMark + 1, distance(fit->worstResidual),
+                       unitName_) != IDYES) {
             focusField(kMeasuredLeft + fit->worstMark);
             return;
         }
         const std::string file = settingsFilePath();
         platform::ProfileFile settings(file);
         if (settings.state() == platform::ProfileFile::State::unreadable) {
-            printError(kUnreadable, file);
+            printError(kMsgSettingsUnreadable, file);
             return;
         }
         writeCalibration(settings, sheet_.device, fit->deviation);
         if (!settings.save()) {
-            printError(kCannotWrite, file);
+            printError(kMsgCannotWriteFile, file);
             return;
         }
         accept();

@@ -9,16 +9,14 @@
 #include "formular_print.h"
 #include "print_job.h"
 #include "qt_text.h"
+#include "string_ids.h"
 #include "stringtable.h"
 #include "text_format.h"
 #include "util.h"
 
 namespace {
 
-// Texts of the sheet in the string table.
-constexpr unsigned kSheetTitle = 110; // "Kalibrierblatt für den Drucker %s"
-constexpr unsigned kSheetHowTo = 111; // how to measure, two lines
-constexpr unsigned kSheetPaper = 112; // "Papier: %s × %s mm"
+// The longest text taken from the string table.
 constexpr std::size_t kTextChars = 255;
 
 // Measures of the drawing, in millimetres.
@@ -113,18 +111,18 @@ void drawCalibrationSheet(QPainter& painter, double width, double height,
     painter.setFont(sheetFont(kTitlePoints));
     const double lineHeight = QFontMetricsF(sheetFont(kTextPoints)).height();
     centredText(painter, width / 2, twips(kTitleTop),
-                platform::toQString(sheetText(kSheetTitle, {printer})));
+                platform::toQString(sheetText(kMsgCalibrationSheetTitle, {printer})));
     painter.setFont(sheetFont(kTextPoints));
     double y = twips(kTitleTop) + 2 * lineHeight;
     for (const QString& line :
-         platform::toQString(loadString(kSheetHowTo, kTextChars)).split('\n')) {
+         platform::toQString(loadString(kMsgCalibrationHowTo, kTextChars)).split('\n')) {
         centredText(painter, width / 2, y, line);
         y += lineHeight;
     }
     const std::string paperWidth = printMeasure(std::lround(width / kTwipsPerMm), 0);
     const std::string paperHeight = printMeasure(std::lround(height / kTwipsPerMm), 0);
     centredText(painter, width / 2, y + lineHeight,
-                platform::toQString(sheetText(kSheetPaper, {paperWidth, paperHeight})));
+                platform::toQString(sheetText(kMsgCalibrationPaper, {paperWidth, paperHeight})));
     painter.restore();
 }
 
@@ -132,7 +130,7 @@ std::optional<PrintedSheet> printCalibrationSheet(QWidget* owner,
                                                   const std::vector<std::uint8_t>& devNames,
                                                   const platform::DevMode* setup) {
     if (!spoolerEnabled()) {
-        printError(46);
+        printError(kMsgPrintsOnlyViaSpooler);
         return std::nullopt;
     }
     std::unique_ptr<PrinterDC> dc = openPrinter(devNames, setup);
@@ -142,7 +140,7 @@ std::optional<PrintedSheet> printCalibrationSheet(QWidget* owner,
     const PrintedSheet sheet{dc->device, paper.width() * 20, paper.height() * 20};
 
     PrintJob job(owner, std::move(dc));
-    const std::string title = sheetText(kSheetTitle, {sheet.device});
+    const std::string title = sheetText(kMsgCalibrationSheetTitle, {sheet.device});
     const bool printed = job.document(title, [&] {
         drawCalibrationSheet(job.dc().painter, sheet.paperWidth, sheet.paperHeight, sheet.device);
     });

@@ -13,7 +13,9 @@
 #include "formdia.h"
 #include "formular.h"
 #include "help_topics.h"
+#include "menu_commands.h"
 #include "settings.h"
+#include "string_ids.h"
 #include "stringtable.h"
 #include "util.h"
 
@@ -27,15 +29,12 @@ constexpr unsigned short kCancelCommand = 2;
 constexpr unsigned short kHelpCommand = 400;
 constexpr unsigned short kSearchCommand = 401;
 
-// The search for field f is titled with string f - 110 (90 to 94) and has
-// the help context f + 810 (1010 to 1014); the dialog's own context is its
-// menu command's.
-constexpr unsigned short kTitleOffset = 110;
+// The searches are titled with the strings from kMsgChooseFormsDirectory
+// on, in the fields' order, and field f has the help context f + 810 (1010
+// to 1014); the dialog's own context is its menu command's.
 constexpr unsigned short kSearchContextOffset = 810;
-constexpr unsigned short kDialogContext = 10;
+constexpr unsigned short kDialogContext = kCmdDirectories;
 constexpr std::size_t kTitleChars = 63;
-constexpr unsigned short kMeasuresFilter = 95;
-constexpr unsigned short kNoString = 101;
 
 platform::DialogControls* controlsOf(QWidget* hDlg) {
     return hDlg->findChild<platform::DialogControls*>(QString(), Qt::FindDirectChildrenOnly);
@@ -65,17 +64,18 @@ void endDialog(QWidget* hDlg, int result) {
 
 // Lets the user choose the directory or file of `field`.
 void search(QWidget* hDlg, unsigned short field) {
-    const auto titleId = static_cast<unsigned short>(field - kTitleOffset);
+    const auto titleId =
+        static_cast<unsigned short>(kMsgChooseFormsDirectory + (field - kFormsField));
     const std::string title = loadString(titleId, kTitleChars);
     if (title.empty()) {
-        printError(kNoString, titleId);
+        printError(kMsgNoString, titleId);
         return;
     }
     helpEnterMenu(static_cast<unsigned short>(field + kSearchContextOffset));
     std::string path = fieldText(hDlg, field);
     int chosen = 0;
     if (field == kMeasuresField)
-        chosen = fileSelect(hDlg, path, title.c_str(), mkFilter(kMeasuresFilter));
+        chosen = fileSelect(hDlg, path, title.c_str(), mkFilter(kMsgMeasuresFilter));
     else if (field >= kFormsField && field <= kRootField)
         chosen = dirSelect(hDlg, path, title.c_str());
     if (chosen == 1)

@@ -7,13 +7,10 @@
 #include <unistd.h>
 
 #include "settings.h"
+#include "string_ids.h"
 #include "util.h"
 
 namespace {
-
-// Messages of the check.
-constexpr unsigned short kDirectoryFails = 34;
-constexpr unsigned short kFileFails = 35;
 
 // New directories and the trial measures file get every permission the
 // user's umask allows, as any program's new files do.
@@ -128,7 +125,7 @@ bool checkDirectoryEntry(const std::string& path, CreatedDirectories& created) {
         return false;
     if (isAbsoluteHostPath(path) && walkDirectory(path, created))
         return true;
-    printError(kDirectoryFails, path);
+    printError(kMsgCannotCreateDirectory, path);
     return false;
 }
 
@@ -142,7 +139,7 @@ bool checkMeasuresEntry(const std::string& path) {
             return true;
         }
     }
-    printError(kFileFails, path);
+    printError(kMsgCannotCreateFile, path);
     return false;
 }
 

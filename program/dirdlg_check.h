@@ -43,14 +43,14 @@ private:
 // entering each directory and creating (and recording in `created`) each
 // one that is missing. False when it fails: an empty entry without a
 // message; a relative path, something in the way that is no directory, or a
-// directory that cannot be created or entered after message 34 with the
+// directory that cannot be created or entered after kMsgCannotCreateDirectory with the
 // entry. Directories created before a failure stay in `created`.
 bool checkDirectoryEntry(const std::string& path, CreatedDirectories& created);
 
 // Checks the measures file entry: a path that exists must be a regular file
 // (it is neither opened nor changed); a missing one must be creatable,
 // proven by creating the file and removing it again at once. False after
-// message 35 with the path, also for a relative path.
+// kMsgCannotCreateFile with the path, also for a relative path.
 bool checkMeasuresEntry(const std::string& path);
 
 // Checks the entries in the order forms, images, data, measures; the first

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "field_internal.h"
+#include "string_ids.h"
 #include "util.h"
 
 namespace {
@@ -70,18 +71,18 @@ void fieldDeleteMem() {
 
 Field* mkField(unsigned char type) {
     if (type != textFieldType) {
-        printInternError(33, "FIELD", kMkFieldBadType);
+        printInternError(kMsgInternalError, "FIELD", kMkFieldBadType);
         return nullptr;
     }
     if (!textFieldPool) {
-        printInternError(33, "FIELD", kMkFieldNoPool);
+        printInternError(kMsgInternalError, "FIELD", kMkFieldNoPool);
         return nullptr;
     }
     const FieldTypeRow& row = *rowOf(type);
     for (std::size_t i = 0; i < row.poolSize; ++i)
         if (textFieldPool[i].type == freeFieldType)
             return &textFieldPool[i];
-    printError(47, static_cast<int>(row.poolSize));
+    printError(kMsgTooManyFields, static_cast<int>(row.poolSize));
     return nullptr;
 }
 
@@ -117,7 +118,7 @@ void fieldDestroy(Field* field) {
         return;
     const FieldTypeRow* row = rowOf(field->type);
     if (!row) {
-        printInternError(33, "FIELD", kDestroyBadType);
+        printInternError(kMsgInternalError, "FIELD", kDestroyBadType);
         return;
     }
     row->destroy(field);
@@ -138,7 +139,7 @@ void textFieldDestroy(Field* field) {
 int fieldWriteDecl(Field* field, int file) {
     const FieldTypeRow* row = field ? rowOf(field->type) : nullptr;
     if (!row) {
-        printInternError(33, "FIELD", kWriteDeclBadType);
+        printInternError(kMsgInternalError, "FIELD", kWriteDeclBadType);
         return -1;
     }
     return row->writeDecl(field, file);

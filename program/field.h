@@ -60,7 +60,7 @@ void fieldDeleteMem(); // destroys every field still in use
 int textFieldInitMem();
 void textFieldDeleteMem();
 
-// A free record of the type, or null (message 47 when all are in use). The
+// A free record of the type, or null (kMsgTooManyFields when all are in use). The
 // record stays free until it is built, so an unbuilt one is handed out again.
 Field* mkField(unsigned char type);
 void textFieldBuild(Field* field, Rect rect, const LogFont& logFont, const ColorRef& color);

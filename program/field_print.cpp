@@ -45,6 +45,22 @@ FieldTextLayout layoutFieldText(const TextField& field, double left, int top,
     return layout;
 }
 
+bool fieldTextFits(const TextField& field, std::string_view text) {
+    TextField probe = field;
+    std::string copy(text);
+    probe.text = copy.data();
+    const FieldTextLayout layout = layoutFieldText(probe, 0, 0);
+    const QFontMetricsF exact(layout.font);
+    const Rect rect = fieldGetRect(&field);
+    const double width = rect.right - rect.left;
+    for (const FieldTextRun& run : layout.runs)
+        if (run.x + exact.horizontalAdvance(platform::toQString(run.text)) > width)
+            return false;
+    const std::vector<PrintLine> lines = splitPrintLines(text);
+    const int height = platform::textMetricHeight(QFontMetrics(layout.font));
+    return lines.size() <= 1 || int(lines.size()) * height <= rect.bottom - rect.top;
+}
+
 void drawFieldText(QPainter& painter, const TextField& field, double left, int top,
                    const std::function<void()>& afterPiece) {
     const FieldTextLayout layout = layoutFieldText(field, left, top, painter.device());

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QPainter;
@@ -37,6 +38,11 @@ struct FieldTextLayout {
 // screen does, which for fonts sized in pixels is the same).
 FieldTextLayout layoutFieldText(const TextField& field, double left, int top,
                                 const QPaintDevice* device = nullptr);
+
+// Whether `text` printed in `field` stays inside the field's rectangle:
+// no line runs past its right edge, and the lines fit its height (a first
+// line always does).
+bool fieldTextFits(const TextField& field, std::string_view text);
 
 // Draws the text of `field` on `painter`, which draws in twips, with the
 // field's top-left corner at (`left`, `top`). `afterPiece` runs after every

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <array>
 
+#include "string_ids.h"
 #include "util.h"
 
 namespace {
@@ -130,7 +131,7 @@ int putField(unsigned handle, QWidget* window, Field* field, int hidden) {
 int countField(unsigned handle) {
     Store* store = usedStore(handle);
     if (!store) {
-        printInternError(33, "FIELDSTO", kCountBadHandle);
+        printInternError(kMsgInternalError, "FIELDSTO", kCountBadHandle);
         return 0;
     }
     int count = 0;
@@ -161,7 +162,7 @@ int mapToAllField(unsigned handle, FieldCallback filter, FieldCallback apply,
                   FieldCallback otherwise, void* data) {
     Store* store = usedStore(handle);
     if (!store) {
-        printInternError(33, "FIELDSTO", kMapBadHandle);
+        printInternError(kMsgInternalError, "FIELDSTO", kMapBadHandle);
         return -1;
     }
     const ApplyPar par(filter, apply, otherwise, data);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -9,17 +10,20 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextLayout>
+#include <QToolTip>
 #include <cmath>
 #include <cstring>
 #include <optional>
 #include <vector>
 
+#include "field_number.h"
 #include "field_tabs.h"
 #include "fieldsto.h"
 #include "form_events.h"
 #include "qt_color.h"
 #include "qt_font.h"
 #include "qt_text.h"
+#include "string_ids.h"
 #include "twips_painter.h"
 #include "util.h"
 #include "view_layout.h"
@@ -35,6 +39,12 @@ int theWidthOfBorder = 1;
 int theHeightOfBorder = 1;
 
 namespace {
+
+// Places of the internal checks of the field windows (modules FORMWIN and
+// FIELDWIN).
+constexpr int kWindowWithoutOwner = 335;
+constexpr int kEditWithoutTextField = 1434;
+constexpr int kNoRoomForText = 344;
 
 // A horizontal distance in twips on `device`, in its pixels, unrounded.
 double twipsToDevice(int twips, const platform::TwipsMapping& device) {
@@ -408,6 +418,21 @@ int TextFieldWindow::setFieldText(const char* text) {
     return 0;
 }
 
+bool TextFieldWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // The field's number, as the first row of a table names it; asked
+        // for each time, since deleting a field renumbers those after it.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QToolTip::showText(help->globalPos(), toolTipText(), this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+QString TextFieldWindow::toolTipText() const {
+    return QString::fromLatin1(fieldNumberOf(field_).c_str());
+}
+
 void TextFieldWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
@@ -434,7 +459,7 @@ void TextFieldWindow::mousePressEvent(QMouseEvent* event) {
 
 QWidget* createFieldWindow(QWidget* mainWindow, Field* field) {
     if (!mainWindow || !field) {
-        printInternError(33, "FORMWIN", 335);
+        printInternError(kMsgInternalError, "FORMWIN", kWindowWithoutOwner);
         return nullptr;
     }
     const Rect r = fieldGetRect(field);
@@ -480,7 +505,7 @@ void textFieldEditOn(Field* field, QWidget* fieldWindow) {
         showFieldLook(*editWnd, *textField);
         editWnd->setText(textField->text);
     } else {
-        printInternError(33, "FORMWIN", 1434);
+        printInternError(kMsgInternalError, "FORMWIN", kEditWithoutTextField);
     }
     fieldWindow->hide();
     editWnd->raise();
@@ -502,7 +527,7 @@ void textFieldStoreEdit(Field* field, QWidget* editWindow) {
     if (text->empty()) {
         textFieldResetText(textField);
     } else if (textFieldSetTextLength(textField, static_cast<int>(text->size()) + 1) != 0) {
-        printInternError(33, "FIELDWIN", 344);
+        printInternError(kMsgInternalError, "FIELDWIN", kNoRoomForText);
         return;
     } else {
         std::memcpy(textField->text, text->c_str(), text->size() + 1);

@@ -39,8 +39,11 @@ public:
     // WM_SETTEXT: stores `text` (Windows-1252) as the field's text; -1 when
     // the text store has no room (the field keeps its text), else 0.
     int setFieldText(const char* text);
+    // The tooltip: the field's number ("S1F3").
+    QString toolTipText() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent*) override;
     void focusInEvent(QFocusEvent*) override;
     void mousePressEvent(QMouseEvent*) override;

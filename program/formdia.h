@@ -56,6 +56,6 @@ int fileSelect(QWidget* owner, std::string& path, const char* title, const char*
 int dirSelect(QWidget* owner, std::string& path, const char* title);
 
 // Takes the default printer's setup into defaultDevMode. A printer that
-// gives no setup is reported with message 42; no printer at all is no
+// gives no setup is reported with kMsgOldPrinterDriver; no printer at all is no
 // error: printing to a PDF file needs none.
 void takeDefaultPrinterSetup(const platform::DefaultPrinter& printer);

@@ -11,6 +11,7 @@
 #include "formdia_numbers.h"
 #include "image.h"
 #include "settings.h"
+#include "string_ids.h"
 #include "stringtable.h"
 #include "template_file_dialog.h"
 #include "util.h"
@@ -35,12 +36,10 @@ bool dialogCancelled = false;
 
 namespace {
 
-// Messages of the dialog's own.
-constexpr unsigned short kUnitCm = 19;
-constexpr unsigned short kUnitInch = 20;
-constexpr unsigned short kNoImageText = 5;
-constexpr unsigned short kNameMissing = 87;
-constexpr unsigned short kNameUnreadable = 88;
+// Place of the internal check of choosing a standard size (module FORMPAR).
+constexpr int kSizeNotInList = 302;
+
+// The longest unit word taken from the string table.
 constexpr std::size_t kUnitChars = 14;
 // A name given with "+" holds at most 14 characters.
 constexpr std::size_t kAddedNameChars = 14;
@@ -50,7 +49,7 @@ constexpr std::size_t kAddedNameChars = 14;
 struct Number {
     std::optional<unsigned short> (*parse)(std::string_view, int) = parseNumber;
     std::string (*print)(unsigned, int) = printNumber;
-    unsigned short message = kNotANumber;
+    unsigned short message = kMsgEnterNumber;
     int decimals = 1;
 };
 Number theNumber;
@@ -78,7 +77,7 @@ void setFlag(DialogFlag flag, bool on) {
 }
 
 std::string unitWord(Unit unit) {
-    return loadString(unit == Unit::inch ? kUnitInch : kUnitCm, kUnitChars);
+    return loadString(unit == Unit::inch ? kMsgUnitInch : kMsgUnitCm, kUnitChars);
 }
 
 // The shown format goes into the current working page. A page whose image
@@ -164,7 +163,7 @@ bool chooseStandardSize(ComposeDialog& dialog) {
     const std::string name = controlsOf(dialog).itemText(kSizeBox, chosen);
     NamedParameter* entry = entryNamed(name.c_str());
     if (entry == nullptr) {
-        printInternError(33, "FORMPAR", 302);
+        printInternError(kMsgInternalError, "FORMPAR", kSizeNotInList);
         dialog.end(-1);
         return false;
     }
@@ -238,9 +237,9 @@ bool addStandardSize(ComposeDialog& dialog) {
         return false;
     if (!typed || typed->empty() || !readsBackFromMeasuresFile(*typed)) {
         if (typed && typed->empty())
-            printError(kNameMissing);
+            printError(kMsgEnterSizeName);
         else
-            printError(kNameUnreadable, typed.value_or(std::string()));
+            printError(kMsgBadSizeName, typed.value_or(std::string()));
         controlsOf(dialog).control(kSizeBox)->setFocus();
         return false;
     }
@@ -488,5 +487,5 @@ void enableControls(ComposeDialog& dialog) {
 std::string pageEntry(int index) {
     const char* name = workPages[index].getImageName();
     return std::to_string(index + 1) + ": " +
-           (name[0] != '\0' ? std::string(name) : loadString(kNoImageText, 30));
+           (name[0] != '\0' ? std::string(name) : loadString(kMsgNoImage, 30));
 }

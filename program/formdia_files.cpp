@@ -4,6 +4,7 @@
 #include "formdia.h"
 #include "formular.h"
 #include "settings.h"
+#include "string_ids.h"
 #include "util.h"
 
 using platform::dialogSeam;
@@ -13,14 +14,6 @@ using platform::OpenFileName;
 platform::OpenFileName fileDialogRecord;
 
 namespace {
-
-// Dialog titles and filters of the string table.
-constexpr unsigned short kFormFilter = 2;
-constexpr unsigned short kDataFilter = 3;
-constexpr unsigned short kOpenFormTitle = 81;
-constexpr unsigned short kSaveFormTitle = 82;
-constexpr unsigned short kOpenDataTitle = 84;
-constexpr unsigned short kSaveDataTitle = 85;
 
 constexpr std::uint32_t kOpenFlags =
     platform::OFN_FILEMUSTEXIST | platform::OFN_SHOWHELP | platform::OFN_HIDEREADONLY;
@@ -80,7 +73,7 @@ std::string startDirectoryOf(const std::string& path) {
 } // namespace
 
 int Formular::openDialog(QWidget* owner) {
-    return askForName(owner, {Purpose::Open, kOpenFormTitle, kFormFilter, theOption}, fname);
+    return askForName(owner, {Purpose::Open, kMsgOpenFormTitle, kMsgFormFilter, theOption}, fname);
 }
 
 int Formular::saveDialog(QWidget* owner) {
@@ -88,16 +81,16 @@ int Formular::saveDialog(QWidget* owner) {
     // written as device bitmaps of this display: the portable variant is
     // not offered.
     const Filters filters = !fname.empty() && noDibsAvailable() ? Filters::FirstOnly : Filters::All;
-    return askForName(owner, {Purpose::Save, kSaveFormTitle, kFormFilter, theOption, filters},
+    return askForName(owner, {Purpose::Save, kMsgSaveFormTitle, kMsgFormFilter, theOption, filters},
                       fname);
 }
 
 int Formular::openDDialog(QWidget* owner) {
-    return askForName(owner, {Purpose::Open, kOpenDataTitle, kDataFilter, theDataDir}, dname);
+    return askForName(owner, {Purpose::Open, kMsgOpenDataTitle, kMsgDataFilter, theDataDir}, dname);
 }
 
 int Formular::saveDDialog(QWidget* owner) {
-    return askForName(owner, {Purpose::Save, kSaveDataTitle, kDataFilter, theDataDir}, dname);
+    return askForName(owner, {Purpose::Save, kMsgSaveDataTitle, kMsgDataFilter, theDataDir}, dname);
 }
 
 int fileSelect(QWidget* owner, std::string& path, const char* title, const char* filter) {

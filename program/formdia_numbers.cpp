@@ -1,4 +1,5 @@
 #include "formdia_numbers.h"
+#include "string_ids.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,12 +18,12 @@ struct RangeRule {
 
 // In this order; the first rule broken decides.
 constexpr RangeRule kRangeRules[] = {
-    {Unit::cm, SizeField::width, true, 50, kBelowMinWidth, 5},
-    {Unit::cm, SizeField::width, false, 500, kAboveMaxSize, 50},
-    {Unit::cm, SizeField::height, false, 500, kAboveMaxSize, 50},
-    {Unit::inch, SizeField::width, true, 200, kBelowMinWidth, 2},
-    {Unit::inch, SizeField::width, false, 2200, kAboveMaxSize, 22},
-    {Unit::inch, SizeField::height, false, 2200, kAboveMaxSize, 22},
+    {Unit::cm, SizeField::width, true, 50, kMsgFormMinimumWidth, 5},
+    {Unit::cm, SizeField::width, false, 500, kMsgFormMaximumSize, 50},
+    {Unit::cm, SizeField::height, false, 500, kMsgFormMaximumSize, 50},
+    {Unit::inch, SizeField::width, true, 200, kMsgFormMinimumWidth, 2},
+    {Unit::inch, SizeField::width, false, 2200, kMsgFormMaximumSize, 22},
+    {Unit::inch, SizeField::height, false, 2200, kMsgFormMaximumSize, 22},
 };
 
 constexpr unsigned kLargest = std::numeric_limits<unsigned short>::max();

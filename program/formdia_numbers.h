@@ -9,11 +9,7 @@
 #include <string_view>
 
 #include "formpar.h"
-
-// String-table numbers of the dialog's messages.
-constexpr unsigned short kNotANumber = 16;    // "Es muß eine Zahl eingegeben werden"
-constexpr unsigned short kBelowMinWidth = 18; // "Mindestweite eines Formulars: ..."
-constexpr unsigned short kAboveMaxSize = 37;  // "Maximalmaß eines Formulars: ..."
+#include "string_ids.h"
 
 // Places after the comma for a unit: 1 for cm, 2 for inch.
 int decimalsOf(Unit unit);
@@ -39,9 +35,10 @@ Parameter switchUnit(const Parameter& size, Unit unit);
 // Which size field a range fault is about.
 enum class SizeField { width, height };
 
-// A size outside what a form may have: the field to fix, the message (18
-// below the smallest width, 37 above the largest size) and the limit it
-// names in whole units of `unit` (5 cm, 50 cm, 2 zoll, 22 zoll).
+// A size outside what a form may have: the field to fix, the message
+// (kMsgFormMinimumWidth below the smallest width, kMsgFormMaximumSize above
+// the largest size) and the limit it names in whole units of `unit` (5 cm,
+// 50 cm, 2 zoll, 22 zoll).
 struct SizeFault {
     SizeField field = SizeField::width;
     unsigned short message = 0;

@@ -7,6 +7,7 @@
 #include "formular.h"
 #include "help.h"
 #include "dialog_seam.h"
+#include "string_ids.h"
 #include "util.h"
 
 namespace {
@@ -54,7 +55,7 @@ int Formular::printDialog(QWidget* hwnd, std::vector<std::uint8_t>& hDevNames, i
     if (const int result = dialog.printDlg(record); result != 1)
         return result;
     if (dialog.commDlgExtendedError() != 0)
-        printInternError(33, "FORMDIA", kDialogError);
+        printInternError(kMsgInternalError, "FORMDIA", kDialogError);
 
     if (!record.devMode) {
         // The printer's driver gives no setup; the form keeps its own.

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include "menu_commands.h"
+
 class QWidget;
 
 // Help contexts while the print command's dialogs are open: the print
 // dialog's is the command's own number.
 enum PrintHelpContext : unsigned short {
-    kContextPrintDialog = 6,
+    kContextPrintDialog = kCmdPrint,
     kContextPrinterSetup = 106,
 };
 

@@ -10,6 +10,7 @@
 
 #include "formdia_numbers.h"
 #include "safe_file.h"
+#include "string_ids.h"
 #include "stringtable.h"
 #include "tokenize.h"
 #include "util.h"
@@ -23,8 +24,6 @@ bool NamedParameter::fileUnread = false;
 namespace {
 
 constexpr int kNoActualFormat = 453; // place of the check for the internal error
-constexpr unsigned short kCannotOpen = 22;
-constexpr unsigned short kCannotWrite = 24;
 
 // True when a word would be read as a number (and so end a name).
 bool readsAsNumber(const char* word) {
@@ -112,7 +111,7 @@ void NamedParameter::setName(const char* text) {
 
 void NamedParameter::init(char* measuresFile, NamedParameter* pages, int pageCount) {
     Tokenizer tokens(measuresFile != nullptr ? measuresFile : "");
-    freeDefined = NamedParameter(Unit::cm, 0, 0, loadString(21, maxName).c_str());
+    freeDefined = NamedParameter(Unit::cm, 0, 0, loadString(kMsgFreelyDefined, maxName).c_str());
     unchanged = 1;
     // A file that is there but could not be read (too long, not a plain file,
     // not readable) holds formats the list does not: it is never replaced.
@@ -127,7 +126,7 @@ void NamedParameter::init(char* measuresFile, NamedParameter* pages, int pageCou
             if (result == EntryResult::noMore)
                 break;
             if (result == EntryResult::incomplete) {
-                if (YesNoQuery(7, measuresFile) == IDNO)
+                if (YesNoQuery(kMsgOverwriteBadMeasures, measuresFile) == IDNO)
                     measuresFile[0] = '\0';
                 break;
             }
@@ -139,7 +138,7 @@ void NamedParameter::init(char* measuresFile, NamedParameter* pages, int pageCou
         list.push_front(std::make_unique<NamedParameter>(Unit::cm, 210, 295, "DINA4"));
     actual = list.front().get();
     if (actual == nullptr) {
-        printInternError(33, "FORMPAR", kNoActualFormat);
+        printInternError(kMsgInternalError, "FORMPAR", kNoActualFormat);
         return;
     }
     for (int i = 0; i < pageCount && pages != nullptr; ++i)
@@ -148,7 +147,7 @@ void NamedParameter::init(char* measuresFile, NamedParameter* pages, int pageCou
 
 void NamedParameter::print(char* out) const {
     const int decimals = decimalsOf(unit);
-    const std::string word = loadString(unit == Unit::inch ? 20 : 19, 14);
+    const std::string word = loadString(unit == Unit::inch ? kMsgUnitInch : kMsgUnitCm, 14);
     const std::string text = printNumber(width, decimals) + " " + word + " " +
                              printNumber(height, decimals) + " " + word;
     std::snprintf(out, printChars, "%s", text.c_str());
@@ -175,9 +174,9 @@ void NamedParameter::exit(const char* measuresFile) {
     // The old list stays until the new one is completely on disk.
     platform::SafeFile file;
     if (!file.open(measuresFile)) {
-        printError(kCannotOpen, measuresFile);
+        printError(kMsgCannotOpenFile, measuresFile);
         return;
     }
     if (!file.write(text.data(), text.size()) || !file.commit())
-        printError(kCannotWrite, measuresFile);
+        printError(kMsgCannotWriteFile, measuresFile);
 }

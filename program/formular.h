@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "twips_mapping.h"
 
 class Progress;
+class PrintJob;
+struct PrinterDC;
 class QPainter;
 class QWidget;
 
@@ -92,7 +95,7 @@ public:
     // the first and last page (1 to 10); the form takes the chosen setup as
     // its own when it differs from the default printer's. 0 when the user
     // cancelled or the dialog failed, 2 when the printer gives no setup
-    // (after message 42): the outputs and the form are then unchanged.
+    // (after kMsgOldPrinterDriver): the outputs and the form are then unchanged.
     int printDialog(QWidget* hwnd, std::vector<std::uint8_t>& hDevNames, int& copies, int& from,
                     int& to);
 
@@ -101,6 +104,14 @@ public:
     // with fields is one print job titled like the page's caption. `hwnd`,
     // the main window, is disabled while the job runs.
     void print(QWidget* hwnd, std::vector<std::uint8_t> devNames, int copies, int from, int to);
+    // The two halves of print, for a caller that prints the form many times
+    // on one printer. openPrinter: the printer set up with the form's setup
+    // and the printer's calibration; null after a message (spooler off, no
+    // such printer). printPages: the pages of one print on a running job;
+    // false when the printing service failed (the user was told) and the
+    // job must stop.
+    std::unique_ptr<PrinterDC> openPrinter(const std::vector<std::uint8_t>& devNames);
+    bool printPages(PrintJob& job, int copies, int from, int to);
 
     // The file and font dialogs. Each returns 1 when the user confirmed it
     // and 0 when the user cancelled, which changes nothing. initDialog

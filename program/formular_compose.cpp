@@ -19,15 +19,10 @@
 #include "meter.h"
 #include "scan_format.h"
 #include "settings.h"
+#include "string_ids.h"
 #include "util.h"
 
 namespace {
-
-constexpr unsigned short kNewFormTitle = 80;
-constexpr unsigned short kChangeFormTitle = 83;
-constexpr unsigned short kReadingFile = 8;
-constexpr unsigned short kCannotOpen = 22;
-constexpr unsigned short kCannotRead = 25;
 
 constexpr std::uint32_t kComposeFlags = platform::OFN_SHOWHELP | platform::OFN_ENABLEHOOK |
                                         platform::OFN_ENABLETEMPLATE | platform::OFN_NOVALIDATE;
@@ -41,7 +36,7 @@ void prepareComposeDialog(QWidget* window, int isNew) {
     // Every picture the program reads first, then the string table's filters.
     record.filters = pictureFilters();
     record.filterIndex = 1;
-    const char* title = mkTitle(isNew ? kNewFormTitle : kChangeFormTitle);
+    const char* title = mkTitle(isNew ? kMsgComposeFormTitle : kMsgChangeFormTitle);
     record.title = title ? title : "";
     record.initialDir = theImageDir;
     record.defaultExtension.clear();
@@ -69,15 +64,15 @@ int loadPageImage(int index, Progress& meter) {
     const std::string& path = imagePaths[index];
     const int file = platform::openRegularFile(path.c_str());
     if (file < 0) {
-        printError(kCannotOpen, path);
+        printError(kMsgCannotOpenFile, path);
         return -1;
     }
     char caption[132];
-    getMessage(caption, kReadingFile, path.c_str());
+    getMessage(caption, kMsgReadingFile, path.c_str());
     meter.setup(caption, 0);
     const int result = workPages[index].readImage(file, meter);
     if (result == -1)
-        printError(kCannotRead, path);
+        printError(kMsgCannotReadFile, path);
     ::close(file);
     return result;
 }

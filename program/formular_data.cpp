@@ -11,10 +11,14 @@
 #include "formular.h"
 #include "rawfile.h"
 #include "safe_file.h"
+#include "string_ids.h"
 #include "tokenize.h"
 #include "util.h"
 
 namespace {
+
+// Place of the internal check of reading data (module FORMULAR).
+constexpr int kDataForNoTextField = 4;
 
 // What readFieldData works with: the data file's text, and how many entries
 // of the current page have been taken.
@@ -38,7 +42,7 @@ int readFieldData(Field* field, QWidget*, void* data) {
     auto& reader = *static_cast<DataReader*>(data);
     TextField* text = asTextField(field);
     if (!text) {
-        printInternError(33, "FORMULAR", 4);
+        printInternError(kMsgInternalError, "FORMULAR", kDataForNoTextField);
         return -2;
     }
     const char* entry = reader.tok.getParagraph();
@@ -57,7 +61,7 @@ int Formular::writeData() {
     struct stat info {};
     const bool exists = ::stat(dname.c_str(), &info) == 0;
     if (dname.empty() || (exists && !writeableFile(dname.c_str())) || !file.open(dname)) {
-        printError(22, dname);
+        printError(kMsgCannotOpenFile, dname);
         return -1;
     }
     int handle = file.handle();
@@ -67,7 +71,7 @@ int Formular::writeData() {
     // The data saved before stay until the new ones are completely on disk.
     if (!written || !file.commit()) {
         file.abandon();
-        printError(24, dname);
+        printError(kMsgCannotWriteFile, dname);
         return -1;
     }
     return 0;
@@ -76,7 +80,7 @@ int Formular::writeData() {
 int Formular::readData() {
     Tokenizer tok(dname.c_str());
     if (!tok.valid()) {
-        printError(22, dname);
+        printError(kMsgCannotOpenFile, dname);
         return -1;
     }
     fieldResetEdit();

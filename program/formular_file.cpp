@@ -22,10 +22,14 @@
 #include "meter.h"
 #include "rawfile.h"
 #include "safe_file.h"
+#include "string_ids.h"
 #include "tokenize.h"
 #include "util.h"
 
 namespace {
+
+// Place of the internal check of reading a form (module FORMULAR).
+constexpr int kReadWithoutPageArea = 3;
 
 constexpr std::size_t kHeaderArea = 164;
 
@@ -47,13 +51,13 @@ private:
     int fd_ = -1;
 };
 
-// Starts a save to `path` beside the file that is there; false (message 22
+// Starts a save to `path` beside the file that is there; false (kMsgCannotOpenFile
 // shown) when none can be made or the file there may not be written.
 bool startSave(platform::SafeFile& file, const std::string& path) {
     struct stat info {};
     const bool exists = ::stat(path.c_str(), &info) == 0;
     if (path.empty() || (exists && !writeableFile(path.c_str())) || !file.open(path)) {
-        printError(22, path);
+        printError(kMsgCannotOpenFile, path);
         return false;
     }
     return true;
@@ -119,7 +123,7 @@ int writeForm(Formular& form, platform::SafeFile& file, Progress& meter) {
     // Only a completely written and flushed file takes the old one's place.
     if (!written || !file.commit()) {
         file.abandon();
-        printError(24, form.fname);
+        printError(kMsgCannotWriteFile, form.fname);
         return -1;
     }
     return 0;
@@ -199,7 +203,7 @@ bool findSecondLine(const char* area, HeaderArea& header) {
 }
 
 int damaged(const Formular& form) {
-    printError(23, form.fname);
+    printError(kMsgFileDamaged, form.fname);
     return -1;
 }
 
@@ -287,7 +291,7 @@ void readImages(Formular& form, int file, int portable, QWidget* pageArea, Progr
         }
         int result = portable ? image->readDib(file, meter) : image->readDdb(file, meter);
         if (result == -1)
-            printError(23, form.fname);
+            printError(kMsgFileDamaged, form.fname);
         if (result == 0)
             result = portable ? image->mkMemHdc(device, form.getWidth(i), form.getHeight(i), meter)
                               : image->mkMemHdc(device);
@@ -327,7 +331,7 @@ int readForm(Formular& form, int file, QWidget* pageArea, Progress& meter) {
     if (!portable) {
         const std::string current = platform::displayDescription();
         if (header.display != current) {
-            printError(41, header.display, current);
+            printError(kMsgWrongDisplayFormat, header.display, current);
             return -1;
         }
     }
@@ -365,7 +369,7 @@ int Formular::write() {
     if (!startSave(file, fname))
         return -1;
     char caption[128];
-    getMessage(caption, 9, fname.c_str());
+    getMessage(caption, kMsgWritingFile, fname.c_str());
     Meter meter(caption, pageCount);
     return writeForm(*this, file, meter);
 }
@@ -375,7 +379,7 @@ int Formular::write(Progress& meter) {
     if (!startSave(file, fname))
         return -1;
     char caption[128];
-    getMessage(caption, 9, fname.c_str());
+    getMessage(caption, kMsgWritingFile, fname.c_str());
     meter.setup(caption, pageCount);
     return writeForm(*this, file, meter);
 }
@@ -387,14 +391,14 @@ namespace {
 int startReading(const std::string& fname, QWidget* pageArea, const ReadFile& file,
                  char (&caption)[128]) {
     if (!pageArea) {
-        printInternError(33, "FORMULAR", 3);
+        printInternError(kMsgInternalError, "FORMULAR", kReadWithoutPageArea);
         return -1;
     }
     if (file.handle() < 0) {
-        printError(22, fname);
+        printError(kMsgCannotOpenFile, fname);
         return -1;
     }
-    getMessage(caption, 8, fname.c_str());
+    getMessage(caption, kMsgReadingFile, fname.c_str());
     return 0;
 }
 

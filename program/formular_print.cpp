@@ -10,27 +10,36 @@
 #include "formular_print.h"
 #include "print_job.h"
 #include "print_rules.h"
+#include "string_ids.h"
 #include "util.h"
 
 void Formular::print(QWidget* hwnd, std::vector<std::uint8_t> devNames, int copies, int from,
                      int to) {
-    if (!spoolerEnabled()) {
-        printError(46);
+    std::unique_ptr<PrinterDC> dc = openPrinter(devNames);
+    if (!dc)
         return;
+    PrintJob job(hwnd, std::move(dc));
+    printPages(job, copies, from, to);
+}
+
+std::unique_ptr<PrinterDC> Formular::openPrinter(const std::vector<std::uint8_t>& devNames) {
+    if (!spoolerEnabled()) {
+        printError(kMsgPrintsOnlyViaSpooler);
+        return nullptr;
     }
     takeUserPaperSize(devMode, getWidth(-1), getHeight(-1));
     std::unique_ptr<PrinterDC> dc =
-        openPrinter(devNames, (flags & noPrinterSetup) ? nullptr : &devMode);
-    if (!dc)
-        return;
-    dc->correction = storedCorrection(dc->device);
+        ::openPrinter(devNames, (flags & noPrinterSetup) ? nullptr : &devMode);
+    if (dc)
+        dc->correction = storedCorrection(dc->device);
+    return dc;
+}
 
-    PrintJob job(hwnd, std::move(dc));
+bool Formular::printPages(PrintJob& job, int copies, int from, int to) {
     // Pages outside the form's ten are never asked for; keep to them.
     const int first = std::max(from, 1) - 1;
     const int last = std::min(to, int(maxPages)) - 1;
-    bool stopped = false;
-    for (int copy = 0; copy < copies && !stopped && !printAbort; ++copy) {
+    for (int copy = 0; copy < copies && !printAbort; ++copy) {
         for (int p = first; p <= last && !printAbort; ++p) {
             if (countField(stores[p]) == 0)
                 continue;
@@ -40,12 +49,11 @@ void Formular::print(QWidget* hwnd, std::vector<std::uint8_t> devNames, int copi
             if (!job.document(getTitle(p, 0), [&] {
                     allFields =
                         mapToAllField(stores[p], nullptr, printTextField, nullptr, &job.dc()) == 0;
-                })) {
-                stopped = true;
-                break;
-            }
+                }))
+                return false;
             if (!allFields)
                 break;
         }
     }
+    return true;
 }

@@ -10,6 +10,7 @@
 #include "image.h"
 #include "imageview.h"
 #include "qt_text.h"
+#include "string_ids.h"
 #include "stringtable.h"
 #include "text_format.h"
 #include "util.h"
@@ -18,6 +19,10 @@ using platform::DevicePoint;
 using platform::DeviceRect;
 
 namespace {
+
+// Places of the internal checks of the form's view (module FORMULAR).
+constexpr int kResetWithoutFormat = 1;
+constexpr int kImageWithoutBitmap = 2;
 
 // The view of the paint in progress: where the window's top-left corner lies
 // on the page, and the mapping of the window.
@@ -85,7 +90,7 @@ std::string baseName(const std::string& path) {
 std::string titleText(unsigned id) {
     std::string text = loadString(id, 63);
     if (text.empty())
-        printInternError(101, static_cast<int>(id));
+        printInternError(kMsgNoString, static_cast<int>(id));
     return text;
 }
 
@@ -97,7 +102,7 @@ int Formular::draw(QPainter& painter, const platform::TwipsMapping& mapping, con
     drawMapping = mapping;
     if (const Image* image = pages[curPage]()) {
         if (!image->getHdc())
-            printInternError(33, "FORMULAR", 2);
+            printInternError(kMsgInternalError, "FORMULAR", kImageWithoutBitmap);
         else
             blitTwips(painter, mapping, rect, *image,
                       DevicePoint{rect.left + origin.x, rect.top + origin.y});
@@ -118,7 +123,7 @@ void Formular::nextPage(int back) {
 
 void Formular::reset() {
     if (!NamedParameter::actual) {
-        printInternError(33, "FORMULAR", 1);
+        printInternError(kMsgInternalError, "FORMULAR", kResetWithoutFormat);
         return;
     }
     for (int i = 0; i < pageCount; ++i) {
@@ -140,8 +145,8 @@ std::string Formular::getTitle(int page, int shortForm) const {
     int pno = page;
     if (adaptPno(pno) != 0)
         pno = curPage;
-    const std::string prefix = platform::formatText(titleText(0), {"", pno + 1}, 63);
-    const std::string untitled = titleText(1);
+    const std::string prefix = platform::formatText(titleText(kMsgWindowTitle), {"", pno + 1}, 63);
+    const std::string untitled = titleText(kMsgUntitled);
     char paper[64] = {};
     pages[pno].paper.print(paper);
     const std::string form = baseName(fname);

@@ -187,6 +187,9 @@ void FormWindow::buildMenus() {
         case kCmdUndo:
             editMenu = menu;
             break;
+        case kCmdDataNew:
+            dataMenu = menu;
+            break;
         case kCmdGridOn:
             gridMenu = menu;
             break;
@@ -222,7 +225,7 @@ void FormWindow::buildMenus() {
     }
     connect(menuBar(), &QMenuBar::hovered, this,
             [](QAction* action) { helpEnterMenuByHandle(action->menu()); });
-    for (QMenu* menu : {fileMenu, editMenu, formsMenu, gridMenu})
+    for (QMenu* menu : {fileMenu, editMenu, formsMenu, dataMenu, gridMenu})
         if (menu)
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { enableMenu(menu); });
 
@@ -296,6 +299,9 @@ void FormWindow::command(int command) {
         break;
     case kCmdDataSaveAs:
         saveDataAs();
+        break;
+    case kCmdDataTable:
+        openTable();
         break;
     case kCmdExit:
         close();

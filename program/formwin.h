@@ -15,8 +15,10 @@
 #include "menu_state.h"
 #include "view_layout.h"
 
+struct DataSet;
 struct Field;
 class FormEvent;
+class TableBar;
 class QMenu;
 class QScrollBar;
 class PageArea;
@@ -65,6 +67,9 @@ public:
     // window closes (see askSave in document_marks.h).
     SaveOutcome askSave();
 
+    // The bar that steps through a table's rows (made when first needed).
+    TableBar* tableBar();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -98,6 +103,14 @@ private:
     void saveData();
     void saveDataAs();
     int writeEditedData();
+    // Marks the save prompt dropped come back: nothing was replaced.
+    void restoreMarks(const DocumentMarks& dropped);
+
+    // The table command (formwin_table.cpp): opens a table and shows its
+    // first data set; the bar steps on. The bar closes when the form goes.
+    void openTable();
+    void showTableRow(const DataSet& set);
+    void closeTable();
     // Command 6; true when the window closed after the print job.
     bool printCommand();
 
@@ -121,9 +134,11 @@ private:
     QMenu* fileMenu = nullptr;
     QMenu* editMenu = nullptr;
     QMenu* formsMenu = nullptr;
+    QMenu* dataMenu = nullptr;
     QMenu* gridMenu = nullptr;
     std::vector<QMenu*> menus; // every popup of the menu bar
     std::vector<QKeySequence> acceleratorKeys;
     QPoint moveOrigin;            // the last mouse position of a drag, page area pixels
     bool closeAfterPrint = false; // a close came while a print job ran
+    TableBar* table = nullptr;
 };

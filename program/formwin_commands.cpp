@@ -42,6 +42,10 @@ SaveOutcome FormWindow::askSave() {
     return ::askSave(*this, steps);
 }
 
+void FormWindow::restoreMarks(const DocumentMarks& dropped) {
+    restore(*this, dropped);
+}
+
 int FormWindow::writeEditedData() {
     storeEditedText();
     return theForm.writeData();
@@ -59,6 +63,7 @@ void FormWindow::composeForm(int fresh, const std::function<int()>& dialog) {
         restore(*this, saved.dropped);
         return;
     }
+    closeTable();
     resetFocus();
     resetView();
     noteMark(*this, MarkEvent::FormMade);
@@ -75,6 +80,7 @@ void FormWindow::openForm() {
     // The fields go with the form: the edit window lets go of its field
     // before it is destroyed.
     textFieldEditDetach();
+    closeTable();
     if (theForm.read(pageArea()) != 0)
         theForm.reset();
     resetFocus();

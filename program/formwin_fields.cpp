@@ -15,6 +15,7 @@
 #include "formwin.h"
 #include "menu_commands.h"
 #include "qt_font.h"
+#include "string_ids.h"
 #include "twips_painter.h"
 #include "util.h"
 
@@ -29,7 +30,6 @@ constexpr int kNoFieldWindow = 1288;
 constexpr int kFontWithoutField = 1037;
 
 // "nicht mehr als %d Felder auf einer Seite": a page's field store is full.
-constexpr unsigned short kMsgPageFull = 48;
 
 FrameSize editFrame() {
     return {theWidthOfFrame, theHeightOfFrame};
@@ -83,25 +83,25 @@ void FormWindow::createFieldAt(QPoint at) {
                                : fieldSizeFromFont(theFormEnv.logFont, *pageArea());
     const std::optional<Rect> rect = newFieldRect(click, size);
     if (!rect) {
-        printInternError(33, "FORMWIN", kNegativeFieldExtent);
+        printInternError(kMsgInternalError, "FORMWIN", kNegativeFieldExtent);
         return;
     }
     Field* field = mkField(textFieldType);
     if (!field)
-        return; // the pool is full: message 47 was shown
+        return; // the pool is full: kMsgTooManyFields was shown
     textFieldBuild(field, offsetRect(*rect, scrollPosition()), theFormEnv.logFont,
                    theFormEnv.color);
     QWidget* window = createFieldWindow(pageArea(), field);
     if (!window) {
         fieldDestroy(field);
-        printInternError(33, "FORMWIN", kNoFieldWindow);
+        printInternError(kMsgInternalError, "FORMWIN", kNoFieldWindow);
         return;
     }
     // A page holds 132 fields: a field it has no place for is not kept.
     if (!putField(theForm.currentStore(), window, field, 0)) {
         delete window;
         fieldDestroy(field);
-        printError(kMsgPageFull, static_cast<int>(fieldStoreSlots));
+        printError(kMsgTooManyFieldsOnPage, static_cast<int>(fieldStoreSlots));
         return;
     }
     window->setFont(fieldScreenFont(asTextField(field), pageArea()));
@@ -210,7 +210,7 @@ void FormWindow::fontCommand() {
     if (!theFormEnv.edit)
         return; // only the font of new fields changed
     if (!theFormEnv.field) {
-        printInternError(33, "FORMWIN", kFontWithoutField);
+        printInternError(kMsgInternalError, "FORMWIN", kFontWithoutField);
         return;
     }
     TextField* field = asTextField(theFormEnv.field);

@@ -4,7 +4,15 @@
 #include <new>
 
 #include "bytes_le.h"
+#include "string_ids.h"
 #include "util.h"
+
+namespace {
+
+// Place of the internal check of making the palette (module IMAGE).
+constexpr int kPaletteFailed = 1;
+
+} // namespace
 
 void notThere(const char* name) {
     OkMsgBox("info", "no method %s for class image", name);
@@ -66,7 +74,7 @@ std::unique_ptr<LogPalette> Image::getLogPalette() {
         return nullptr;
     auto palette = std::unique_ptr<LogPalette>(new (std::nothrow) LogPalette);
     if (palette == nullptr) {
-        printError(31, static_cast<long>(4 * numColors + 8));
+        printError(kMsgOutOfMemory, static_cast<long>(4 * numColors + 8));
         return nullptr;
     }
     palette->entries.resize(numColors);
@@ -88,7 +96,7 @@ void Image::makePalette() {
     if (auto logical = getLogPalette())
         hpal = createPalette(logical->entries.data(), logical->entries.size());
     if (hpal == nullptr)
-        printInternError(33, "IMAGE", 1);
+        printInternError(kMsgInternalError, "IMAGE", kPaletteFailed);
 }
 
 std::unique_ptr<DeviceBitmap> Image::makeBitmap(const Device& device) {

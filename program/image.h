@@ -22,7 +22,7 @@ struct LogPalette {
 };
 
 // Largest memory block the image code asks for. Larger requests fail like a
-// failed allocation (message 31), so damaged sizes never claim gigabytes.
+// failed allocation (kMsgOutOfMemory), so damaged sizes never claim gigabytes.
 constexpr std::uint32_t kLargestBlock = 256u * 1024u * 1024u;
 
 class Image {

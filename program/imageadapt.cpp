@@ -8,6 +8,7 @@
 // worked out once; each row then touches its destination pixels once and only
 // the source rows that are sampled are read.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -16,9 +17,14 @@
 #include "bytes_le.h"
 #include "image.h"
 #include "image_memory.h"
+#include "string_ids.h"
 #include "util.h"
 
 namespace {
+
+// Places of the internal checks of adapting a picture (module IMAGE).
+constexpr int kAdaptBadDepth = 2;
+constexpr int kMemoryDcWithoutBitmap = 3;
 
 constexpr std::uint16_t smallPrimes[] = {2, 3, 5, 7, 11, 13, 17};
 constexpr std::uint8_t bitMask[] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
@@ -83,28 +89,41 @@ void clearTail(std::uint8_t* row, std::size_t used, std::int32_t stride) {
         std::memset(row + used, 0, static_cast<std::size_t>(stride) - used);
 }
 
-// For 1 and 4 bits each destination pixel keeps the byte of its source pixel
-// and the bit mask or shift inside it, so a row needs no arithmetic beyond
-// masking and shifting.
+// For 1 bit each sampled source row is first spread to a byte a pixel
+// through a table of the 256 byte values, so that the eight pixels of a
+// destination byte are eight independent loads. For 4 bits each
+// destination pixel keeps the byte of its source pixel and the shift inside
+// it, so a row needs no arithmetic beyond masking and shifting.
 int adapt1Bit(const Frame& f, Progress& meter) {
+    static const std::array<std::array<std::uint8_t, 8>, 256> spread = [] {
+        std::array<std::array<std::uint8_t, 8>, 256> table{};
+        for (std::size_t value = 0; value < 256; ++value)
+            for (std::size_t i = 0; i < 8; ++i)
+                table[value][i] = static_cast<std::uint8_t>((value >> (7 - i)) & 1);
+        return table;
+    }();
     const std::vector<std::uint32_t> choice = pixelChoice(f.ws, f.wd);
-    std::vector<std::uint32_t> where(choice.size() + 8);
-    for (std::size_t c = 0; c < choice.size(); ++c)
-        where[c] = (choice[c] >> 3) << 8 | bitMask[choice[c] & 7];
-    const std::size_t bytes = (static_cast<std::size_t>(f.wd) + 7) / 8;
+    const std::size_t sourceBytes = (static_cast<std::size_t>(f.ws) + 7) / 8;
+    std::vector<std::uint8_t> pixels(sourceBytes * 8);
+    const std::size_t whole = static_cast<std::size_t>(f.wd) / 8;
     const int rest = f.wd % 8;
     return adaptRows(f, meter, [&](const std::uint8_t* src, std::uint8_t* dst) {
-        const std::uint32_t* w = where.data();
-        for (std::size_t b = 0; b < bytes; ++b, w += 8) {
+        std::uint8_t* p = pixels.data();
+        for (std::size_t i = 0; i < sourceBytes; ++i)
+            std::memcpy(p + 8 * i, spread[src[i]].data(), 8);
+        const std::uint32_t* k = choice.data();
+        for (std::size_t b = 0; b < whole; ++b, k += 8)
+            dst[b] = static_cast<std::uint8_t>(p[k[0]] << 7 | p[k[1]] << 6 | p[k[2]] << 5 |
+                                               p[k[3]] << 4 | p[k[4]] << 3 | p[k[5]] << 2 |
+                                               p[k[6]] << 1 | p[k[7]]);
+        // The last byte's pixels behind the row's end stay cleared.
+        if (rest != 0) {
             unsigned byte = 0;
-            for (int x = 0; x < 8; ++x)
-                byte = byte << 1 | ((src[w[x] >> 8] & w[x]) != 0 ? 1u : 0u);
-            dst[b] = static_cast<std::uint8_t>(byte);
+            for (int x = 0; x < rest; ++x)
+                byte |= static_cast<unsigned>(p[k[x]]) << (7 - x);
+            dst[whole] = static_cast<std::uint8_t>(byte);
         }
-        // The pixels behind the last one (read from byte 0) are cleared.
-        if (rest != 0)
-            dst[bytes - 1] &= static_cast<std::uint8_t>(0xff00u >> rest);
-        clearTail(dst, bytes, f.destStride);
+        clearTail(dst, whole + (rest != 0 ? 1 : 0), f.destStride);
     });
 }
 
@@ -208,7 +227,7 @@ int adaptBits(const std::uint8_t* source, const std::uint8_t* adapted, ImageBloc
         routine = adapt24Bit;
         break;
     default:
-        printInternError(33, "IMAGE", 2);
+        printInternError(kMsgInternalError, "IMAGE", kAdaptBadDepth);
         return -1;
     }
     Frame f;
@@ -227,7 +246,7 @@ int adaptBits(const std::uint8_t* source, const std::uint8_t* adapted, ImageBloc
     if (size <= kLargestBlock)
         bits = newImageBlock(size);
     if (size > kLargestBlock || bits == nullptr) {
-        printError(31, static_cast<long>(std::min<std::uint64_t>(size, 0x7fffffff)));
+        printError(kMsgOutOfMemory, static_cast<long>(std::min<std::uint64_t>(size, 0x7fffffff)));
         return -1;
     }
     f.destRows = bits.get();
@@ -252,7 +271,7 @@ int Image::mkMemHdc(const Device& device, int width, int height, Progress& meter
 
     auto context = device.createCompatibleDC();
     if (context == nullptr) {
-        printError(31, 2L);
+        printError(kMsgOutOfMemory, 2L);
         return -1;
     }
     const auto targetHeight =
@@ -261,7 +280,8 @@ int Image::mkMemHdc(const Device& device, int width, int height, Progress& meter
         static_cast<int>(static_cast<double>(width) / 1440.0 * device.logPixelsX());
     hbitmap = device.createCompatibleBitmap(targetWidth, targetHeight);
     if (hbitmap == nullptr) {
-        printError(31, static_cast<long>(std::max(targetWidth, 0)) * 4 * std::max(targetHeight, 0));
+        printError(kMsgOutOfMemory,
+                   static_cast<long>(std::max(targetWidth, 0)) * 4 * std::max(targetHeight, 0));
         hdc = std::move(context);
         return -1;
     }
@@ -287,14 +307,14 @@ int Image::mkMemHdc(const Device& device, int width, int height, Progress& meter
 int Image::mkMemHdc(const Device& device) {
     auto context = device.createCompatibleDC();
     if (context == nullptr) {
-        printError(31, 2L);
+        printError(kMsgOutOfMemory, 2L);
         return -1;
     }
     const Palette* previous = nullptr;
     if (hpal != nullptr)
         previous = context->selectPalette(hpal.get());
     if (hbitmap == nullptr)
-        printInternError(33, "IMAGE", 3);
+        printInternError(kMsgInternalError, "IMAGE", kMemoryDcWithoutBitmap);
     else
         context->selectBitmap(hbitmap.get());
     context->setMapMode(device.mapping());

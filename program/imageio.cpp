@@ -9,9 +9,18 @@
 #include "image.h"
 #include "image_memory.h"
 #include "rawfile.h"
+#include "string_ids.h"
 #include "util.h"
 
 namespace {
+
+// Places of the internal checks of this module.
+constexpr int kSizeWithoutDib = 1;
+constexpr int kWriteBadPalette = 2;
+constexpr int kWriteWithoutBitmap = 3;
+constexpr int kWriteBitsMismatch = 4;
+constexpr int kReadPaletteFailed = 5;
+constexpr int kReadBitmapFailed = 6;
 
 constexpr std::uint32_t kWritePiece = 4096;
 constexpr std::uint32_t kPiecesPerWrite = 64;
@@ -68,7 +77,7 @@ long Image::dibSize(const BitmapInfoHeader* header) {
     BitmapInfoHeader own;
     if (header == nullptr) {
         if (dib == nullptr) {
-            printInternError(33, "IMAGEIO", 1);
+            printInternError(kMsgInternalError, "IMAGEIO", kSizeWithoutDib);
             return 0;
         }
         own = BitmapInfoHeader::load(dib.get());
@@ -94,7 +103,7 @@ int Image::writeDib(const int file, Progress& meter) {
         size - header.biSize - 4u * static_cast<std::uint32_t>(getNumColors(header));
     header.store(dib.get());
     char caption[64];
-    getMessage(caption, 10, nullptr);
+    getMessage(caption, kMsgWritingBitmap, nullptr);
     meter.setup(caption, 0);
     return writeHuge(file, dib.get(), size, meter);
 }
@@ -123,11 +132,11 @@ int Image::readDib(const int file, Progress& meter) {
     releaseDib();
     auto block = allocate(size);
     if (block == nullptr) {
-        printError(31, static_cast<long>(static_cast<std::int32_t>(size)));
+        printError(kMsgOutOfMemory, static_cast<long>(static_cast<std::int32_t>(size)));
         return -2;
     }
     char caption[64];
-    getMessage(caption, 11, nullptr);
+    getMessage(caption, kMsgReadingBitmap, nullptr);
     meter.setup(caption, static_cast<unsigned short>(size / kReadPiece + 1));
     const int result = readPieces(file, block.get(), size, meter);
     if (result != 0)
@@ -143,13 +152,13 @@ int Image::writeDdb(const int file, Progress& meter) {
     if (hpal != nullptr) {
         const std::uint32_t n = static_cast<std::uint32_t>(hpal->entries.size());
         if (n == 0 || n > 0xffff) {
-            printInternError(33, "IMAGEIO", 2);
+            printInternError(kMsgInternalError, "IMAGEIO", kWriteBadPalette);
             return -1;
         }
         const std::uint32_t size = 4 * n + 8;
         auto block = allocate(size);
         if (block == nullptr) {
-            printError(31, static_cast<long>(size));
+            printError(kMsgOutOfMemory, static_cast<long>(size));
             return 1;
         }
         for (std::uint32_t i = 0; i < n; ++i) {
@@ -172,13 +181,13 @@ int Image::writeDdb(const int file, Progress& meter) {
     }
 
     if (hbitmap == nullptr) {
-        printInternError(33, "IMAGEIO", 3);
+        printInternError(kMsgInternalError, "IMAGEIO", kWriteWithoutBitmap);
         return -1;
     }
     const BitmapDesc& desc = hbitmap->desc;
     const std::uint32_t size = desc.bitsSize();
     if (hbitmap->bits.size() != size) {
-        printInternError(33, "IMAGEIO", 4);
+        printInternError(kMsgInternalError, "IMAGEIO", kWriteBitsMismatch);
         return -1;
     }
     std::uint8_t description[BitmapDesc::kSize];
@@ -186,7 +195,7 @@ int Image::writeDdb(const int file, Progress& meter) {
     if (writeBytes(file, description, sizeof description) != sizeof description)
         return -1;
     char caption[64];
-    getMessage(caption, 10, nullptr);
+    getMessage(caption, kMsgWritingBitmap, nullptr);
     meter.setup(caption, 0);
     if (writeHuge(file, hbitmap->bits.data(), size, meter) != 0)
         result = -1;
@@ -207,7 +216,7 @@ int Image::readDdb(const int file, Progress& meter) {
             return -1;
         auto block = allocate(size);
         if (block == nullptr) {
-            printError(31, static_cast<long>(size));
+            printError(kMsgOutOfMemory, static_cast<long>(size));
             return -1;
         }
         std::memcpy(block.get(), head, sizeof head);
@@ -220,7 +229,7 @@ int Image::readDdb(const int file, Progress& meter) {
         }
         palette = createPalette(entries.data(), entries.size());
         if (palette == nullptr)
-            printInternError(33, "IMAGEIO", 5);
+            printInternError(kMsgInternalError, "IMAGEIO", kReadPaletteFailed);
     }
 
     std::uint8_t description[BitmapDesc::kSize];
@@ -232,11 +241,11 @@ int Image::readDdb(const int file, Progress& meter) {
         return -1;
     auto bits = allocate(size);
     if (bits == nullptr) {
-        printError(31, static_cast<long>(static_cast<std::int32_t>(size)));
+        printError(kMsgOutOfMemory, static_cast<long>(static_cast<std::int32_t>(size)));
         return -1;
     }
     char caption[64];
-    getMessage(caption, 11, nullptr);
+    getMessage(caption, kMsgReadingBitmap, nullptr);
     meter.setup(caption, 0);
     meter.setup(nullptr, static_cast<unsigned short>(size / kReadPiece + 1));
     const int read = readPieces(file, bits.get(), size, meter);
@@ -245,7 +254,7 @@ int Image::readDdb(const int file, Progress& meter) {
 
     auto bitmap = createBitmapIndirect(desc, bits.get());
     if (bitmap == nullptr) {
-        printInternError(33, "IMAGEIO", 6);
+        printInternError(kMsgInternalError, "IMAGEIO", kReadBitmapFailed);
         return -1;
     }
     // The image takes the record only now that all of it was read.

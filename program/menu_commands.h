@@ -20,6 +20,7 @@ enum MenuCommand : int {
     kCmdDataOpen = 12,
     kCmdDataSave = 13,
     kCmdDataSaveAs = 14,
+    kCmdDataTable = 18, // "Daten aus &Tabelle ..."
     kCmdUndo = 21,
     kCmdCut = 22,
     kCmdCopy = 23,

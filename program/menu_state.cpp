@@ -18,6 +18,7 @@ bool menuItemEnabled(int command, const MenuState& state) {
     // Changing and saving in place need the form's file.
     case kCmdFormChange:
     case kCmdFormSave:
+    case kCmdDataTable: // a table needs the form whose fields it names
         return state.formNamed;
     case kCmdGridOn:
         return !state.grid;

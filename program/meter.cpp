@@ -10,10 +10,11 @@
 
 namespace {
 
-// A step that starts no phase pumps the events at most this often, so that
-// fine-grained work (one step per row of a page image) pays almost nothing
-// for its meter.
-constexpr qint64 kPumpEveryMs = 4;
+// Steps pump the events at most this often (the first step of a meter at
+// once), so that fine-grained work (one step per row of a page image) pays
+// almost nothing for its meter while the application still answers within
+// a few hundredths of a second.
+constexpr qint64 kPumpEveryMs = 10;
 
 // The items of the template "Meter".
 constexpr int kBarItem = 1001;
@@ -98,17 +99,15 @@ void Meter::setup(const char* text, unsigned short total) {
 int Meter::step() {
     if (hwnd_ == nullptr || cancelled_)
         return 0;
-    const MeterCount::Redraw redraw = count_.count();
-    if (redraw == MeterCount::Redraw::window)
-        hwnd_->update();
-    else if (redraw == MeterCount::Redraw::bar && hwnd_->bar != nullptr)
+    // Only the bar shows the count: caption and button stay as they are, so
+    // a new phase (which the window's wipe would show) repaints the bar
+    // alone. The paint waits for the next pump.
+    if (count_.count() != MeterCount::Redraw::none && hwnd_->bar != nullptr)
         hwnd_->bar->update();
-    // The first step of a phase pumps at once; a grown bar is painted by the
-    // next pump, which comes within a few milliseconds, so that a long phase
-    // of fine steps pays for neither a pump nor a paint per percent.
-    if (redraw == MeterCount::Redraw::window || sincePump_.hasExpired(kPumpEveryMs)) {
+    if (!pumped_ || sincePump_.hasExpired(kPumpEveryMs)) {
         QCoreApplication::processEvents();
         sincePump_.restart();
+        pumped_ = true;
     }
     return 1;
 }

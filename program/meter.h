@@ -37,5 +37,6 @@ private:
     MeterCount count_;
     QPointer<MeterWindow> hwnd_;
     bool cancelled_ = false;
+    bool pumped_ = false;
     QElapsedTimer sincePump_;
 };

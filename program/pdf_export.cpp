@@ -21,14 +21,11 @@
 #include "qt_text.h"
 #include "safe_file.h"
 #include "scan_pixels.h"
+#include "string_ids.h"
 #include "util.h"
 
 namespace {
 
-constexpr unsigned short kCannotWrite = 24; // "Auf Datei %s kann nicht mehr geschrieben werden"
-constexpr unsigned short kExportTitle = 118;
-constexpr unsigned short kPdfFilter = 119;
-constexpr unsigned short kNothingToExport = 124;
 constexpr double kTwipsPerPoint = 20;
 constexpr const char* kFallbackFace = "Liberation Sans";
 
@@ -118,6 +115,20 @@ public:
         const QString key = raw.familyName() + QLatin1Char('/') + raw.styleName();
         if (const auto known = numbers_.find(key); known != numbers_.end())
             return known->second;
+        const std::optional<PdfFont>& embeddable = programOf(key, font);
+        const int number = embeddable ? writer_.addFont(*embeddable) : -1;
+        numbers_.emplace(key, number);
+        return number;
+    }
+
+private:
+    // The font program of a face, made once for all the documents the
+    // process writes (many when a table's rows are exported), compressed
+    // by the first document that embeds it.
+    static const std::optional<PdfFont>& programOf(const QString& key, const QFont& font) {
+        static std::map<QString, std::optional<PdfFont>> programs;
+        if (const auto known = programs.find(key); known != programs.end())
+            return known->second;
         auto embeddable = embeddableFont(font);
         if (!embeddable) {
             // A face without TrueType outlines: its texts in a face that
@@ -128,12 +139,11 @@ public:
             fallback.setItalic(font.italic());
             embeddable = embeddableFont(fallback);
         }
-        const int number = embeddable ? writer_.addFont(*embeddable) : -1;
-        numbers_.emplace(key, number);
-        return number;
+        if (embeddable)
+            embeddable->packedFile = std::make_shared<std::vector<std::uint8_t>>();
+        return programs.emplace(key, std::move(embeddable)).first->second;
     }
 
-private:
     PdfWriter& writer_;
     std::map<QString, int> numbers_;
 };
@@ -247,7 +257,7 @@ int writeFormPdf(const std::string& path) {
         if (hasFields(p) || scanOf(p))
             pages.push_back(p);
     if (pages.empty())
-        return kNothingToExport;
+        return kMsgNothingToExport;
 
     PdfWriter writer;
     FontSet fonts(writer);
@@ -279,7 +289,7 @@ int writeFormPdf(const std::string& path) {
     const std::vector<std::uint8_t> bytes = writer.finish(theForm.getTitle(0, 1));
     platform::SafeFile file;
     if (!file.open(path) || !file.write(bytes.data(), bytes.size()) || !file.commit())
-        return kCannotWrite;
+        return kMsgCannotWriteFile;
     return 0;
 }
 
@@ -301,9 +311,9 @@ void exportPdfCommand(QWidget* owner) {
     record.owner = owner;
     record.file = slash == std::string::npos ? offered : offered.substr(slash + 1);
     record.initialDir = slash == std::string::npos ? std::string() : offered.substr(0, slash);
-    record.filters = platform::filterPairs(mkFilter(kPdfFilter));
+    record.filters = platform::filterPairs(mkFilter(kMsgPdfFilter));
     record.filterIndex = 1;
-    const char* title = mkTitle(kExportTitle);
+    const char* title = mkTitle(kMsgExportPdfTitle);
     record.title = title ? title : "";
     record.defaultExtension = "pdf";
     record.flags = platform::OFN_HIDEREADONLY | platform::OFN_OVERWRITEPROMPT;
@@ -313,8 +323,8 @@ void exportPdfCommand(QWidget* owner) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const int error = writeFormPdf(path);
     QGuiApplication::restoreOverrideCursor();
-    if (error == kCannotWrite)
-        printError(kCannotWrite, path);
+    if (error == kMsgCannotWriteFile)
+        printError(kMsgCannotWriteFile, path);
     else if (error != 0)
         printError(static_cast<unsigned short>(error));
 }

@@ -18,8 +18,8 @@ class QWidget;
 std::optional<PdfFont> embeddableFont(const QFont& font);
 
 // Writes the PDF of theForm to `path` (the old file stays whole when that
-// fails). 0, or the number of the message to show: 47 nothing to export,
-// 24 the file cannot be written.
+// fails). 0, or the number of the message to show: kMsgNothingToExport, or
+// kMsgCannotWriteFile when the file cannot be written.
 int writeFormPdf(const std::string& path);
 
 // The name offered for the PDF: the data file's name with ".pdf" in place

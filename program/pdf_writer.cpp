@@ -224,14 +224,21 @@ void PdfWriter::stream(int number, std::string_view dictionary,
     put("\nendstream\nendobj\n");
 }
 
-int PdfWriter::addFont(PdfFont font) {
+int PdfWriter::addFont(const PdfFont& font) {
     if (offsets_.empty()) { // the catalog and the page tree come first
         newObject();
         newObject();
     }
     const int file = newObject();
-    stream(file, "/Filter /FlateDecode /Length1 " + std::to_string(font.file.size()),
-           deflateBytes(font.file.data(), font.file.size(), kSmallLevel));
+    const std::string dictionary =
+        "/Filter /FlateDecode /Length1 " + std::to_string(font.file.size());
+    if (font.packedFile) {
+        if (font.packedFile->empty())
+            *font.packedFile = deflateBytes(font.file.data(), font.file.size(), kSmallLevel);
+        stream(file, dictionary, *font.packedFile);
+    } else {
+        stream(file, dictionary, deflateBytes(font.file.data(), font.file.size(), kSmallLevel));
+    }
 
     const int descriptor = newObject();
     beginObject(descriptor);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ struct PdfFont {
     int descent = -200;
     int capHeight = 700;
     bool italic = false;
+    // The file compressed, for a font that goes into many documents: the
+    // first document that embeds it fills it, the others take it as it is.
+    std::shared_ptr<std::vector<std::uint8_t>> packedFile;
 };
 
 // A picture compressed for the file, ready to be written. Making it is the
@@ -48,7 +52,7 @@ PreparedImage prepareImage(const PdfImage& image);
 class PdfWriter {
 public:
     // The font's number for text(); each font is embedded once.
-    int addFont(PdfFont font);
+    int addFont(const PdfFont& font);
 
     // A new page of `width` x `height` points.
     void beginPage(double width, double height);

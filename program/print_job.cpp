@@ -18,6 +18,7 @@
 #include "profile_file.h"
 #include "qt_text.h"
 #include "settings.h"
+#include "string_ids.h"
 #include "system_paths.h"
 #include "twips_painter.h"
 #include "util.h"
@@ -225,12 +226,12 @@ std::unique_ptr<PrinterDC> openPrinter(const std::vector<std::uint8_t>& devNames
     const auto device = platform::devNamesString(devNames, platform::DevNamesField::Device);
     const auto port = platform::devNamesString(devNames, platform::DevNamesField::Port);
     if (!driver || !device || !port) {
-        printInternError(33, "FORMULAR", kBadNamesBlock);
+        printInternError(kMsgInternalError, "FORMULAR", kBadNamesBlock);
         return nullptr;
     }
     std::unique_ptr<PrinterDC> dc = makePrinterDC(*driver, *device, *port, setup);
     if (!dc)
-        printInternError(33, "FORMULAR", kNoPrinter);
+        printInternError(kMsgInternalError, "FORMULAR", kNoPrinter);
     return dc;
 }
 

@@ -1,5 +1,6 @@
 #include "print_rules.h"
 
+#include "string_ids.h"
 #include "units.h"
 
 std::vector<PrintLine> splitPrintLines(std::string_view text) {
@@ -26,11 +27,11 @@ EscapeVerdict judgeEscape(int result) {
         return {true, 0};
     switch (static_cast<short>(result)) {
     case SP_ERROR:
-        return {false, 44};
+        return {false, kMsgPrinterError};
     case SP_APPABORT:
         return {true, 0};
     case SP_OUTOFMEMORY:
-        return {false, 45};
+        return {false, kMsgNoMemoryToPrint};
     default: // cancelled in the spooler, disk full, or already reported
         return {false, 0};
     }

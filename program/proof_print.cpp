@@ -14,14 +14,13 @@
 #include "print_job.h"
 #include "print_rules.h"
 #include "scan_pixels.h"
+#include "string_ids.h"
 #include "stringtable.h"
 #include "text_format.h"
 #include "util.h"
 
 namespace {
 
-constexpr unsigned short kProofTitle = 117; // "Probedruck: %s"
-constexpr unsigned short kNoSpooler = 46;
 constexpr std::size_t kTitleChars = 255;
 constexpr double kTwipsPerInch = 1440;
 constexpr double kOutlineMm = 0.3;
@@ -123,7 +122,7 @@ QImage qImageOf(const PdfImage& pixels) {
 
 void proofPrint(QWidget* owner, const std::vector<std::uint8_t>& devNames, int from, int to) {
     if (!spoolerEnabled()) {
-        printError(kNoSpooler);
+        printError(kMsgPrintsOnlyViaSpooler);
         return;
     }
     takeUserPaperSize(theForm.devMode, theForm.getWidth(-1), theForm.getHeight(-1));
@@ -139,7 +138,7 @@ void proofPrint(QWidget* owner, const std::vector<std::uint8_t>& devNames, int f
     for (int p = first; p <= last && !printAbort; ++p) {
         if (countField(theForm.store(p)) == 0 && !theForm.page(p)())
             continue;
-        const std::string title = platform::formatText(loadString(kProofTitle, kTitleChars),
+        const std::string title = platform::formatText(loadString(kMsgProofPrintTitle, kTitleChars),
                                                        {theForm.getTitle(p, 0)}, kTitleChars);
         if (!job.document(title, [&] { drawProofPage(job.dc(), p); }))
             break;

@@ -8,6 +8,7 @@
 
 #include "bitmap_check.h"
 #include "image.h"
+#include "string_ids.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ public:
         size_ = static_cast<std::uint32_t>(needed);
         block_ = newImageBlock(size_);
         if (block_ == nullptr) {
-            printError(31, static_cast<long>(size_));
+            printError(kMsgOutOfMemory, static_cast<long>(size_));
             return false;
         }
         stride_ = static_cast<std::size_t>(dibStride(width, bits));
@@ -210,6 +211,7 @@ struct Converter {
     }
 
     std::optional<PackedDib> trueColour(const QImage& rgb);
+    StraightDib straight(int channels, const std::function<bool(std::uint8_t*)>& readRow);
 };
 
 // The colours of a picture, as long as there are at most 256 of them.
@@ -330,6 +332,64 @@ std::optional<PackedDib> Converter::trueColour(const QImage& rgb) {
     return dib.finish();
 }
 
+StraightDib Converter::straight(int channels, const std::function<bool(std::uint8_t*)>& readRow) {
+    StraightDib result;
+    std::vector<QRgb> ramp;
+    if (channels == 1) {
+        ramp.resize(kFullTable8);
+        for (int i = 0; i < kFullTable8; ++i)
+            ramp[static_cast<std::size_t>(i)] = qRgb(i, i, i);
+    } else if (channels != 3) {
+        result.declined = true;
+        return result;
+    }
+    DibBlock dib;
+    if (!dib.make(width, height, channels * 8, ramp, resolution, largestDib))
+        return result;
+    const auto used = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
+    for (int y = 0; y < height; ++y) {
+        if (!readRow(dib.row(y))) {
+            result.declined = true;
+            return result;
+        }
+        dib.clearTail(y, used);
+    }
+    // The same judgement of the colours as for a decoded picture; it stops
+    // as soon as the picture is known to need this depth.
+    if (channels == 1) {
+        std::array<bool, 256> seen{};
+        int levels = 0;
+        for (int y = 0; y < height && levels <= 2; ++y) {
+            const std::uint8_t* line = dib.row(y);
+            for (int x = 0; x < width && levels <= 2; ++x)
+                if (!std::exchange(seen[line[x]], true))
+                    ++levels;
+        }
+        result.declined = levels <= 2;
+    } else {
+        ColourSet set;
+        bool greyOnly = true, few = true;
+        QRgb last = 0xffffffffu;
+        for (int y = 0; y < height && (greyOnly || few); ++y) {
+            const std::uint8_t* line = dib.row(y);
+            for (int x = 0; x < width; ++x, line += 3) {
+                const QRgb colour = qRgb(line[2], line[1], line[0]) & 0xffffffu;
+                if (colour == last)
+                    continue;
+                last = colour;
+                greyOnly = greyOnly && line[0] == line[1] && line[1] == line[2];
+                few = few && set.indexOf(colour) >= 0;
+                if (!greyOnly && !few)
+                    break;
+            }
+        }
+        result.declined = greyOnly || few;
+    }
+    if (!result.declined)
+        result.dib = dib.finish();
+    return result;
+}
+
 // The picture without transparency: RGB32, transparent parts on white.
 QImage opaque(const QImage& image) {
     if (!image.hasAlphaChannel())
@@ -379,4 +439,10 @@ std::optional<PackedDib> packDib(const QImage& image, StatedResolution resolutio
     default:
         return converter.trueColour(opaque(image));
     }
+}
+
+StraightDib packRows(int width, int height, int channels, StatedResolution resolution,
+                     std::uint64_t largestDib, const std::function<bool(std::uint8_t*)>& readRow) {
+    Converter converter{width, height, resolution, largestDib};
+    return converter.straight(channels, readRow);
 }

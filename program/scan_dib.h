@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "image_memory.h"
@@ -17,7 +18,21 @@ struct PackedDib {
 };
 
 // The DIB of `image` with `resolution` in its header. When it would take
-// more than `largestDib` bytes, or there is no memory for it, message 31
+// more than `largestDib` bytes, or there is no memory for it, kMsgOutOfMemory
 // names its size and there is none.
 std::optional<PackedDib> packDib(const QImage& image, StatedResolution resolution,
                                  std::uint64_t largestDib);
+
+// A DIB written row by row by the decoder itself, without a picture in
+// between: `readRow` writes the next row, top row first, as grey levels
+// (`channels` 1: 8 bits, grey table) or blue, green, red (`channels` 3: 24
+// bits). A picture whose colours need another depth (at most two grey
+// levels; only greys or at most 256 colours in a colour picture), or a row
+// that cannot be read, is declined without a message: it goes the general
+// way of packDib. Not declined and no DIB: message 31 was shown.
+struct StraightDib {
+    bool declined = false;
+    std::optional<PackedDib> dib;
+};
+StraightDib packRows(int width, int height, int channels, StatedResolution resolution,
+                     std::uint64_t largestDib, const std::function<bool(std::uint8_t*)>& readRow);

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "string_ids.h"
 #include "util.h"
 
 namespace {
-
-constexpr unsigned short kBitmapFilter = 4;
 
 bool startsWith(std::span<const std::uint8_t> head, std::initializer_list<std::uint8_t> magic) {
     return head.size() >= magic.size() && std::equal(magic.begin(), magic.end(), head.begin());
@@ -47,7 +46,7 @@ const char* scanKindName(ScanKind kind) {
 platform::FileFilters pictureFilters() {
     platform::FileFilters filters = {{"Bilder (*.bmp *.pcx *.png *.jpg *.jpeg *.tif *.tiff *.pdf)",
                                       "*.bmp;*.pcx;*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.pdf"}};
-    const platform::FileFilters table = platform::filterPairs(mkFilter(kBitmapFilter));
+    const platform::FileFilters table = platform::filterPairs(mkFilter(kMsgBitmapFilter));
     filters.insert(filters.end(), table.begin(), table.end());
     return filters;
 }

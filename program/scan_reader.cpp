@@ -4,10 +4,13 @@
 #include <QByteArray>
 #include <QImageReader>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "bitmap_check.h"
+#include "scan_jpeg.h"
 #include "scan_pdf.h"
+#include "scan_pdf_jpeg.h"
 #include "scan_resolution.h"
 
 namespace {
@@ -147,6 +150,28 @@ private:
     int previous_;
 };
 
+// The rows of the JPEG `jpeg` of `width` x `height` pixels and `channels`
+// channels decoded straight into the DIB; false when that is not the way
+// for it (another kind of JPEG, another size, colours that need another
+// depth), and the picture is to be decoded as a whole.
+bool decodeStraight(std::span<const std::uint8_t> jpeg, int width, int height, int channels,
+                    std::uint64_t largestDib, DecodedScan& decoded) {
+    JpegRows rows(jpeg);
+    if (!rows.ready() || rows.width() != width || rows.height() != height ||
+        (channels != 0 && rows.channels() != channels))
+        return false;
+    StraightDib straight =
+        packRows(width, height, rows.channels(),
+                 {decoded.header.xPelsPerMeter, decoded.header.yPelsPerMeter}, largestDib,
+                 [&rows](std::uint8_t* row) { return rows.readRow(row); });
+    if (straight.declined)
+        return false;
+    if (!straight.dib)
+        decoded.fault = ScanFault::shown;
+    decoded.dib = std::move(straight.dib);
+    return true;
+}
+
 DecodedScan decodeRaster(std::span<const std::uint8_t> bytes, ScanKind kind, int page,
                          std::uint64_t largestDib) {
     DecodedScan decoded;
@@ -162,12 +187,25 @@ DecodedScan decodeRaster(std::span<const std::uint8_t> bytes, ScanKind kind, int
         decoded.fault = ScanFault::tooLarge;
         return decoded;
     }
+    // A JPEG shown as it is stored (no turn from its Exif data) goes
+    // straight into the DIB.
+    if (kind == ScanKind::jpeg && reader->transformation() == QImageIOHandler::TransformationNone &&
+        decodeStraight(bytes, header->width, header->height, 0, largestDib, decoded))
+        return decoded;
     const AllocationAllowance allowance(*header, reader->imageFormat());
     decoded.image = reader->read();
     if (decoded.image.isNull() || decoded.image.width() != header->width ||
         decoded.image.height() != header->height)
         decoded.fault = ScanFault::unreadable;
     return decoded;
+}
+
+// Whether Poppler sees the page as large as the media box the JPEG fills.
+bool onPage(const PdfPageJpeg& jpeg, const PdfFile& pdf, int page) {
+    constexpr double kSamePt = 0.01;
+    double widthPt = 0, heightPt = 0;
+    return pdf.pageSize(page, widthPt, heightPt) && std::abs(widthPt - jpeg.widthPt) <= kSamePt &&
+           std::abs(heightPt - jpeg.heightPt) <= kSamePt;
 }
 
 DecodedScan decodePdf(std::span<const std::uint8_t> bytes, int page, std::uint64_t largestDib) {
@@ -193,6 +231,16 @@ DecodedScan decodePdf(std::span<const std::uint8_t> bytes, int page, std::uint64
     if (tooLarge(plan->header, largestDib)) {
         decoded.fault = ScanFault::tooLarge;
         return decoded;
+    }
+    // A page that is one JPEG at the image's own resolution: that JPEG's
+    // pixels are the page's, without drawing it.
+    if (plan->plan.scanned) {
+        const std::optional<PdfPageJpeg> jpeg = pdfPageJpeg(bytes, page);
+        if (jpeg && jpeg->pages == pdf.pages() && jpeg->width == plan->plan.width &&
+            jpeg->height == plan->plan.height && onPage(*jpeg, pdf, page) &&
+            decodeStraight(jpeg->jpeg, jpeg->width, jpeg->height, jpeg->channels, largestDib,
+                           decoded))
+            return decoded;
     }
     decoded.image = pdf.render(page, plan->plan);
     if (decoded.image.isNull() || decoded.image.width() != plan->plan.width ||
@@ -250,6 +298,7 @@ void reportScanFault(ScanFault fault, const ScanHeader& header) {
     const char* kind = scanKindName(header.kind);
     switch (fault) {
     case ScanFault::none:
+    case ScanFault::shown:
         return;
     case ScanFault::unreadable:
         warnPicture("Die %s-Datei ist besch\xe4"

@@ -9,6 +9,7 @@
 #include "rawfile.h"
 #include "scan_dib.h"
 #include "scan_reader.h"
+#include "string_ids.h"
 #include "util.h"
 
 namespace {
@@ -22,7 +23,7 @@ struct FileBytes {
 };
 
 // The whole file behind the open handle `file`, in pieces with one meter
-// step each. 0 done; -1 failed (message 31 for a file larger than an image
+// step each. 0 done; -1 failed (kMsgOutOfMemory for a file larger than an image
 // may be, when `report`); 1 cancelled.
 int readWholeFile(int file, FileBytes& bytes, Progress& meter, bool report) {
     if (!seekTo(file, 0))
@@ -32,14 +33,14 @@ int readWholeFile(int file, FileBytes& bytes, Progress& meter, bool report) {
         return -1;
     if (static_cast<std::uint64_t>(size) > kLargestBlock) {
         if (report)
-            printError(31, static_cast<long>(size));
+            printError(kMsgOutOfMemory, static_cast<long>(size));
         return -1;
     }
     bytes.size = static_cast<std::size_t>(size);
     bytes.data.reset(new (std::nothrow) std::uint8_t[bytes.size]);
     if (bytes.data == nullptr) {
         if (report)
-            printError(31, static_cast<long>(size));
+            printError(kMsgOutOfMemory, static_cast<long>(size));
         return -1;
     }
     meter.setup("Bitmap lesen", static_cast<unsigned short>(bytes.size / kReadPiece + 1));
@@ -100,8 +101,11 @@ int ScanImage::readImage(const int file, Progress& meter) {
     bytes = {};
     if (meter.step() == 0)
         return 1;
-    std::optional<PackedDib> dib = packDib(
-        decoded.image, {decoded.header.xPelsPerMeter, decoded.header.yPelsPerMeter}, kLargestBlock);
+    std::optional<PackedDib> dib =
+        decoded.dib
+            ? std::move(decoded.dib)
+            : packDib(decoded.image, {decoded.header.xPelsPerMeter, decoded.header.yPelsPerMeter},
+                      kLargestBlock);
     if (!dib)
         return -1;
     decoded.image = QImage();

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "profile_file.h"
+#include "string_ids.h"
 #include "system_paths.h"
 #include "util.h"
 
@@ -21,8 +22,6 @@ namespace {
 constexpr const char* kSection = "Zorvan";
 
 // Messages of the settings file.
-constexpr unsigned short kCannotWrite = 24;
-constexpr unsigned short kSettingsUnreadable = 38;
 
 // Paths are not cut to the 79 characters of the DOS days; the keys of the
 // font keep their limit, which the font record sets.
@@ -67,7 +66,7 @@ bool readable(const ProfileFile& ini, const std::string& file) {
     }
     if (reportedUnreadable != file) {
         reportedUnreadable = file;
-        printError(kSettingsUnreadable, file);
+        printError(kMsgSettingsUnreadable, file);
     }
     return false;
 }
@@ -160,7 +159,7 @@ bool writeSettings(const FieldDefaults& defaults) {
     for (const auto& [key, value] : entries)
         ini.set(kSection, key, value);
     if (!ini.save()) {
-        printError(kCannotWrite, file);
+        printError(kMsgCannotWriteFile, file);
         return false;
     }
     return true;

@@ -38,7 +38,7 @@ std::string defaultsDirectory(const std::string& programDir);
 // base of every default directory and of the help file. `windowTextColor` is
 // the system's window-text colour, the default of the colour. A file that is
 // there but cannot be read gives the defaults, and the user is told
-// (message 38) once while it stays so.
+// (kMsgSettingsUnreadable) once while it stays so.
 void readSettings(const std::string& programFile, platform::ColorRef windowTextColor,
                   FieldDefaults& defaults);
 

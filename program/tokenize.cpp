@@ -8,6 +8,7 @@
 
 #include "file_access.h"
 #include "rawfile.h"
+#include "string_ids.h"
 #include "util.h"
 
 namespace {
@@ -98,7 +99,7 @@ char* Tokenizer::get() {
         *pos = '\0';
         ++pos;
     } else {
-        printInternError(33, "TOKENIZE", kTokenRanIntoEnd);
+        printInternError(kMsgInternalError, "TOKENIZE", kTokenRanIntoEnd);
     }
     return token;
 }

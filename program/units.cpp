@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "string_ids.h"
 #include "stringtable.h"
 #include "util.h"
 
@@ -48,13 +49,14 @@ std::int16_t sizeToTwips(Unit unit, std::int16_t size) {
     switch (unit) {
     case Unit::cm:
         if (size > maxPageMm) {
-            printError(37, maxPageMm / 10, loadString(19, kUnitNameChars));
+            printError(kMsgFormMaximumSize, maxPageMm / 10, loadString(kMsgUnitCm, kUnitNameChars));
             size = maxPageMm;
         }
         return mm2twip(size);
     case Unit::inch:
         if (size > maxPageHundredths) {
-            printError(37, maxPageHundredths / 100, loadString(20, kUnitNameChars));
+            printError(kMsgFormMaximumSize, maxPageHundredths / 100,
+                       loadString(kMsgUnitInch, kUnitNameChars));
             size = maxPageHundredths;
         }
         return loenglish2twip(size);

@@ -5,6 +5,7 @@
 
 #include "devnames.h"
 #include "file_access.h"
+#include "string_ids.h"
 #include "stringtable.h"
 
 using platform::BoxButtons;
@@ -87,7 +88,7 @@ const char* mkFilter(unsigned short id) {
     static char filter[kFilterChars + 2];
     const std::string text = loadString(id, kFilterChars);
     if (text.empty()) {
-        printInternError(101, id);
+        printInternError(kMsgNoString, id);
         return nullptr;
     }
     const char separator = text.back();
@@ -101,7 +102,7 @@ const char* mkTitle(unsigned short id) {
     static char title[kTitleChars + 1];
     const std::string text = loadString(id, kTitleChars);
     if (text.empty()) {
-        printInternError(101, id);
+        printInternError(kMsgNoString, id);
         return nullptr;
     }
     std::memcpy(title, text.c_str(), text.size() + 1);
@@ -114,5 +115,5 @@ int writeableFile(const char* path) {
 
 void reportOldDriver(std::span<const std::uint8_t> devNames) {
     const auto device = platform::devNamesString(devNames, platform::DevNamesField::Device);
-    printError(42, device ? device->c_str() : "");
+    printError(kMsgOldPrinterDriver, device ? device->c_str() : "");
 }

@@ -28,7 +28,7 @@ template <class... Args> void printError(unsigned short id, const Args&... args)
     printErrorV(id, {FormatArg(args)...});
 }
 
-// Stop box for a failed consistency check, by convention string 33 with the
+// Stop box for a failed consistency check, by convention kMsgInternalError with the
 // module name and the place of the check. Returns the box's answer.
 template <class... Args> int printInternError(unsigned short id, const Args&... args) {
     return printInternErrorV(id, {FormatArg(args)...});
@@ -73,5 +73,5 @@ const char* mkTitle(unsigned short id);
 int writeableFile(const char* path);
 
 // For a printer driver that gives no settings: names the device of the
-// printer-names block in message 42.
+// printer-names block in kMsgOldPrinterDriver.
 void reportOldDriver(std::span<const std::uint8_t> devNames);

@@ -10,6 +10,8 @@
 # cups-pdf reads its settings only from /etc/cups/cups-pdf-<queue>.conf, so
 # those files (for queue names of this run) exist while the test runs.
 # Needs root (cupsd and cups-pdf run as root); exits 77 (skipped) otherwise.
+# The program may run for ZV_CUPS_TIMEOUT seconds (240 unless set); the
+# scheduler keeps any number of jobs.
 set -euo pipefail
 
 test_binary=${1:?usage: cups_print_test.sh <test program> [gtest filter]}
@@ -54,6 +56,7 @@ BrowseLocalProtocols none
 DefaultShared No
 PreserveJobHistory Yes
 PreserveJobFiles Yes
+MaxJobs 0
 <Location />
   Order allow,deny
   Allow all
@@ -116,7 +119,7 @@ unset PRINTER
 
 status=0
 ZV_CUPS_QUEUE="$queue" ZV_CUPS_QUEUE2="$queue2" ZV_CUPS_DIR="$dir" QT_QPA_PLATFORM=offscreen \
-    timeout 240 "$test_binary" --gtest_filter="$filter" || status=$?
+    timeout "${ZV_CUPS_TIMEOUT:-240}" "$test_binary" --gtest_filter="$filter" || status=$?
 if [[ $status -ne 0 ]]; then
     echo "== jobs"
     lpstat -W all -o || true

@@ -16,6 +16,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # scans as page images: Qt's TIFF reader and Poppler's Qt 6 binding for PDF
     qt6-image-formats-plugins libpoppler-qt6-dev
+    # JPEG scans and the JPEG of a PDF page decoded straight into the page image
+    libjpeg-dev
     # running and showing
     fonts-liberation xvfb xauth
     # screenshots of the real program (tools/make-help-screenshots.sh,

@@ -15,6 +15,7 @@
 #include "about.h"
 #include "formular.h"
 #include "formwin.h"
+#include "menu_commands.h"
 #include "program_icon.h"
 #include "qt_font.h"
 #include "scripted_messages.h"
@@ -280,7 +281,7 @@ TEST(AboutMainWindow, CommandInfoShowsTheBoxOverTheMainWindow) {
 
     whileOpen(
         [&] {
-            window.command(404);
+            window.command(kCmdAbout);
             return 1;
         },
         [&](AboutBox& box) {

@@ -74,7 +74,7 @@ TEST_F(BitmapLoad, EveryControlOfTheTemplateStandsAtItsPlace) {
 TEST_F(BitmapLoad, ANumberLeftIsShownAsTakenOrRefused) {
     struct Case {
         const char* typed;
-        const char* shown; // null: refused with message 16
+        const char* shown; // null: refused with kMsgEnterNumber
         unsigned short width;
     };
     const Case cases[] = {

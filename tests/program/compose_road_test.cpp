@@ -15,6 +15,7 @@
 #include "fieldsto.h"
 #include "fieldwin.h"
 #include "formwin.h"
+#include "menu_commands.h"
 #include "print_support.h"
 #include "temp_dir.h"
 
@@ -84,7 +85,7 @@ TEST(ComposeRoad, TwoScansFieldsTypedSavedReadAndPrinted) {
         ui.click(kInsertImage);
         ui.click(platform::filepart::ok);
     });
-    window->command(1);
+    window->command(kCmdFormNew);
     QApplication::setActiveWindow(window.get());
     QApplication::processEvents();
     EXPECT_EQ(window->formModified, 1);
@@ -96,18 +97,18 @@ TEST(ComposeRoad, TwoScansFieldsTypedSavedReadAndPrinted) {
     EXPECT_NE(window->windowTitle().indexOf("unbenannt"), -1);
 
     typeInto(placeField(*window, kLeft, kTop), "Meier");
-    window->command(28); // the second page
+    window->command(kCmdNextPage); // the second page
     typeInto(placeField(*window, kOtherLeft, kOtherTop), "Hamburg");
 
     theForm.setFname(dir.file("antrag.fpo"));
-    window->command(3);
+    window->command(kCmdFormSave);
     EXPECT_EQ(window->formModified, 0);
     theForm.setDname(dir.file("antrag.dat"));
-    window->command(13);
+    window->command(kCmdDataSave);
     EXPECT_EQ(window->dataModified, 0);
     // "Än&dern ..." cancelled changes nothing.
     whenShown([](ComposeDriver& ui) { ui.click(platform::filepart::cancel); });
-    window->command(7);
+    window->command(kCmdFormChange);
     EXPECT_EQ(window->formModified, 0);
 
     // Read back: both pictures, both texts.

@@ -22,6 +22,7 @@
 #include "formular.h"
 #include "formwin.h"
 #include "help_topics.h"
+#include "menu_commands.h"
 #include "scripted_dialogs.h"
 #include "scripted_messages.h"
 #include "settings.h"
@@ -63,7 +64,7 @@ protected:
         theMeasuresFile = dir.writeText("zorvan/form.par", "DINA4 210 297 cm\n");
         old = {theOption, theImageDir, theDataDir, theMeasuresFile};
         lastDirField = 0;
-        helpContext = 10; // the main window records its command before running it
+        helpContext = kCmdDirectories; // the main window records its command before running it
         previousHelp = installDialogHelpHandler([this](QWidget* asking) {
             helps.push_back({asking, helpContext});
         });
@@ -209,7 +210,7 @@ TEST_F(DirectoriesDialog, MeasuresFilesNewAndExisting) {
     EXPECT_EQ(theMeasuresFile, old.measures);
     EXPECT_EQ(contentsOf(old.measures), "DINA4 210 297 cm\n");
 
-    // A directory: message 35, the focus on the field.
+    // A directory: kMsgCannotCreateFile, the focus on the field.
     EXPECT_EQ(run([&](QDialog& d) {
                   type(d, kMeasuresField, old.forms);
                   click(d, kOk);
@@ -307,7 +308,7 @@ TEST_F(DirectoriesDialog, SearchByItsAccessKeyIsForTheFocusedControl) {
                   EXPECT_EQ(dialogs.last().file.title, "Daten Verzeichniss ausw\xe4hlen");
                   EXPECT_EQ(lastDirField, kDataField);
 
-                  // A button that has no search: message 101 with the
+                  // A button that has no search: kMsgNoString with the
                   // string number it would have, and no chooser.
                   button(d, kHelp)->setFocus();
                   alt(d, Qt::Key_S);
@@ -367,7 +368,7 @@ TEST_F(DirectoriesDialog, MenuCommandTenWritesTheSettingsOnlyAfterOk) {
         type(*d, kFormsField, dir.file("formulare"));
         click(*d, kCancel);
     });
-    window.command(10);
+    window.command(kCmdDirectories);
     EXPECT_EQ(contentsOf(ini), before);
     EXPECT_FALSE(fs::exists(dir.file("formulare")));
 
@@ -377,7 +378,7 @@ TEST_F(DirectoriesDialog, MenuCommandTenWritesTheSettingsOnlyAfterOk) {
         type(*d, kFormsField, dir.file("formulare"));
         click(*d, kOk);
     });
-    window.command(10);
+    window.command(kCmdDirectories);
     EXPECT_TRUE(fs::is_directory(dir.file("formulare")));
     const std::string written = contentsOf(ini);
     EXPECT_NE(written.find("Formulare=" + dir.file("formulare") + "\n"), std::string::npos)

@@ -14,6 +14,7 @@
 #include "fieldwin.h"
 #include "formular.h"
 #include "formwin.h"
+#include "menu_commands.h"
 #include "scripted_messages.h"
 #include "temp_dir.h"
 #include "text_fields.h"
@@ -159,12 +160,12 @@ TEST_F(FieldWindows, EditCommandsReachTheEditWindow) {
     QPlainTextEdit* control = fieldEditControl();
     ASSERT_NE(control, nullptr);
     control->selectAll();
-    EXPECT_TRUE(window->commandEnabled(23));
-    window->command(23); // copy
+    EXPECT_TRUE(window->commandEnabled(kCmdCopy));
+    window->command(kCmdCopy);
     EXPECT_EQ(QApplication::clipboard()->text(), "Hallo");
-    window->command(25); // delete the selection
+    window->command(kCmdDelete); // delete the selection
     EXPECT_EQ(control->toPlainText(), "");
-    window->command(21); // undo
+    window->command(kCmdUndo);
     EXPECT_EQ(control->toPlainText(), "Hallo");
     // The accelerators, typed into the edit window, go through the commands.
     control->selectAll();

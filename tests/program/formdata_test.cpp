@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "form_fixture.h"
+#include "string_ids.h"
 #include "stringtable.h"
 
 namespace {
@@ -84,7 +85,7 @@ TEST_F(DataFile, FilesBeyond32767BytesOrMissingAreMessage22) {
         const std::string path = dir.write("big.dat", std::vector<std::uint8_t>(size, 'z'));
         EXPECT_EQ(readData(path), -1);
         ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_EQ(boxes.last().text, message(22, path));
+        EXPECT_EQ(boxes.last().text, message(kMsgCannotOpenFile, path));
         EXPECT_EQ(textOf(a), "keep");
     }
     std::vector<std::uint8_t> largest(32767, 'z');
@@ -92,10 +93,10 @@ TEST_F(DataFile, FilesBeyond32767BytesOrMissingAreMessage22) {
     EXPECT_EQ(textOf(a).size(), 32767u);
 
     EXPECT_EQ(readData(dir.file("missing.dat")), -1);
-    EXPECT_EQ(boxes.last().text, message(22, dir.file("missing.dat")));
+    EXPECT_EQ(boxes.last().text, message(kMsgCannotOpenFile, dir.file("missing.dat")));
     theForm.setDname(dir.file("no/dir.dat"));
     EXPECT_EQ(theForm.writeData(), -1);
-    EXPECT_EQ(boxes.last().text, message(22, dir.file("no/dir.dat")));
+    EXPECT_EQ(boxes.last().text, message(kMsgCannotOpenFile, dir.file("no/dir.dat")));
 }
 
 TEST_F(DataFile, AFullTextStoreSkipsTheRestOfThePageAndKeepsLaterEntriesInPlace) {
@@ -130,7 +131,7 @@ TEST_F(DataFile, AFailedWriteKeepsTheEarlierFile) {
     odd->type = 7;
     ASSERT_EQ(putField(theForm.store(0), nullptr, odd, 1), 1);
     EXPECT_EQ(theForm.writeData(), -1);
-    EXPECT_EQ(boxes.last().text, message(24, dir.file("keep.dat")));
+    EXPECT_EQ(boxes.last().text, message(kMsgCannotWriteFile, dir.file("keep.dat")));
     EXPECT_EQ(bytesOf(dir.file("keep.dat")), std::string("abc\0", 4));
     odd->type = textFieldType;
 }

@@ -16,6 +16,7 @@
 #include "qt_dialog_seam.h"
 #include "scripted_dialogs.h"
 #include "settings.h"
+#include "string_ids.h"
 #include "twips_painter.h"
 
 using namespace platform;
@@ -145,7 +146,7 @@ TEST_F(FormDialogs, TheRecordKeepsWhatTheLastDialogLeft) {
     EXPECT_EQ(fileSelect(&pageArea, measures,
                          "Datei mit Standardma\xdf"
                          "en bestimmen",
-                         mkFilter(95)),
+                         mkFilter(kMsgMeasuresFilter)),
               0);
     EXPECT_EQ(dialogs.last().file.filterIndex, 2u);
     EXPECT_EQ(dialogs.last().file.initialDir, "/z/conf");
@@ -162,7 +163,7 @@ TEST_F(FormDialogs, TheRecordKeepsWhatTheLastDialogLeft) {
 
     // After the measures file chooser its default extension stays until a
     // form or data dialog clears it.
-    EXPECT_EQ(fileSelect(&pageArea, measures, "x", mkFilter(95)), 0);
+    EXPECT_EQ(fileSelect(&pageArea, measures, "x", mkFilter(kMsgMeasuresFilter)), 0);
     EXPECT_EQ(dirSelect(&pageArea, directory, "x"), 0);
     EXPECT_EQ(dialogs.last().file.defaultExtension, "par");
     EXPECT_EQ(theForm.openDDialog(&pageArea), 0);
@@ -206,7 +207,7 @@ TEST_F(FormDialogs, FileSelectAsksForAFileThatNeedNotExist) {
     EXPECT_EQ(fileSelect(&pageArea, path,
                          "Datei mit Standardma\xdf"
                          "en bestimmen",
-                         mkFilter(95)),
+                         mkFilter(kMsgMeasuresFilter)),
               1);
     EXPECT_EQ(path, "/z/Conf/Neue Ma\xdf"
                     "e.par"); // the case is kept
@@ -224,11 +225,11 @@ TEST_F(FormDialogs, FileSelectAsksForAFileThatNeedNotExist) {
 
     // A path no file can have is not shown; cancelling keeps the path.
     std::string invalid = "/z/" + std::string(300, 'n') + ".par";
-    EXPECT_EQ(fileSelect(&pageArea, invalid, "x", mkFilter(95)), 0);
+    EXPECT_EQ(fileSelect(&pageArea, invalid, "x", mkFilter(kMsgMeasuresFilter)), 0);
     EXPECT_EQ(dialogs.last().file.file, "");
     EXPECT_EQ(dialogs.last().file.initialDir, "");
     std::string bare = "form.par";
-    EXPECT_EQ(fileSelect(&pageArea, bare, "x", mkFilter(95)), 0);
+    EXPECT_EQ(fileSelect(&pageArea, bare, "x", mkFilter(kMsgMeasuresFilter)), 0);
     EXPECT_EQ(dialogs.last().file.initialDir, "form.par");
     EXPECT_EQ(bare, "form.par");
 }
@@ -318,7 +319,7 @@ TEST_F(FormDialogs, TheDefaultPrintersSetupIsTakenOrReported) {
     EXPECT_EQ(defaultDevMode, laser);
     EXPECT_TRUE(boxes.shown().empty());
 
-    // A printer that gives no setup: message 42 with its name, no setup.
+    // A printer that gives no setup: kMsgOldPrinterDriver with its name, no setup.
     takeDefaultPrinterSetup({"Laser", std::nullopt});
     EXPECT_EQ(defaultDevMode.toBytes(), zero);
     ASSERT_EQ(boxes.shown().size(), 1u);

@@ -7,6 +7,7 @@
 
 #include "formdia.h"
 #include "scripted_messages.h"
+#include "string_ids.h"
 #include "temp_dir.h"
 #include "util.h"
 
@@ -40,8 +41,8 @@ TEST(FormDialogRules, SplitPathAtTheLastSlash) {
 }
 
 TEST(FormDialogRules, FilterIndexFollowsTheExtensionWithoutRegardToCase) {
-    const auto forms = filterPairs(mkFilter(2));
-    const auto data = filterPairs(mkFilter(3));
+    const auto forms = filterPairs(mkFilter(kMsgFormFilter));
+    const auto data = filterPairs(mkFilter(kMsgDataFilter));
     ASSERT_EQ(forms.size(), 2u);
     struct Case {
         const platform::FileFilters& filters;
@@ -68,13 +69,15 @@ TEST(FormDialogRules, SavedNamesGetTheSelectedFiltersExtension) {
         std::string chosen, saved;
         unsigned indexAfter;
     } cases[] = {
-        {2, 1, "/x/forms/NEU", "/x/forms/NEU.fsa", 0},
-        {2, 2, "/x/forms/NEU", "/x/forms/NEU.fpo", 0},
-        {2, 2, "/x/forms/NEU.fsa", "/x/forms/NEU.fsa", 2}, // typed with one: kept, index too
-        {2, 1, "/x/v1.0/NEU", "/x/v1.0/NEU.fsa", 0},
-        {3, 1, "/d/MAI", "/d/MAI.dat", 0},
-        {3, 2, "/d/MAI", "/d/MAI", 0},                 // "Alle (*.*)": the name stays as typed
-        {2, 0, "/x/forms/NEU", "/x/forms/NEU.fsa", 0}, // an index used up before: the first
+        {kMsgFormFilter, 1, "/x/forms/NEU", "/x/forms/NEU.fsa", 0},
+        {kMsgFormFilter, 2, "/x/forms/NEU", "/x/forms/NEU.fpo", 0},
+        {kMsgFormFilter, 2, "/x/forms/NEU.fsa", "/x/forms/NEU.fsa",
+         2}, // typed with one: kept, index too
+        {kMsgFormFilter, 1, "/x/v1.0/NEU", "/x/v1.0/NEU.fsa", 0},
+        {kMsgDataFilter, 1, "/d/MAI", "/d/MAI.dat", 0},
+        {kMsgDataFilter, 2, "/d/MAI", "/d/MAI", 0}, // "Alle (*.*)": the name stays as typed
+        {kMsgFormFilter, 0, "/x/forms/NEU", "/x/forms/NEU.fsa",
+         0}, // an index used up before: the first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen + " " + std::to_string(c.index));

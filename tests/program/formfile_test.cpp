@@ -4,6 +4,7 @@
 
 #include "display_description.h"
 #include "form_fixture.h"
+#include "string_ids.h"
 #include "stringtable.h"
 
 namespace {
@@ -156,7 +157,8 @@ TEST_F(FormFile, AnotherDisplayRefusesSystemDependentFilesOnly) {
 
     ASSERT_EQ(load(dir.file("screen.fsa")), -1);
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.last().text, messageText(41, {"offscreen 32bpp 96x96dpi", "svga256.drv"}));
+    EXPECT_EQ(boxes.last().text,
+              messageText(kMsgWrongDisplayFormat, {"offscreen 32bpp 96x96dpi", "svga256.drv"}));
     // The header is already taken; the fields are not.
     EXPECT_NE(theForm.flags & Formular::noPrinterSetup, 0);
     EXPECT_EQ(countField(theForm.store(0)), 1);
@@ -180,7 +182,7 @@ TEST_F(FormFile, CancelWhileImagesAreWrittenKeepsTheEarlierFile) {
         boxes.clear();
         EXPECT_EQ(theForm.write(cancelling), -1);
         ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_EQ(boxes.last().text, messageText(24, {path}));
+        EXPECT_EQ(boxes.last().text, messageText(kMsgCannotWriteFile, {path}));
         EXPECT_EQ(bytesOf(path), earlier);
         resetFieldStore(theForm.store(9));
     }
@@ -193,11 +195,11 @@ TEST_F(FormFile, CancelWhileImagesAreWrittenKeepsTheEarlierFile) {
 
 TEST_F(FormFile, UnopenableFilesAreMessage22) {
     EXPECT_EQ(load(dir.file("missing.fpo")), -1);
-    EXPECT_EQ(boxes.last().text, messageText(22, {dir.file("missing.fpo")}));
+    EXPECT_EQ(boxes.last().text, messageText(kMsgCannotOpenFile, {dir.file("missing.fpo")}));
     EXPECT_EQ(save(dir.file("no/such/dir.fpo")), -1);
-    EXPECT_EQ(boxes.last().text, messageText(22, {dir.file("no/such/dir.fpo")}));
+    EXPECT_EQ(boxes.last().text, messageText(kMsgCannotOpenFile, {dir.file("no/such/dir.fpo")}));
     EXPECT_EQ(save(""), -1);
-    EXPECT_EQ(boxes.last().text, messageText(22, {""}));
+    EXPECT_EQ(boxes.last().text, messageText(kMsgCannotOpenFile, {""}));
     EXPECT_EQ(save(dir.file("")), -1); // a directory
     EXPECT_EQ(boxes.shown().size(), 4u);
 }
@@ -252,7 +254,7 @@ TEST_F(FormFile, DamagedFilesAreMessage23) {
         const std::string path = dir.write("damaged.fpo", c.bytes);
         EXPECT_EQ(load(path), -1);
         ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_EQ(boxes.last().text, messageText(23, {path}));
+        EXPECT_EQ(boxes.last().text, messageText(kMsgFileDamaged, {path}));
     }
     // A bad text part leaves no page with an image.
     EXPECT_EQ(theForm.page(0)(), nullptr);
@@ -288,7 +290,7 @@ TEST_F(FormFile, ADamagedOrCancelledRecordEndsTheImagesButNotTheRead) {
             EXPECT_TRUE(boxes.shown().empty());
         } else {
             ASSERT_EQ(boxes.shown().size(), 1u);
-            EXPECT_EQ(boxes.last().text, messageText(23, {theForm.fname}));
+            EXPECT_EQ(boxes.last().text, messageText(kMsgFileDamaged, {theForm.fname}));
         }
     }
 }

@@ -167,7 +167,7 @@ TEST_F(MeasuresFile, NoWriteBackForAForgottenPathOrAProtectedFile) {
     EXPECT_EQ(read(), "A 100 200 cm\n");
     EXPECT_TRUE(boxes.shown().empty());
 
-    // A directory that cannot take the new file: message 22, old file kept.
+    // A directory that cannot take the new file: kMsgCannotOpenFile, old file kept.
     std::snprintf(path, sizeof path, "%s/no/such/dir.par", dir.c_str());
     NamedParameter::exit(path);
     ASSERT_EQ(boxes.shown().size(), 1u);

@@ -11,6 +11,7 @@
 #include "formular.h"
 #include "formwin.h"
 #include "help_topics.h"
+#include "menu_commands.h"
 #include "print_commands.h"
 #include "scripted_dialogs.h"
 #include "scripted_messages.h"
@@ -82,19 +83,19 @@ TEST_F(MainWindow, ScrollStepsAndPageDownStopAtTheEnd) {
     EXPECT_EQ(w.horizontalBar()->value(), 144);
 
     for (int i = 0; i < 100; ++i)
-        w.command(30); // PageDown
+        w.command(kCmdScrollDown); // PageDown
     EXPECT_EQ(w.verticalBar()->value(), w.verticalBar()->maximum());
     EXPECT_EQ(w.verticalBar()->value(), kA4Height - theFormEnv.view.visibleHeight);
-    w.command(31);
+    w.command(kCmdScrollUp);
     EXPECT_EQ(w.verticalBar()->value(), kA4Height - 2 * theFormEnv.view.visibleHeight);
 }
 
 TEST_F(MainWindow, PagingStaysWithinTheTenPages) {
     FormWindow& w = open();
-    w.command(29); // previous page on page 1: nothing
+    w.command(kCmdPreviousPage); // previous page on page 1: nothing
     EXPECT_EQ(theForm.curPage, 0);
     for (int i = 0; i < 12; ++i)
-        w.command(28);
+        w.command(kCmdNextPage);
     EXPECT_EQ(theForm.curPage, 9);
     EXPECT_TRUE(w.windowTitle().contains("Seite 10"));
     EXPECT_TRUE(boxes.shown().empty());
@@ -105,16 +106,16 @@ TEST_F(MainWindow, GridLinesLieOnTheCentimetres) {
     w.resize(500, 400);
     QApplication::processEvents();
     w.horizontalBar()->setValue(1000);
-    w.command(32);
-    EXPECT_FALSE(w.commandEnabled(32));
-    EXPECT_TRUE(w.commandEnabled(33));
+    w.command(kCmdGridOn);
+    EXPECT_FALSE(w.commandEnabled(kCmdGridOn));
+    EXPECT_TRUE(w.commandEnabled(kCmdGridOff));
     const QImage shot = w.pageArea()->grab().toImage();
     // The first vertical line: 134 twips from the edge, pixel 9 at 96 dpi.
     const int y = shot.height() / 2;
     EXPECT_EQ(qGray(shot.pixel(9, y)), 0);
     EXPECT_EQ(qGray(shot.pixel(12, y)), 255);
     EXPECT_EQ(qGray(shot.pixel(9 + 38, y)), 0); // the next centimetre, 701 twips
-    w.command(33);
+    w.command(kCmdGridOff);
     const QImage plain = w.pageArea()->grab().toImage();
     EXPECT_EQ(qGray(plain.pixel(9, y)), 255);
 }
@@ -133,8 +134,8 @@ TEST_F(MainWindow, FieldCommandsAreGrayedWithoutACurrentField) {
         EXPECT_FALSE(w.commandEnabled(command)) << command;
     for (int command : {8, 28, 29})
         EXPECT_TRUE(w.commandEnabled(command)) << command;
-    EXPECT_FALSE(w.commandEnabled(3)); // no file name yet
-    EXPECT_FALSE(w.commandEnabled(7));
+    EXPECT_FALSE(w.commandEnabled(kCmdFormSave)); // no file name yet
+    EXPECT_FALSE(w.commandEnabled(kCmdFormChange));
 }
 
 TEST_F(MainWindow, PdfExportIsGrayedWithoutFieldsAndOffersTheDataFilesName) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "help_topics.h"
+#include "menu_commands.h"
 #include "scripted_messages.h"
 
 using platform::BoxIcon;
@@ -27,14 +28,14 @@ struct Lookup {
 
 TEST_F(HelpContext, MenuEntriesAndPopupsGiveTheirTopics) {
     const Lookup cases[] = {
-        {6, 26},                 // F1 on "Dr&ucken ..."
+        {kCmdPrint, 26},         // F1 on "Dr&ucken ..."
         {kContextDataPopup, 19}, // F1 on the popup "&Daten"
-        {400, 2},                // "&Inhalt" and the accelerator F1
-        {32, 43},                // both grid entries share one topic
-        {33, 43},                //
+        {kCmdHelpContents, 2},   // "&Inhalt" and the accelerator F1
+        {kCmdGridOn, 43},        // both grid entries share one topic
+        {kCmdGridOff, 43},       //
         {kContextFilePopup, 6},  //
         {kContextHelpPopup, 44}, //
-        {30, 0},                 // a command without a row: nothing
+        {kCmdScrollDown, 0},     // a command without a row: nothing
         {1014, 0},               // a dialog's context is no menu entry
     };
     for (const Lookup& c : cases) {
@@ -46,14 +47,14 @@ TEST_F(HelpContext, MenuEntriesAndPopupsGiveTheirTopics) {
 
 TEST_F(HelpContext, DialogsGiveTheirTopics) {
     const Lookup cases[] = {
-        {2, 17},    // the form open dialog
-        {1, 15},    // compose-form dialog, new form
-        {7, 18},    // compose-form dialog, changing the form
-        {106, 51},  // printer setup, opened from the print dialog (6)
-        {1010, 54}, // the directories dialog's choosers
-        {1013, 57}, //
-        {1014, 0},  // the measures file's chooser has no topic
-        {400, 0},   // a menu command is no dialog
+        {kCmdFormOpen, 17},    // the form open dialog
+        {kCmdFormNew, 15},     // compose-form dialog, new form
+        {kCmdFormChange, 18},  // compose-form dialog, changing the form
+        {106, 51},             // printer setup, opened from the print dialog
+        {1010, 54},            // the directories dialog's choosers
+        {1013, 57},            //
+        {1014, 0},             // the measures file's chooser has no topic
+        {kCmdHelpContents, 0}, // a menu command is no dialog
     };
     for (const Lookup& c : cases) {
         helpEnterMenu(c.context);
@@ -81,13 +82,13 @@ TEST_F(HelpContext, APopupIsKnownByItsFirstEntry) {
         unsigned short context;
     };
     const Popup cases[] = {
-        {1, kContextFormsPopup},
-        {11, kContextDataPopup},
-        {21, kContextEditPopup},
-        {400, kContextHelpPopup},
+        {kCmdFormNew, kContextFormsPopup},
+        {kCmdDataNew, kContextDataPopup},
+        {kCmdUndo, kContextEditPopup},
+        {kCmdHelpContents, kContextHelpPopup},
         {kPopupEntry, kContextFilePopup},
-        {32, 0}, // the grid popup
-        {0, 0},  // a separator first
+        {kCmdGridOn, 0}, // the grid popup
+        {0, 0},          // a separator first
     };
     for (const Popup& c : cases)
         EXPECT_EQ(popupHelpContext(c.firstEntry), c.context) << "first entry " << c.firstEntry;

@@ -32,6 +32,7 @@
 #include "help.h"
 #include "help_hooks.h"
 #include "help_viewer.h"
+#include "menu_commands.h"
 #include "program_icon.h"
 #include "qt_dialog_seam.h"
 #include "scripted_messages.h"
@@ -181,7 +182,7 @@ TEST_F(Help, ASecondRequestReplacesThePageInTheSameWindow) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Zorvan-Hilfe - Drucken"));
 
-    helpEnterMenu(2);
+    helpEnterMenu(kCmdFormOpen);
     helpOnDialog(nullptr);
     EXPECT_EQ(helpViewer(), first);
     EXPECT_EQ(shown(), collection.topic(17).url);
@@ -235,7 +236,7 @@ TEST_F(Help, TheHelpButtonAndF1InADialogShowTheTopicOfItsCommand) {
     const HelpHooks hooks(&mainWindow);
     platform::QtDialogSeam dialogs;
     platform::installDialogSeam(&dialogs);
-    helpEnterMenu(2); // "Ö&ffnen ..." of the form: its open dialog
+    helpEnterMenu(kCmdFormOpen); // "Ö&ffnen ..." of the form: its open dialog
     const QUrl formOpenPage = collection.topic(17).url;
     QUrl afterButton, afterF1;
     QTimer::singleShot(0, [&] {
@@ -370,7 +371,7 @@ TEST_F(Help, ThePopupsOfTheMenuBarSetTheirContexts) {
     EXPECT_EQ(helpContext, kContextFilePopup);
     helpEnterMenuByHandle(&grid);
     EXPECT_EQ(helpContext, 0);
-    helpEnterMenu(6);
+    helpEnterMenu(kCmdPrint);
     helpEnterMenuByHandle(&empty);
     EXPECT_EQ(helpContext, 0);
 }

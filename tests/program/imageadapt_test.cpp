@@ -273,7 +273,7 @@ TEST(MkMemHdc, FailuresLeaveNoPicture) {
     EXPECT_EQ(cancelling.steps, 3);
     EXPECT_EQ(image->complete(), 1);
 
-    // No memory device context: message 31 with 2 bytes.
+    // No memory device context: kMsgOutOfMemory with 2 bytes.
     struct NoContext : Device {
         std::unique_ptr<MemoryContext> createCompatibleDC() const override { return nullptr; }
     } broken;
@@ -306,7 +306,7 @@ TEST(MkMemHdc, FailuresLeaveNoPicture) {
 }
 
 // The reduced sizes of a side are 16-bit numbers: a side of 65,535 pixels is
-// still stepped through exactly, a longer one is refused (message 31).
+// still stepped through exactly, a longer one is refused (kMsgOutOfMemory).
 TEST(MkMemHdc, SidesOfMoreThan65535PixelsAreRefused) {
     platform::ScriptedMessages boxes;
     const Device screen(96, 96);

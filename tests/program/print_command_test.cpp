@@ -16,6 +16,7 @@
 #include "formular_print.h"
 #include "formwin.h"
 #include "help_topics.h"
+#include "menu_commands.h"
 #include "print_dialog_support.h"
 #include "print_support.h"
 #include "qt_dialog_seam.h"
@@ -93,7 +94,7 @@ TEST_F(PrintCommand, StoresTheTextBeingTypedAndPrintsItWhereTheDialogSays) {
         choosePdfFile(dialog, QString::fromStdString(pdf));
         pressPrint(dialog);
     });
-    window->command(6);
+    window->command(kCmdPrint);
     EXPECT_TRUE(answer.answered());
     const auto words = pdfWords(QString::fromStdString(pdf));
     EXPECT_TRUE(findWord(words, "Neuer"));
@@ -112,14 +113,14 @@ TEST_F(PrintCommand, TheDefaultPrintersSetupLeavesTheFormUnmodified) {
     addField(0, {1440, 1440, 5760, 2160}, "Text");
     defaultDevMode = landscapePdf();
     dialogs.confirmPrint(pdfNames(), landscapePdf());
-    window->command(6);
+    window->command(kCmdPrint);
     EXPECT_EQ(pdfFiles(), QStringList{"out.pdf"});
     EXPECT_EQ(theForm.flags, Formular::noPrinterSetup);
     EXPECT_EQ(window->formModified, 0);
 
     dialogs.cancelPrint();
     QFile::remove(QString::fromStdString(pdf));
-    window->command(6);
+    window->command(kCmdPrint);
     EXPECT_TRUE(pdfFiles().isEmpty());
     EXPECT_EQ(window->formModified, 0);
 }
@@ -144,7 +145,7 @@ TEST_F(PrintCommand, AClosingWindowCancelsTheJobAndClosesWhenItHasEnded) {
         }
     });
     closer.start(0);
-    window->command(6);
+    window->command(kCmdPrint);
 
     EXPECT_TRUE(closedWhilePrinting);
     EXPECT_EQ(printAbort, 1);

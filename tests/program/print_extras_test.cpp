@@ -17,6 +17,7 @@
 #include "calibration_sheet.h"
 #include "dialog_builder.h"
 #include "image.h"
+#include "menu_commands.h"
 #include "pdf_export.h"
 #include "print_commands.h"
 #include "print_dialog_record.h"
@@ -345,7 +346,7 @@ TEST_F(PrintExtrasTest, ExportTellsWhenThereIsNothingAndOffersTheDataFilesName) 
     EXPECT_FALSE(printCommandEnabled(kCmdProofPrint).value());
     PrintForm::addField(3, 100, 100, "x");
     EXPECT_TRUE(printCommandEnabled(kCmdExportPdf).value());
-    EXPECT_FALSE(printCommandEnabled(6).has_value());
+    EXPECT_FALSE(printCommandEnabled(kCmdPrint).has_value());
 
     EXPECT_EQ(offeredPdfName("/home/a/daten/meier.dat", "/home/a/form/steuer.frm"),
               "/home/a/daten/meier.pdf");

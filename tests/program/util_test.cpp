@@ -8,6 +8,7 @@
 
 #include "devnames.h"
 #include "scripted_messages.h"
+#include "string_ids.h"
 #include "stringtable.h"
 #include "temp_dir.h"
 #include "util.h"
@@ -30,20 +31,21 @@ std::vector<std::string> filterPieces(const char* filter) {
 } // namespace
 
 TEST(StringTable, TextsAreWindows1252Bytes) {
-    EXPECT_EQ(loadString(0, 130), "Zorvan %s Seite %d");
-    EXPECT_EQ(loadString(22, 130), "Kann Datei '%s' nicht \xf6"
-                                   "ffnen");
-    EXPECT_EQ(loadString(37, 130), "Maximalma\xdf eines Formulars:\n\t%d %s");
-    EXPECT_EQ(loadString(42, 130), "Der Ger\xe4tetreiber von %s unterst\xfctztWindows 3.0 nicht");
-    EXPECT_EQ(loadString(6, 130), "nicht belegt"); // carried though nothing shows it
+    EXPECT_EQ(loadString(kMsgWindowTitle, 130), "Zorvan %s Seite %d");
+    EXPECT_EQ(loadString(kMsgCannotOpenFile, 130), "Kann Datei '%s' nicht \xf6"
+                                                   "ffnen");
+    EXPECT_EQ(loadString(kMsgFormMaximumSize, 130), "Maximalma\xdf eines Formulars:\n\t%d %s");
+    EXPECT_EQ(loadString(kMsgOldPrinterDriver, 130),
+              "Der Ger\xe4tetreiber von %s unterst\xfctztWindows 3.0 nicht");
+    EXPECT_EQ(loadString(kMsgNotAssigned, 130), "nicht belegt"); // carried though nothing shows it
     EXPECT_EQ(loadString(13, 130), "");
-    EXPECT_EQ(loadString(101, 130), "Kein String unter %d");
-    EXPECT_EQ(loadString(33, 10), "interner F");
+    EXPECT_EQ(loadString(kMsgNoString, 130), "Kein String unter %d");
+    EXPECT_EQ(loadString(kMsgInternalError, 10), "interner F");
 }
 
 TEST(Messages, BoxesCarryTheirIconButtonsAndCaption) {
     ScriptedMessages boxes;
-    printError(22, "a.dat");
+    printError(kMsgCannotOpenFile, "a.dat");
     EXPECT_EQ(boxes.last().text, "Kann Datei 'a.dat' nicht \xf6"
                                  "ffnen");
     EXPECT_EQ(boxes.last().icon, BoxIcon::Exclamation);
@@ -51,17 +53,17 @@ TEST(Messages, BoxesCarryTheirIconButtonsAndCaption) {
     EXPECT_EQ(boxes.last().caption, "");
     EXPECT_EQ(boxes.last().focus, FocusAfterBox::LeaveAlone);
 
-    EXPECT_EQ(printInternError(33, "FIELD", 7), IDOK);
+    EXPECT_EQ(printInternError(kMsgInternalError, "FIELD", 7), IDOK);
     EXPECT_EQ(boxes.last().text, "interner Fehler in Modul FIELD an Zeile 7");
     EXPECT_EQ(boxes.last().icon, BoxIcon::Stop);
 
     boxes.answer(IDNO);
-    EXPECT_EQ(YesNoQuery(7, "x.par"), IDNO);
+    EXPECT_EQ(YesNoQuery(kMsgOverwriteBadMeasures, "x.par"), IDNO);
     EXPECT_EQ(boxes.last().icon, BoxIcon::Question);
     EXPECT_EQ(boxes.last().buttons, BoxButtons::YesNo);
 
     boxes.answer(IDRETRY);
-    EXPECT_EQ(RetryCancelBox(24, "f.fsa"), IDRETRY);
+    EXPECT_EQ(RetryCancelBox(kMsgCannotWriteFile, "f.fsa"), IDRETRY);
     EXPECT_EQ(boxes.last().icon, BoxIcon::None);
     EXPECT_EQ(boxes.last().buttons, BoxButtons::RetryCancel);
     EXPECT_EQ(boxes.last().focus, FocusAfterBox::Restore);
@@ -83,28 +85,28 @@ TEST(Messages, ExitTheApplicationOnlyShowsABox) {
 TEST(Messages, LongTextsAreCut) {
     ScriptedMessages boxes;
     const std::string longName(1000, 'n');
-    printError(22, longName.c_str());
+    printError(kMsgCannotOpenFile, longName.c_str());
     EXPECT_EQ(boxes.last().text.size(), 511u);
-    YesNoQuery(7, longName.c_str());
+    YesNoQuery(kMsgOverwriteBadMeasures, longName.c_str());
     EXPECT_EQ(boxes.last().text.size(), 255u);
 
     char caption[132];
-    getMessage(caption, 8, "form.fsa");
+    getMessage(caption, kMsgReadingFile, "form.fsa");
     EXPECT_STREQ(caption, "Die Datei form.fsa wird gelesen");
     char tiny[10];
-    getMessage(tiny, 8, "form.fsa");
+    getMessage(tiny, kMsgReadingFile, "form.fsa");
     EXPECT_STREQ(tiny, "Die Datei");
 }
 
 TEST(Messages, FilterAndTitle) {
     ScriptedMessages boxes;
-    const char* filter = mkFilter(3);
+    const char* filter = mkFilter(kMsgDataFilter);
     ASSERT_NE(filter, nullptr);
     EXPECT_EQ(filterPieces(filter),
               (std::vector<std::string>{"Daten (*.dat)", "*.dat", "Alle (*.*)", "*.*", ""}));
-    EXPECT_EQ(filterPieces(mkFilter(2)).at(0), "systmabh\xe4ngig(*.fsa)");
-    EXPECT_STREQ(mkTitle(81), "Formular \xf6"
-                              "ffnen");
+    EXPECT_EQ(filterPieces(mkFilter(kMsgFormFilter)).at(0), "systmabh\xe4ngig(*.fsa)");
+    EXPECT_STREQ(mkTitle(kMsgOpenFormTitle), "Formular \xf6"
+                                             "ffnen");
     EXPECT_TRUE(boxes.shown().empty());
 
     for (auto* make : {&mkFilter, &mkTitle}) {

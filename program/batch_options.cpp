@@ -1,0 +1,142 @@
+#include "batch_options.h"
+
+#include <charconv>
+#include <optional>
+
+#include "stringtable.h"
+#include "text_format.h"
+
+namespace {
+
+constexpr unsigned kMsgHelp = 150;
+constexpr unsigned kMsgUnknownOption = 151;
+constexpr unsigned kMsgMissingValue = 152;
+constexpr unsigned kMsgBadPages = 153;
+constexpr unsigned kMsgBadCopies = 154;
+constexpr unsigned kMsgNoForm = 155;
+constexpr unsigned kMsgNoData = 156;
+constexpr unsigned kMsgPrintOrPdf = 157;
+constexpr unsigned kMsgDataOrTable = 158;
+constexpr unsigned kMsgOnlyWithPrint = 159;
+constexpr unsigned kMsgTooManyNames = 165;
+constexpr unsigned kMsgOnlyWithOutput = 164;
+constexpr std::size_t kMessageChars = 511;
+constexpr int kFormPages = 10; // a form holds at most ten pages
+constexpr std::size_t kHelpChars = 4000;
+
+std::optional<int> wholeNumber(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// "A-B" or "A", 1 <= A <= B <= the form's pages.
+bool readPages(std::string_view text, BatchOptions& options) {
+    const std::size_t dash = text.find('-');
+    const auto from = wholeNumber(text.substr(0, dash));
+    const auto to = dash == std::string_view::npos ? from : wholeNumber(text.substr(dash + 1));
+    if (!from || !to || *from < 1 || *from > *to || *to > kFormPages)
+        return false;
+    options.from = *from;
+    options.to = *to;
+    return true;
+}
+
+} // namespace
+
+std::variant<BatchOptions, OptionError>
+parseBatchOptions(const std::vector<std::string>& arguments) {
+    BatchOptions options;
+    std::vector<std::string> names;
+    std::vector<std::string> printOnly; // options that need --print
+    bool anyOption = false;
+    bool print = false;
+    bool pdf = false;
+    bool fields = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (!argument.starts_with("--")) {
+            names.push_back(argument);
+            continue;
+        }
+        anyOption = true;
+        if (argument == "--help") {
+            options.mode = BatchMode::Help;
+            return options;
+        }
+        if (argument == "--print") {
+            print = true;
+            continue;
+        }
+        if (argument == "--fields") {
+            fields = true;
+            continue;
+        }
+        if (argument != "--pdf" && argument != "--table" && argument != "--printer" &&
+            argument != "--copies" && argument != "--pages")
+            return OptionError{kMsgUnknownOption, argument};
+        if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--"))
+            return OptionError{kMsgMissingValue, argument};
+        const std::string& value = arguments[++i];
+        if (argument == "--pdf") {
+            pdf = true;
+            options.outDir = value;
+        } else if (argument == "--table") {
+            options.table = value;
+        } else if (argument == "--printer") {
+            options.printer = value;
+            printOnly.push_back(argument);
+        } else if (argument == "--copies") {
+            const auto copies = wholeNumber(value);
+            if (!copies || *copies < 1 || *copies > kMaxCopies)
+                return OptionError{kMsgBadCopies, value};
+            options.copies = *copies;
+            printOnly.push_back(argument);
+        } else if (!readPages(value, options)) {
+            return OptionError{kMsgBadPages, value};
+        } else {
+            printOnly.push_back(argument);
+        }
+    }
+    if (!anyOption)
+        return options; // the ordinary start
+    if (int(print) + int(pdf) + int(fields) > 1)
+        return OptionError{kMsgPrintOrPdf, {}};
+    if (!print && !printOnly.empty())
+        return OptionError{kMsgOnlyWithPrint, printOnly.front()};
+    if (!print && !pdf && !fields)
+        return OptionError{kMsgNoForm, {}};
+    if (names.empty())
+        return OptionError{kMsgNoForm, {}};
+    options.form = names.front();
+    names.erase(names.begin());
+    if (fields) {
+        if (!options.table.empty())
+            return OptionError{kMsgOnlyWithOutput, "--table"};
+        if (!names.empty())
+            return OptionError{kMsgTooManyNames, names.front()};
+        options.mode = BatchMode::Fields;
+        return options;
+    }
+    if (names.empty() && options.table.empty())
+        return OptionError{kMsgNoData, {}};
+    if (!names.empty() && !options.table.empty())
+        return OptionError{kMsgDataOrTable, {}};
+    options.dataFiles = std::move(names);
+    options.mode = print ? BatchMode::Print : BatchMode::Pdf;
+    return options;
+}
+
+std::string optionErrorText(const OptionError& error) {
+    return platform::formatText(loadString(error.message, kMessageChars), {error.value},
+                                kMessageChars);
+}
+
+std::string batchHelpText() {
+    return platform::formatText(
+        loadString(kMsgHelp, kHelpChars),
+        {int(kExitDone), int(kExitSetsSkipped), int(kExitUsage), int(kExitInput), int(kExitOutput)},
+        kHelpChars);
+}

@@ -1,0 +1,230 @@
+#include "batch_run.h"
+
+#include <QPrinterInfo>
+#include <QWidget>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <unistd.h>
+
+#include "ansi_text.h"
+#include "devnames.h"
+#include "field.h"
+#include "field_list.h"
+#include "fieldsto.h"
+#include "fieldwin.h"
+#include "formular.h"
+#include "message_seam.h"
+#include "pdf_export.h"
+#include "print_job.h"
+#include "progress.h"
+#include "qt_text.h"
+#include "table_fill.h"
+#include "util.h"
+
+namespace {
+
+constexpr unsigned short kMsgCannotWrite = 24;
+constexpr unsigned short kMsgTableError = 147;
+constexpr unsigned short kMsgNoSuchPrinter = 160;
+constexpr unsigned short kMsgNoDefaultPrinter = 161;
+constexpr unsigned short kMsgOutDirUnusable = 162;
+constexpr unsigned short kMsgTableUnreadable = 163;
+constexpr const char* kPrintDriver = "CUPS";
+
+// Every box becomes a line on the error stream, answered as nobody
+// answers it.
+class StreamMessages final : public platform::MessageSeam {
+public:
+    explicit StreamMessages(std::ostream& err) : err_(err) {
+        previous_ = platform::installMessageSeam(this);
+    }
+    ~StreamMessages() override { platform::installMessageSeam(previous_); }
+    StreamMessages(const StreamMessages&) = delete;
+    StreamMessages& operator=(const StreamMessages&) = delete;
+
+    int showMessageBox(const platform::MessageBoxRequest& request) override {
+        err_ << "zorvan: " << platform::ansiToUtf8(request.text) << '\n' << std::flush;
+        return platform::defaultAnswer(request.buttons);
+    }
+
+private:
+    std::ostream& err_;
+    platform::MessageSeam* previous_ = nullptr;
+};
+
+std::string stem(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
+
+// One data set to print or export: how it is named and how it gets into
+// the fields (false: skipped, the user was told).
+struct Job {
+    std::string name;
+    std::function<bool()> fill;
+};
+
+class Run {
+public:
+    Run(const BatchOptions& options, std::ostream& out, std::ostream& err)
+        : options_(options), out_(out), boxes_(err) {}
+    ~Run() {
+        job_.reset();
+        // The fields go with the page area their windows live in.
+        for (int p = 0; p < Formular::maxPages; ++p)
+            resetFieldStore(theForm.store(p));
+        theForm.setFname("");
+        theForm.setDname("");
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    int run() {
+        fieldInitMem();
+        textFieldInitMem();
+        theForm.setFname(options_.form);
+        theForm.setDname("");
+        SilentProgress quiet;
+        if (theForm.read(&pageArea_, quiet) != 0)
+            return kExitInput;
+        if (options_.mode == BatchMode::Fields) {
+            listFields();
+            return kExitDone;
+        }
+        if (!outputReady())
+            return kExitOutput;
+        std::vector<Job> jobs;
+        if (!options_.table.empty()) {
+            if (!tableJobs(jobs))
+                return kExitInput;
+        } else {
+            dataFileJobs(jobs);
+        }
+        for (const Job& job : jobs) {
+            if (!job.fill()) {
+                skipped_ = true;
+                continue;
+            }
+            theForm.setDname(job.name);
+            if (!output(job.name))
+                return kExitOutput;
+        }
+        return skipped_ ? kExitSetsSkipped : kExitDone;
+    }
+
+private:
+    void listFields() {
+        const FormFieldRefs refs = formFieldRefs();
+        out_ << platform::ansiToUtf8(fieldListHeading()) << '\n';
+        for (int i = 0; i < refs.layout.total(); ++i) {
+            const TextField* field = refs.fields[static_cast<std::size_t>(i)];
+            out_ << platform::ansiToUtf8(
+                        fieldListLine(refs.layout.name(i), i + 1, refs.layout.place(i).page,
+                                      fieldGetRect(field), textFieldGetLogFont(field)))
+                 << '\n';
+        }
+    }
+
+    // The printer or the output directory, checked before anything is done.
+    bool outputReady() {
+        if (options_.mode == BatchMode::Pdf) {
+            std::error_code error;
+            if (!std::filesystem::is_directory(options_.outDir, error) ||
+                ::access(options_.outDir.c_str(), W_OK | X_OK) != 0) {
+                printError(kMsgOutDirUnusable, options_.outDir);
+                return false;
+            }
+            return true;
+        }
+        queue_ = options_.printer.empty() ? QPrinterInfo::defaultPrinterName().toStdString()
+                                          : options_.printer;
+        if (queue_.empty()) {
+            printError(kMsgNoDefaultPrinter);
+            return false;
+        }
+        if (QPrinterInfo::printerInfo(QString::fromStdString(queue_)).isNull()) {
+            printError(kMsgNoSuchPrinter, queue_);
+            return false;
+        }
+        return true;
+    }
+
+    bool tableJobs(std::vector<Job>& jobs) {
+        std::ifstream file(options_.table, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!file.is_open() || file.bad()) {
+            printError(kMsgTableUnreadable, options_.table);
+            return false;
+        }
+        refs_ = formFieldRefs();
+        table_ = formTableData(bytes, refs_);
+        for (const TableError& error : table_.errors)
+            printError(kMsgTableError, options_.table, tableErrorText(error));
+        if (table_.refused)
+            return false;
+        skipped_ = !table_.errors.empty();
+        const std::string name = stem(options_.table);
+        for (const DataSet& set : table_.sets)
+            jobs.push_back({name + "-" + std::to_string(set.row),
+                            [this, &set] { return fillDataSet(refs_, set); }});
+        return true;
+    }
+
+    void dataFileJobs(std::vector<Job>& jobs) {
+        for (const std::string& path : options_.dataFiles)
+            jobs.push_back({path, [path] {
+                                theForm.resetData();
+                                theForm.setDname(path);
+                                return theForm.readData() == 0;
+                            }});
+    }
+
+    // Prints or exports the form as it is filled now; false after a failure
+    // of the printer or the output, which ends the run.
+    bool output(const std::string& name) {
+        if (options_.mode == BatchMode::Pdf) {
+            const std::string path =
+                (std::filesystem::path(options_.outDir) / (stem(name) + ".pdf")).string();
+            const int error = writeFormPdf(path);
+            if (error == kMsgCannotWrite)
+                printError(kMsgCannotWrite, path);
+            else if (error != 0)
+                printError(static_cast<unsigned short>(error));
+            return error == 0;
+        }
+        // One printer and one job for all data sets: setting up a queue's
+        // printer costs more than printing a row on it.
+        if (!job_) {
+            std::unique_ptr<PrinterDC> dc =
+                theForm.openPrinter(platform::makeDevNames(kPrintDriver, queue_, ""));
+            if (!dc)
+                return false;
+            job_ = std::make_unique<PrintJob>(nullptr, std::move(dc));
+        }
+        return theForm.printPages(*job_, options_.copies, options_.from, options_.to);
+    }
+
+    const BatchOptions& options_;
+    std::ostream& out_;
+    StreamMessages boxes_;
+    QWidget pageArea_;
+    std::string queue_;
+    std::unique_ptr<PrintJob> job_;
+    FormFieldRefs refs_;
+    TableData table_;
+    bool skipped_ = false;
+};
+
+} // namespace
+
+int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.mode == BatchMode::Help) {
+        out << platform::ansiToUtf8(batchHelpText()) << '\n';
+        return kExitDone;
+    }
+    return Run(options, out, err).run();
+}

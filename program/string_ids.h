@@ -1,0 +1,104 @@
+// The numbers of the form program's string table (resources/strings.tbl),
+// one name per entry, grouped as the table groups them. The numbers are the
+// resource's: the help tables and the table itself know them, so they never
+// change.
+#pragma once
+
+// Window titles, file-type filters and the texts of an empty place.
+inline constexpr unsigned short kMsgWindowTitle = 0;  // "Zorvan %s Seite %d"
+inline constexpr unsigned short kMsgUntitled = 1;     // "unbenannt"
+inline constexpr unsigned short kMsgFormFilter = 2;   // "systmabhängig(*.fsa)|..."
+inline constexpr unsigned short kMsgDataFilter = 3;   // "Daten (*.dat)|..."
+inline constexpr unsigned short kMsgBitmapFilter = 4; // "Bitmap (*.bmp)|..."
+inline constexpr unsigned short kMsgNoImage = 5;      // "ohne Bild"
+inline constexpr unsigned short kMsgNotAssigned = 6;  // "nicht belegt"
+inline constexpr unsigned short kMsgOverwriteBadMeasures =
+    7; // "... keine Maßdatei. ... überschreiben?"
+
+// Captions of the progress meter.
+inline constexpr unsigned short kMsgReadingFile = 8;     // "Die Datei %s wird gelesen"
+inline constexpr unsigned short kMsgWritingFile = 9;     // "Die Datei %s wird beschrieben"
+inline constexpr unsigned short kMsgWritingBitmap = 10;  // "Bitmap wird geschrieben"
+inline constexpr unsigned short kMsgReadingBitmap = 11;  // "Bitmap wird gelesen"
+inline constexpr unsigned short kMsgAdaptingBitmap = 12; // "Bitmap wird angepasst"
+
+// Numbers typed into dialogs, and the units they are in.
+inline constexpr unsigned short kMsgEnterNumber = 16;      // "Es muß eine Zahl eingegeben werden"
+inline constexpr unsigned short kMsgEnterWholeNumber = 17; // "Es muß eine ganze Zahl ..."
+inline constexpr unsigned short kMsgFormMinimumWidth = 18; // "Mindestweite eines Formulars: ..."
+inline constexpr unsigned short kMsgUnitCm = 19;           // "cm"
+inline constexpr unsigned short kMsgUnitInch = 20;         // "zoll"
+inline constexpr unsigned short kMsgFreelyDefined = 21;    // "Frei definiert"
+
+// Files, memory and limits.
+inline constexpr unsigned short kMsgCannotOpenFile = 22;   // "Kann Datei '%s' nicht öffnen"
+inline constexpr unsigned short kMsgFileDamaged = 23;      // "Datei %s ist fehlerhaft"
+inline constexpr unsigned short kMsgCannotWriteFile = 24;  // "Auf Datei %s kann nicht mehr ..."
+inline constexpr unsigned short kMsgCannotReadFile = 25;   // "Von Datei %s kann nicht mehr ..."
+inline constexpr unsigned short kMsgNumberExpected = 26;   // "Zahl erwartet und '%s' bekommen"
+inline constexpr unsigned short kMsgNumberTooLarge = 27;   // "Zahl zu groß %s"
+inline constexpr unsigned short kMsgFileIncomplete = 28;   // "Unvollständige Datei '%s'"
+inline constexpr unsigned short kMsgInvalidUnit = 29;      // "Ungültige Maßeinheit '%s'"
+inline constexpr unsigned short kMsgInvalidFieldType = 30; // "Ungültiger Feldtyp '%s'"
+inline constexpr unsigned short kMsgOutOfMemory = 31;      // "Nicht genug Speicher für %ld Bytes"
+inline constexpr unsigned short kMsgTooManyPages = 32;     // "Nicht mehr als %d Seiten"
+inline constexpr unsigned short kMsgInternalError = 33;    // "interner Fehler in Modul %s ..."
+inline constexpr unsigned short kMsgCannotCreateDirectory = 34; // "Verzeichnis %s kann nicht ..."
+inline constexpr unsigned short kMsgCannotCreateFile = 35; // "Datei %s kann nicht angelegt ..."
+inline constexpr unsigned short kMsgDiskFull = 36;        // "Auf Laufwerk %c nicht genug Platz ..."
+inline constexpr unsigned short kMsgFormMaximumSize = 37; // "Maximalmaß eines Formulars: ..."
+inline constexpr unsigned short kMsgSettingsUnreadable = 38; // "Die Einstellungsdatei '%s' ..."
+
+// Screen and printer.
+inline constexpr unsigned short kMsgWrongDisplayFormat = 41; // "Falsches Bildschirmformat: ..."
+inline constexpr unsigned short kMsgOldPrinterDriver = 42;   // "Der Gerätetreiber von %s ..."
+inline constexpr unsigned short kMsgUserPaperSizesDiffer =
+    43; // "... benutzerdefinierten Papiergrößen ..."
+inline constexpr unsigned short kMsgPrinterError = 44;    // "Allgemeiner Druckerfehler"
+inline constexpr unsigned short kMsgNoMemoryToPrint = 45; // "Nicht genug Speicher zum Drucken"
+inline constexpr unsigned short kMsgPrintsOnlyViaSpooler =
+    46; // "... druckt nur über den Druckmanager!"
+
+// Fields.
+inline constexpr unsigned short kMsgTooManyFields = 47;       // "nicht mehr als %d Felder"
+inline constexpr unsigned short kMsgTooManyFieldsOnPage = 48; // "... %d Felder auf einer Seite"
+
+// Titles of the form and data dialogs, and what they ask.
+inline constexpr unsigned short kMsgComposeFormTitle = 80; // "Formular zusammenstellen"
+inline constexpr unsigned short kMsgOpenFormTitle = 81;    // "Formular öffnen"
+inline constexpr unsigned short kMsgSaveFormTitle = 82;    // "Formular speichern"
+inline constexpr unsigned short kMsgChangeFormTitle = 83;  // "Formular ändern"
+inline constexpr unsigned short kMsgOpenDataTitle = 84;    // "Daten einlesen"
+inline constexpr unsigned short kMsgSaveDataTitle = 85;    // "Daten speichern"
+inline constexpr unsigned short kMsgInsertPage = 86;       // "Bitte die Seite %s in Drucker %s ..."
+inline constexpr unsigned short kMsgEnterSizeName = 87;    // "Bitte geben Sie einen Namen ..."
+inline constexpr unsigned short kMsgBadSizeName = 88;      // "Der Name '%s' kann so nicht ..."
+
+// Titles of the searches in the directories dialog, one per field in the
+// fields' order, and the measures files' filter.
+inline constexpr unsigned short kMsgChooseFormsDirectory = 90;  // "Formular Verzeichniss ..."
+inline constexpr unsigned short kMsgChooseImagesDirectory = 91; // "Bilder Verzeichniss ..."
+inline constexpr unsigned short kMsgChooseDataDirectory = 92;   // "Daten Verzeichniss ..."
+inline constexpr unsigned short kMsgChooseRootDirectory = 93;   // "Wurzelverzeichniss ..."
+inline constexpr unsigned short kMsgChooseMeasuresFile = 94;    // "Datei mit Standardmaßen ..."
+inline constexpr unsigned short kMsgMeasuresFilter = 95;        // "Maßdateien(*.par)|*.par|"
+
+// A string the table lacks.
+inline constexpr unsigned short kMsgNoString = 101; // "Kein String unter %d"
+
+// Printer calibration, proof print and the PDF export.
+inline constexpr unsigned short kMsgCalibrationSheetTitle = 110; // "Kalibrierblatt für ..."
+inline constexpr unsigned short kMsgCalibrationHowTo = 111;      // how to measure, two lines
+inline constexpr unsigned short kMsgCalibrationPaper = 112;      // "Papier: %s × %s mm"
+inline constexpr unsigned short kMsgCalibrateTitle = 113;        // "Drucker kalibrieren: %s"
+inline constexpr unsigned short kMsgMarkAside = 114;           // "Marke %d liegt ... Trotzdem ...?"
+inline constexpr unsigned short kMsgNoPrinterCorrection = 115; // "Diese Werte ergeben keine ..."
+inline constexpr unsigned short kMsgRemeasureMark = 116;       // "Marke %d: bitte nachmessen"
+inline constexpr unsigned short kMsgProofPrintTitle = 117;     // "Probedruck: %s"
+inline constexpr unsigned short kMsgExportPdfTitle = 118;      // "Als PDF exportieren"
+inline constexpr unsigned short kMsgPdfFilter = 119;           // "PDF-Dokumente (*.pdf)|*.pdf|"
+inline constexpr unsigned short kMsgWritingPdf = 120;          // "PDF wird geschrieben"
+inline constexpr unsigned short kMsgCalibrationUnitLine = 121; // "Alle Werte in %s, mit Komma ..."
+inline constexpr unsigned short kMsgCalibrationOffsetLine = 122; // "Versatz: ..."
+inline constexpr unsigned short kMsgCalibrationScaleLine = 123;  // "Maßstab: ..."
+inline constexpr unsigned short kMsgNothingToExport = 124;       // "Keine Seite hat Felder ..."
