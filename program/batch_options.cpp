@@ -67,7 +67,7 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
             argument != "--copies" && argument != "--pages")
             return OptionError{kMsgUnknownOption, argument};
         if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--"))
-            return OptionError{kMsgMissingValue, argument};
+            return OptionError{kMsgOptionWithoutValue, argument};
         const std::string& value = arguments[++i];
         if (argument == "--pdf") {
             pdf = true;
@@ -84,7 +84,7 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
             options.copies = *copies;
             printOnly.push_back(argument);
         } else if (!readPages(value, options)) {
-            return OptionError{kMsgBadPages, value};
+            return OptionError{kMsgBadPageRange, value};
         } else {
             printOnly.push_back(argument);
         }
@@ -92,13 +92,13 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
     if (!anyOption)
         return options; // the ordinary start
     if (int(print) + int(pdf) + int(fields) > 1)
-        return OptionError{kMsgPrintOrPdf, {}};
+        return OptionError{kMsgOneOutputOnly, {}};
     if (!print && !printOnly.empty())
         return OptionError{kMsgOnlyWithPrint, printOnly.front()};
     if (!print && !pdf && !fields)
-        return OptionError{kMsgNoForm, {}};
+        return OptionError{kMsgNoFormNamed, {}};
     if (names.empty())
-        return OptionError{kMsgNoForm, {}};
+        return OptionError{kMsgNoFormNamed, {}};
     options.form = names.front();
     names.erase(names.begin());
     if (fields) {
@@ -110,7 +110,7 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
         return options;
     }
     if (names.empty() && options.table.empty())
-        return OptionError{kMsgNoData, {}};
+        return OptionError{kMsgNoDataNamed, {}};
     if (!names.empty() && !options.table.empty())
         return OptionError{kMsgDataOrTable, {}};
     options.dataFiles = std::move(names);

@@ -33,8 +33,8 @@ std::string fieldListLine(const std::string& name, int running, int page,
         line += '\t' + millimetres(twips);
     line += '\t' + std::string(font.faceName()) + '\t' + std::to_string(std::abs(font.lfHeight));
     if (font.lfWeight >= kBoldWeight)
-        line += ' ' + loadString(kMsgBold, kLineChars);
+        line += ' ' + loadString(kMsgFontBold, kLineChars);
     if (font.lfItalic)
-        line += ' ' + loadString(kMsgItalic, kLineChars);
+        line += ' ' + loadString(kMsgFontItalic, kLineChars);
     return line;
 }

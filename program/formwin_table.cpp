@@ -72,10 +72,10 @@ void FormWindow::openTable() {
             list += (i ? "\n" : "") + tableErrorText(data.errors[i]);
         if (data.errors.size() > kListedErrors)
             list += "\n...";
-        printError(kMsgRowsSkipped, name, list);
+        printError(kMsgTableRowsSkipped, name, list);
     }
     if (!tableBar()->start(name, data.sets)) {
-        printError(kMsgNoUsableRow, name);
+        printError(kMsgTableNoUsableRow, name);
         restoreMarks(saved.dropped);
     }
 }

@@ -16,9 +16,9 @@ QString tableText(unsigned id) {
 } // namespace
 
 TableBar::TableBar(QWidget* parent)
-    : QToolBar(parent), previous_(new QPushButton(tableText(kMsgTablePrevious), this)),
-      next_(new QPushButton(tableText(kMsgTableNext), this)),
-      close_(new QPushButton(tableText(kMsgTableClose), this)), label_(new QLabel(this)) {
+    : QToolBar(parent), previous_(new QPushButton(tableText(kMsgTableBarPrevious), this)),
+      next_(new QPushButton(tableText(kMsgTableBarNext), this)),
+      close_(new QPushButton(tableText(kMsgTableBarClose), this)), label_(new QLabel(this)) {
     setObjectName(QStringLiteral("tableBar"));
     setMovable(false);
     setFloatable(false);
@@ -72,7 +72,7 @@ void TableBar::refresh() {
         return;
     const DataSet& set = sets_[static_cast<std::size_t>(current_)];
     label_->setText(platform::toQString(platform::formatText(
-        loadString(kMsgTableRowShown, kLabelChars),
+        loadString(kMsgTableBarShown, kLabelChars),
         {name_, static_cast<long>(set.row), current_ + 1, count()}, kLabelChars)));
     previous_->setEnabled(current_ > 0);
     next_->setEnabled(current_ + 1 < count());

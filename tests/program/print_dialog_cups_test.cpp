@@ -18,7 +18,7 @@
 #include "print_dialog_support.h"
 #include "print_support.h"
 #include "printer_defaults.h"
-#include "qt_print_dialog.h"
+#include "qt_dialog_seam.h"
 #include "qt_text.h"
 #include "read_file.h"
 
@@ -49,7 +49,7 @@ protected:
     const QDir cups{qEnvironmentVariable("ZV_CUPS_DIR")};
     PrintForm form;
     QWidget owner;
-    QtPrintDialogSeam seam;
+    InstalledQtDialogs seam;
     std::vector<std::uint8_t> names;
     int copies = 0;
     int from = 0;
