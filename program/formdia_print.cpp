@@ -2,11 +2,11 @@
 // for a print job, and the form's own printer setup taken from the choice.
 #include "formdia_print.h"
 
+#include "dialog_seam.h"
 #include "formdia.h"
 #include "formdia_print_rules.h"
 #include "formular.h"
 #include "help.h"
-#include "dialog_seam.h"
 #include "string_ids.h"
 #include "util.h"
 
