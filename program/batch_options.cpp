@@ -3,23 +3,12 @@
 #include <charconv>
 #include <optional>
 
+#include "string_ids.h"
 #include "stringtable.h"
 #include "text_format.h"
 
 namespace {
 
-constexpr unsigned kMsgHelp = 150;
-constexpr unsigned kMsgUnknownOption = 151;
-constexpr unsigned kMsgMissingValue = 152;
-constexpr unsigned kMsgBadPages = 153;
-constexpr unsigned kMsgBadCopies = 154;
-constexpr unsigned kMsgNoForm = 155;
-constexpr unsigned kMsgNoData = 156;
-constexpr unsigned kMsgPrintOrPdf = 157;
-constexpr unsigned kMsgDataOrTable = 158;
-constexpr unsigned kMsgOnlyWithPrint = 159;
-constexpr unsigned kMsgTooManyNames = 165;
-constexpr unsigned kMsgOnlyWithOutput = 164;
 constexpr std::size_t kMessageChars = 511;
 constexpr int kFormPages = 10; // a form holds at most ten pages
 constexpr std::size_t kHelpChars = 4000;
@@ -78,7 +67,7 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
             argument != "--copies" && argument != "--pages")
             return OptionError{kMsgUnknownOption, argument};
         if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--"))
-            return OptionError{kMsgMissingValue, argument};
+            return OptionError{kMsgOptionWithoutValue, argument};
         const std::string& value = arguments[++i];
         if (argument == "--pdf") {
             pdf = true;
@@ -95,7 +84,7 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
             options.copies = *copies;
             printOnly.push_back(argument);
         } else if (!readPages(value, options)) {
-            return OptionError{kMsgBadPages, value};
+            return OptionError{kMsgBadPageRange, value};
         } else {
             printOnly.push_back(argument);
         }
@@ -103,13 +92,13 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
     if (!anyOption)
         return options; // the ordinary start
     if (int(print) + int(pdf) + int(fields) > 1)
-        return OptionError{kMsgPrintOrPdf, {}};
+        return OptionError{kMsgOneOutputOnly, {}};
     if (!print && !printOnly.empty())
         return OptionError{kMsgOnlyWithPrint, printOnly.front()};
     if (!print && !pdf && !fields)
-        return OptionError{kMsgNoForm, {}};
+        return OptionError{kMsgNoFormNamed, {}};
     if (names.empty())
-        return OptionError{kMsgNoForm, {}};
+        return OptionError{kMsgNoFormNamed, {}};
     options.form = names.front();
     names.erase(names.begin());
     if (fields) {
@@ -121,7 +110,7 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
         return options;
     }
     if (names.empty() && options.table.empty())
-        return OptionError{kMsgNoData, {}};
+        return OptionError{kMsgNoDataNamed, {}};
     if (!names.empty() && !options.table.empty())
         return OptionError{kMsgDataOrTable, {}};
     options.dataFiles = std::move(names);
@@ -136,7 +125,7 @@ std::string optionErrorText(const OptionError& error) {
 
 std::string batchHelpText() {
     return platform::formatText(
-        loadString(kMsgHelp, kHelpChars),
+        loadString(kMsgBatchHelp, kHelpChars),
         {int(kExitDone), int(kExitSetsSkipped), int(kExitUsage), int(kExitInput), int(kExitOutput)},
         kHelpChars);
 }

@@ -23,17 +23,12 @@
 #include "print_job.h"
 #include "progress.h"
 #include "qt_text.h"
+#include "string_ids.h"
 #include "table_fill.h"
 #include "util.h"
 
 namespace {
 
-constexpr unsigned short kMsgCannotWrite = 24;
-constexpr unsigned short kMsgTableError = 147;
-constexpr unsigned short kMsgNoSuchPrinter = 160;
-constexpr unsigned short kMsgNoDefaultPrinter = 161;
-constexpr unsigned short kMsgOutDirUnusable = 162;
-constexpr unsigned short kMsgTableUnreadable = 163;
 constexpr const char* kPrintDriver = "CUPS";
 
 // Every box becomes a line on the error stream, answered as nobody
@@ -190,8 +185,8 @@ private:
             const std::string path =
                 (std::filesystem::path(options_.outDir) / (stem(name) + ".pdf")).string();
             const int error = writeFormPdf(path);
-            if (error == kMsgCannotWrite)
-                printError(kMsgCannotWrite, path);
+            if (error == kMsgCannotWriteFile)
+                printError(kMsgCannotWriteFile, path);
             else if (error != 0)
                 printError(static_cast<unsigned short>(error));
             return error == 0;

@@ -3,13 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "string_ids.h"
 #include "stringtable.h"
 
 namespace {
 
-constexpr unsigned kMsgListHeading = 166;
-constexpr unsigned kMsgBold = 167;
-constexpr unsigned kMsgItalic = 168;
 constexpr std::size_t kLineChars = 255;
 constexpr int kBoldWeight = 600; // from semi-bold on a face counts as bold
 constexpr double kMillimetresPerTwip = 25.4 / 1440.0;
@@ -24,7 +22,7 @@ std::string millimetres(int twips) {
 }
 
 std::string fieldListHeading() {
-    return loadString(kMsgListHeading, kLineChars);
+    return loadString(kMsgFieldListHeading, kLineChars);
 }
 
 std::string fieldListLine(const std::string& name, int running, int page,
@@ -35,8 +33,8 @@ std::string fieldListLine(const std::string& name, int running, int page,
         line += '\t' + millimetres(twips);
     line += '\t' + std::string(font.faceName()) + '\t' + std::to_string(std::abs(font.lfHeight));
     if (font.lfWeight >= kBoldWeight)
-        line += ' ' + loadString(kMsgBold, kLineChars);
+        line += ' ' + loadString(kMsgFontBold, kLineChars);
     if (font.lfItalic)
-        line += ' ' + loadString(kMsgItalic, kLineChars);
+        line += ' ' + loadString(kMsgFontItalic, kLineChars);
     return line;
 }

@@ -10,18 +10,13 @@
 #include "formdia.h"
 #include "formular.h"
 #include "formwin.h"
+#include "string_ids.h"
 #include "table_bar.h"
 #include "table_fill.h"
 #include "util.h"
 
 namespace {
 
-constexpr unsigned short kMsgTableUnreadable = 163;
-constexpr unsigned short kTableTitle = 169;
-constexpr unsigned short kTableFilter = 170;
-constexpr unsigned short kMsgRowsSkipped = 171;
-constexpr unsigned short kMsgNoUsableRow = 172;
-constexpr unsigned short kMsgTableError = 147;
 // The rows listed in the box; the rest is left to the box's end.
 constexpr std::size_t kListedErrors = 8;
 
@@ -52,7 +47,7 @@ void FormWindow::openTable() {
     if (!saved.goOn)
         return;
     std::string path;
-    if (fileSelect(this, path, mkTitle(kTableTitle), mkFilter(kTableFilter)) != 1) {
+    if (fileSelect(this, path, mkTitle(kMsgTableTitle), mkFilter(kMsgTableFilter)) != 1) {
         restoreMarks(saved.dropped);
         return;
     }
@@ -77,10 +72,10 @@ void FormWindow::openTable() {
             list += (i ? "\n" : "") + tableErrorText(data.errors[i]);
         if (data.errors.size() > kListedErrors)
             list += "\n...";
-        printError(kMsgRowsSkipped, name, list);
+        printError(kMsgTableRowsSkipped, name, list);
     }
     if (!tableBar()->start(name, data.sets)) {
-        printError(kMsgNoUsableRow, name);
+        printError(kMsgTableNoUsableRow, name);
         restoreMarks(saved.dropped);
     }
 }

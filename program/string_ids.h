@@ -102,3 +102,46 @@ inline constexpr unsigned short kMsgCalibrationUnitLine = 121; // "Alle Werte in
 inline constexpr unsigned short kMsgCalibrationOffsetLine = 122; // "Versatz: ..."
 inline constexpr unsigned short kMsgCalibrationScaleLine = 123;  // "Maßstab: ..."
 inline constexpr unsigned short kMsgNothingToExport = 124;       // "Keine Seite hat Felder ..."
+
+// Tables of data sets (CSV) on the fields of a form.
+inline constexpr unsigned short kMsgTableValueTooLong =
+    140; // "Zeile %ld, Spalte %d: ... zu lang ..."
+inline constexpr unsigned short kMsgTableUnencodable = 141; // "... außerhalb von Windows-1252 ..."
+inline constexpr unsigned short kMsgTableColumnCount = 142; // "Zeile %ld: %d Spalten statt %d ..."
+inline constexpr unsigned short kMsgTableUnknownField =
+    143;                                                  // "... das Feld '%s' gibt es ... nicht."
+inline constexpr unsigned short kMsgTableOpenQuote = 144; // "... Anführungszeichen ... nicht ..."
+inline constexpr unsigned short kMsgTableSameField = 145; // "... steht zweimal in der Kopfzeile."
+inline constexpr unsigned short kMsgTableNoHeader = 146;  // "Die Tabelle hat keine Kopfzeile ..."
+inline constexpr unsigned short kMsgTableError = 147;     // "Tabelle %s: %s"
+
+// The command line without a window.
+inline constexpr unsigned short kMsgBatchHelp = 150;          // the text of --help
+inline constexpr unsigned short kMsgUnknownOption = 151;      // "Unbekannte Option '%s' ..."
+inline constexpr unsigned short kMsgOptionWithoutValue = 152; // "Der Option %s fehlt ihr Wert."
+inline constexpr unsigned short kMsgBadPageRange = 153;       // "Ungültige Seiten '%s': ..."
+inline constexpr unsigned short kMsgBadCopies = 154;          // "Ungültige Anzahl '%s': ..."
+inline constexpr unsigned short kMsgNoFormNamed = 155;      // "Es fehlt der Name des Formulars ..."
+inline constexpr unsigned short kMsgNoDataNamed = 156;      // "Es fehlen die Daten: ..."
+inline constexpr unsigned short kMsgOneOutputOnly = 157;    // "--print, --pdf und --fields ..."
+inline constexpr unsigned short kMsgDataOrTable = 158;      // "Datendateien und --table ..."
+inline constexpr unsigned short kMsgOnlyWithPrint = 159;    // "Die Option %s gilt nur mit --print."
+inline constexpr unsigned short kMsgNoSuchPrinter = 160;    // "Den Drucker '%s' gibt es nicht."
+inline constexpr unsigned short kMsgNoDefaultPrinter = 161; // "Es gibt keinen Standarddrucker; ..."
+inline constexpr unsigned short kMsgOutDirUnusable = 162;   // "In das Verzeichnis '%s' kann ..."
+inline constexpr unsigned short kMsgTableUnreadable = 163;  // "Die Tabelle '%s' kann nicht ..."
+inline constexpr unsigned short kMsgOnlyWithOutput = 164; // "... gilt nur mit --print oder --pdf."
+inline constexpr unsigned short kMsgTooManyNames = 165;   // "Zu viele Namen: '%s'."
+inline constexpr unsigned short kMsgFieldListHeading = 166; // "Feld\tNr.\tSeite\t..."
+inline constexpr unsigned short kMsgFontBold = 167;         // "fett"
+inline constexpr unsigned short kMsgFontItalic = 168;       // "kursiv"
+
+// The table command of the main window and its bar.
+inline constexpr unsigned short kMsgTableTitle = 169;       // "Daten aus Tabelle"
+inline constexpr unsigned short kMsgTableFilter = 170;      // "Tabellen (*.csv)|*.csv|Alle ..."
+inline constexpr unsigned short kMsgTableRowsSkipped = 171; // "In der Tabelle %s werden Zeilen ..."
+inline constexpr unsigned short kMsgTableNoUsableRow = 172; // "Die Tabelle %s hat keine Zeile, ..."
+inline constexpr unsigned short kMsgTableBarPrevious = 173; // "&Zurück"
+inline constexpr unsigned short kMsgTableBarNext = 174;     // "&Weiter"
+inline constexpr unsigned short kMsgTableBarClose = 175;    // "Tabelle s&chließen"
+inline constexpr unsigned short kMsgTableBarShown = 176;    // "%s: Zeile %ld (Datensatz %d von %d)"

@@ -1,15 +1,12 @@
 #include "table_bar.h"
 
 #include "qt_text.h"
+#include "string_ids.h"
 #include "stringtable.h"
 #include "text_format.h"
 
 namespace {
 
-constexpr unsigned kMsgPrevious = 173;
-constexpr unsigned kMsgNext = 174;
-constexpr unsigned kMsgClose = 175;
-constexpr unsigned kMsgShown = 176;
 constexpr std::size_t kLabelChars = 127;
 
 QString tableText(unsigned id) {
@@ -19,9 +16,9 @@ QString tableText(unsigned id) {
 } // namespace
 
 TableBar::TableBar(QWidget* parent)
-    : QToolBar(parent), previous_(new QPushButton(tableText(kMsgPrevious), this)),
-      next_(new QPushButton(tableText(kMsgNext), this)),
-      close_(new QPushButton(tableText(kMsgClose), this)), label_(new QLabel(this)) {
+    : QToolBar(parent), previous_(new QPushButton(tableText(kMsgTableBarPrevious), this)),
+      next_(new QPushButton(tableText(kMsgTableBarNext), this)),
+      close_(new QPushButton(tableText(kMsgTableBarClose), this)), label_(new QLabel(this)) {
     setObjectName(QStringLiteral("tableBar"));
     setMovable(false);
     setFloatable(false);
@@ -75,7 +72,7 @@ void TableBar::refresh() {
         return;
     const DataSet& set = sets_[static_cast<std::size_t>(current_)];
     label_->setText(platform::toQString(platform::formatText(
-        loadString(kMsgShown, kLabelChars),
+        loadString(kMsgTableBarShown, kLabelChars),
         {name_, static_cast<long>(set.row), current_ + 1, count()}, kLabelChars)));
     previous_->setEnabled(current_ > 0);
     next_->setEnabled(current_ + 1 < count());

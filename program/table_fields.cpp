@@ -2,19 +2,13 @@
 
 #include <charconv>
 
+#include "string_ids.h"
 #include "stringtable.h"
 #include "text_format.h"
 
 namespace {
 
 // Texts of the table's errors in the string table.
-constexpr unsigned kMsgTooLong = 140;
-constexpr unsigned kMsgUnencodable = 141;
-constexpr unsigned kMsgColumnCount = 142;
-constexpr unsigned kMsgUnknownField = 143;
-constexpr unsigned kMsgOpenQuote = 144;
-constexpr unsigned kMsgSameField = 145;
-constexpr unsigned kMsgNoHeader = 146;
 constexpr std::size_t kMessageChars = 511;
 
 std::string_view trimmed(std::string_view text) {
@@ -158,19 +152,19 @@ std::string tableErrorText(const TableError& error) {
     const long row = error.row;
     switch (error.problem) {
     case TableProblem::NoHeader:
-        return loadString(kMsgNoHeader, kMessageChars);
+        return loadString(kMsgTableNoHeader, kMessageChars);
     case TableProblem::UnknownField:
-        return format(kMsgUnknownField, {row, error.column, error.text});
+        return format(kMsgTableUnknownField, {row, error.column, error.text});
     case TableProblem::SameField:
-        return format(kMsgSameField, {row, error.column, error.text});
+        return format(kMsgTableSameField, {row, error.column, error.text});
     case TableProblem::Unencodable:
-        return format(kMsgUnencodable, {row, error.column});
+        return format(kMsgTableUnencodable, {row, error.column});
     case TableProblem::OpenQuote:
-        return format(kMsgOpenQuote, {row, error.column});
+        return format(kMsgTableOpenQuote, {row, error.column});
     case TableProblem::ColumnCount:
-        return format(kMsgColumnCount, {row, error.count, error.expected});
+        return format(kMsgTableColumnCount, {row, error.count, error.expected});
     case TableProblem::TooLong:
-        return format(kMsgTooLong, {row, error.column, error.text});
+        return format(kMsgTableValueTooLong, {row, error.column, error.text});
     }
     return {};
 }

@@ -23,7 +23,7 @@
 #include "scripted_dialogs.h"
 #include "scripted_messages.h"
 #include "temp_dir.h"
-#include "text_fields.h"
+#include "the_form.h"
 
 using namespace platform;
 
@@ -50,9 +50,7 @@ protected:
 
     // A text field on page `page` with `text`.
     QWidget* addField(int page, platform::Rect rect, const char* text) {
-        Field* field = makeTextField(rect, text);
-        QWidget* fieldWindow = createFieldWindow(window->pageArea(), field);
-        putField(theForm.store(page), fieldWindow, field, 1);
+        QWidget* fieldWindow = ::addField(page, rect, text, {}, window->pageArea()).window;
         window->pageArea()->update();
         QApplication::processEvents();
         return fieldWindow;
