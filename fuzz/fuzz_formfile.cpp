@@ -2,16 +2,15 @@
 // and image records. The first byte chooses the variant (odd: system-
 // dependent, made under the display "D"; even: portable). Whatever the
 // bytes, the read ends with 0 or a message (22, 23, 41, 31 ...) and never
-// crashes, reads out of bounds, leaks or takes memory without bound.
-#include <QApplication>
-#include <QWidget>
-
+// crashes, reads out of bounds, leaks or takes memory without bound. The
+// document reads without an application: the fields get no windows.
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
+#include "device.h"
 #include "fieldsto.h"
 #include "formular.h"
 #include "image.h"
@@ -19,10 +18,11 @@
 
 namespace {
 
+// The display the system-dependent variant was made under.
+constexpr const char* kDisplay = "D";
+
 struct World {
     std::string dir;
-    QApplication* app = nullptr;
-    QWidget* pageArea = nullptr;
     platform::ScriptedMessages* boxes = nullptr;
 };
 
@@ -44,16 +44,11 @@ void resetForm() {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     World& w = world();
     char pattern[] = "/tmp/fuzz_formfileXXXXXX";
     w.dir = ::mkdtemp(pattern);
-    std::ofstream(w.dir + "/system.ini") << "[boot.description]\ndisplay.drv=D\n";
-    ::setenv("XDG_CONFIG_HOME", w.dir.c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    w.app = new QApplication(*argc, *argv);
     w.boxes = new platform::ScriptedMessages;
-    w.pageArea = new QWidget;
     fieldInitMem();
     textFieldInitMem();
     return 0;
@@ -70,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     theForm.setFname(path);
     SilentProgress quiet;
-    theForm.read(w.pageArea, quiet);
+    NoFieldWindows windows;
+    theForm.read(windows, Device(), kDisplay, quiet);
     resetForm();
     ::unlink(path.c_str());
     return 0;

@@ -1,8 +1,7 @@
 #include "fieldsto.h"
 
-#include <QPointer>
-#include <QWidget>
 #include <array>
+#include <utility>
 
 #include "string_ids.h"
 #include "util.h"
@@ -15,9 +14,9 @@ constexpr int kMapBadHandle = 2;
 
 struct Slot {
     Field* field = nullptr;
-    // Cleared by Qt when the window is destroyed elsewhere, so a window that
-    // has gone is never touched.
-    QPointer<QWidget> window;
+    // Cleared through forgetFieldWindow when the window is destroyed
+    // elsewhere.
+    QWidget* window = nullptr;
 };
 
 struct Store {
@@ -31,6 +30,8 @@ std::array<Store, fieldStoreCount>& stores() {
     static std::array<Store, fieldStoreCount> all;
     return all;
 }
+
+FieldWindowKeeper* theKeeper = nullptr;
 
 // The store of a handle from 1 to 10, whether in use or not; null otherwise.
 Store* storeOf(unsigned handle) {
@@ -48,10 +49,10 @@ Store* usedStore(unsigned handle) {
 // half emptied.
 void clearSlot(Slot& slot) {
     Field* field = slot.field;
-    QWidget* window = slot.window.data();
+    QWidget* window = std::exchange(slot.window, nullptr);
     slot.field = nullptr;
-    slot.window.clear();
-    delete window;
+    if (window && theKeeper)
+        theKeeper->destroy(window);
     fieldDestroy(field);
 }
 
@@ -65,12 +66,30 @@ Slot* slotShowing(Store& store, const QWidget* window) {
 }
 
 int applyToField(const ApplyPar& par, Slot& slot) {
-    if (!par.filter || par.filter(slot.field, slot.window.data(), par.data))
-        return par.apply ? par.apply(slot.field, slot.window.data(), par.data) : 0;
-    return par.otherwise ? par.otherwise(slot.field, slot.window.data(), par.data) : 0;
+    if (!par.filter || par.filter(slot.field, slot.window, par.data))
+        return par.apply ? par.apply(slot.field, slot.window, par.data) : 0;
+    return par.otherwise ? par.otherwise(slot.field, slot.window, par.data) : 0;
 }
 
 } // namespace
+
+FieldWindowKeeper* installFieldWindowKeeper(FieldWindowKeeper* keeper) {
+    return std::exchange(theKeeper, keeper);
+}
+
+void resetFieldEdit() {
+    if (theKeeper)
+        theKeeper->resetEdit();
+}
+
+void forgetFieldWindow(const QWidget* window) {
+    if (!window)
+        return;
+    for (Store& store : stores())
+        for (Slot& slot : store.table)
+            if (slot.window == window)
+                slot.window = nullptr;
+}
 
 void initFieldStore() {
     for (Store& store : stores()) {
@@ -121,8 +140,11 @@ int putField(unsigned handle, QWidget* window, Field* field, int hidden) {
             continue;
         slot.field = field;
         slot.window = window;
-        if (!hidden && window)
-            window->show();
+        if (window && theKeeper) {
+            theKeeper->adopt(window);
+            if (!hidden)
+                theKeeper->show(window);
+        }
         return 1;
     }
     return 0;

@@ -2,13 +2,58 @@
 // field and the window that shows it. A store owns both: taking a field out
 // destroys its window and frees its record. Every piece of work on all
 // fields of a page goes through the one traversal, mapToAllField.
+//
+// The store is part of the document and knows nothing of widgets: a window
+// is a handle it keeps, and the views show, track and destroy windows
+// through the FieldWindowKeeper they install. Without one the fields have no
+// windows (a form read by a tool or a fuzzer).
 #pragma once
 
 #include <cstdint>
 
 #include "field.h"
 
-class QWidget;
+class QWidget; // a field's window: a handle here, a widget in the views
+
+// What the stores ask of the windows they hold.
+class FieldWindowKeeper {
+public:
+    virtual ~FieldWindowKeeper() = default;
+    // A window has been put into a slot: from now on its destruction
+    // elsewhere must be reported with forgetFieldWindow.
+    virtual void adopt(QWidget* window) = 0;
+    virtual void show(QWidget* window) = 0;
+    virtual void destroy(QWidget* window) = 0;
+    // The fields' texts are about to be replaced: the edit window is hidden.
+    virtual void resetEdit() = 0;
+};
+
+// Makes the windows of the fields a form file declares.
+class FieldWindowMaker {
+public:
+    virtual ~FieldWindowMaker() = default;
+    // The window of `field`, hidden at the field's rectangle, in `window`;
+    // null when fields have no windows. -1 (after an internal error) when a
+    // window could not be made, else 0.
+    virtual int make(Field* field, QWidget*& window) = 0;
+};
+
+// Fields without windows.
+class NoFieldWindows final : public FieldWindowMaker {
+public:
+    int make(Field*, QWidget*& window) override {
+        window = nullptr;
+        return 0;
+    }
+};
+
+// Installs `keeper` (not owned); null for none. Returns the previous one.
+FieldWindowKeeper* installFieldWindowKeeper(FieldWindowKeeper* keeper);
+// Hides the edit window through the keeper, if there is one.
+void resetFieldEdit();
+// A window destroyed elsewhere: every slot that holds it forgets it, so a
+// window that has gone is never touched.
+void forgetFieldWindow(const QWidget* window);
 
 constexpr unsigned fieldStoreCount = 10;  // handles 1 to 10; 0 is no store
 constexpr unsigned fieldStoreSlots = 132; // fields per page

@@ -1,6 +1,7 @@
 // The windows of text fields: one small window per field that shows its text
-// in the field's font and colour on white ("ZV_TEXTFIELD"), and the one
-// shared edit window laid over the field being edited ("ZV_EDITTEXTFIELD").
+// in the field's font and colour on white ("ZV_TEXTFIELD", fieldwin.cpp), and
+// the one shared edit window laid over the field being edited
+// ("ZV_EDITTEXTFIELD", edit_window.cpp).
 #pragma once
 
 #include <QWidget>
@@ -54,7 +55,15 @@ private:
 
 // The field window for `field`, placed at the field's rectangle as it is
 // (page coordinates) and hidden; null (after an internal error) on failure.
+// The field stores then hold their windows as widgets (useFieldWidgets).
 QWidget* createFieldWindow(QWidget* mainWindow, Field* field);
+
+// Makes the field stores show, track and destroy their windows as widgets.
+// Once is enough; createFieldWindow does it.
+void useFieldWidgets();
+
+// A horizontal distance in twips on `device`, in its pixels, unrounded.
+double twipsToDevice(int twips, const platform::TwipsMapping& device);
 
 void textFieldEditInit(QWidget* mainWindow);
 void textFieldEditExit();

@@ -14,6 +14,8 @@
 #include "page.h"
 #include "twips_mapping.h"
 
+class Device;
+class FieldWindowMaker;
 class Progress;
 class PrintJob;
 struct PrinterDC;
@@ -71,11 +73,18 @@ public:
     void resetData();
 
     // The form file `fname`: the portable variant (".fpo") stores page images
-    // as DIB records, any other name as device bitmaps of this display.
-    // write: 0, or -1 after a message; a failed or cancelled write leaves the
-    // file that was there before as it was. read: 0, or -1 after a message;
-    // field windows become children of `pageArea`. Without a `meter` they
-    // show the meter window.
+    // as DIB records, any other name as device bitmaps of the display that
+    // `display` describes (the file records it; one made under another
+    // description is refused). write: 0, or -1 after a message; a failed or
+    // cancelled write leaves the file that was there before as it was.
+    // read: 0, or -1 after a message; `windows` makes the fields' windows,
+    // and portable page images are fitted to `screen`.
+    int write(const std::string& display, Progress& meter);
+    int read(FieldWindowMaker& windows, const Device& screen, const std::string& display,
+             Progress& meter);
+    // The same with the windows (formular_windows.cpp): this display, field
+    // windows that are children of `pageArea` on its screen; without a
+    // `meter` they show the meter window.
     int write();
     int write(Progress& meter);
     int read(QWidget* pageArea);

@@ -1,13 +1,10 @@
 // The data file: the texts of all fields of the form, each followed by a zero
 // byte, in page order and within a page in slot order; nothing else (layout
 // in docs/data-file.md).
-#include <QWidget>
-
 #include <cstring>
 #include <sys/stat.h>
 
 #include "fieldsto.h"
-#include "fieldwin.h"
 #include "formular.h"
 #include "rawfile.h"
 #include "safe_file.h"
@@ -83,7 +80,7 @@ int Formular::readData() {
         printError(kMsgCannotOpenFile, dname);
         return -1;
     }
-    fieldResetEdit();
+    resetFieldEdit();
     for (int i = 0; i < pageCount; ++i) {
         DataReader reader{tok};
         if (mapToAllField(stores[i], nullptr, readFieldData, nullptr, &reader) == 0)

@@ -2,8 +2,6 @@
 // display description, printer setup), the text part with the page headers
 // and field declarations, and one image record per page with an image (byte
 // layout in docs/form-file.md).
-#include <QWidget>
-
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -11,15 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "display_description.h"
 #include "fieldsto.h"
-#include "fieldwin.h"
 #include "file_access.h"
 #include "formular.h"
 #include "image.h"
 #include "image_memory.h"
-#include "imageview.h"
-#include "meter.h"
 #include "rawfile.h"
 #include "safe_file.h"
 #include "string_ids.h"
@@ -27,9 +21,6 @@
 #include "util.h"
 
 namespace {
-
-// Place of the internal check of reading a form (module FORMULAR).
-constexpr int kReadWithoutPageArea = 3;
 
 constexpr std::size_t kHeaderArea = 164;
 
@@ -92,9 +83,8 @@ bool writeTextPart(Formular& form, int file, Progress& meter) {
 
 // The header area for a text part of `textLength` bytes: the two lines, the
 // printer setup block right behind them, zeros up to byte 164.
-bool writeHeaderArea(const Formular& form, int file, long textLength) {
+bool writeHeaderArea(const Formular& form, int file, long textLength, const std::string& display) {
     char area[kHeaderArea] = {};
-    const std::string display = platform::displayDescription();
     const int lines = std::snprintf(area, kHeaderArea, "Pages %d Header %ld\n%s\n",
                                     static_cast<int>(form.pageCount), textLength, display.c_str());
     if (lines < 0 || static_cast<std::size_t>(lines) + platform::kDevModeSize > kHeaderArea)
@@ -106,12 +96,13 @@ bool writeHeaderArea(const Formular& form, int file, long textLength) {
     return writeBytes(file, area, kHeaderArea) == kHeaderArea;
 }
 
-int writeForm(Formular& form, platform::SafeFile& file, Progress& meter) {
+int writeForm(Formular& form, platform::SafeFile& file, const std::string& display,
+              Progress& meter) {
     const int handle = file.handle();
     bool written = seekTo(handle, kHeaderArea) && writeTextPart(form, handle, meter);
     const std::int64_t textEnd = written ? filePosition(handle) : -1;
     written = written && textEnd >= static_cast<std::int64_t>(kHeaderArea) && seekTo(handle, 0) &&
-              writeHeaderArea(form, handle, static_cast<long>(textEnd - kHeaderArea)) &&
+              writeHeaderArea(form, handle, static_cast<long>(textEnd - kHeaderArea), display) &&
               seekTo(handle, textEnd);
     const int portable = isPortableName(form.fname);
     for (int i = 0; written && i < form.pageCount; ++i) {
@@ -217,7 +208,8 @@ int damagedText(Formular& form) {
 // The fields of one page: its "Fields" line and declarations, each with its
 // window, put hidden into the page's store. -1 on damage (message shown),
 // -2 when a window could not be made (its maker reported).
-int readPageFields(Formular& form, int index, Tokenizer& tok, QWidget* pageArea, Progress& meter) {
+int readPageFields(Formular& form, int index, Tokenizer& tok, FieldWindowMaker& windows,
+                   Progress& meter) {
     const char* word = tok.get();
     std::int16_t count = 0;
     if (!word || std::strcmp(word, "Fields") != 0 || tok.getNumber(count) != 0 || count < 0)
@@ -229,17 +221,14 @@ int readPageFields(Formular& form, int index, Tokenizer& tok, QWidget* pageArea,
         Field* field = readField(tok);
         if (!field)
             return -1;
-        QWidget* window = createFieldWindow(pageArea, field);
-        if (!window) {
+        QWidget* window = nullptr;
+        if (windows.make(field, window) != 0) {
             fieldDestroy(field);
             return -2;
         }
-        if (TextField* text = asTextField(field))
-            window->setFont(fieldScreenFont(text, pageArea));
         // A page holds 132 fields; a file that declares more was not made by
         // this program and is refused like any other damage.
         if (!putField(store, window, field, 1)) {
-            delete window;
             fieldDestroy(field);
             return -1;
         }
@@ -249,7 +238,8 @@ int readPageFields(Formular& form, int index, Tokenizer& tok, QWidget* pageArea,
 }
 
 // The text part from the current position; 0, or -1 after the message.
-int readTextPart(Formular& form, int file, long length, QWidget* pageArea, Progress& meter) {
+int readTextPart(Formular& form, int file, long length, FieldWindowMaker& windows,
+                 Progress& meter) {
     if (length < 0 || length > Tokenizer::maxText)
         return damagedText(form);
     Tokenizer tok(file, static_cast<int>(length));
@@ -258,7 +248,7 @@ int readTextPart(Formular& form, int file, long length, QWidget* pageArea, Progr
     for (int i = 0; i < form.pageCount; ++i) {
         if (form.pages[i].readHeader(tok) != 0)
             return damagedText(form);
-        const int fields = readPageFields(form, i, tok, pageArea, meter);
+        const int fields = readPageFields(form, i, tok, windows, meter);
         if (fields == -2) {
             for (int j = 0; j < form.pageCount; ++j)
                 form.pages[j].setImage(nullptr);
@@ -272,8 +262,7 @@ int readTextPart(Formular& form, int file, long length, QWidget* pageArea, Progr
 
 // The image records, page by page. A page whose record fails, and every
 // later page with a record, is left without image; the read still succeeds.
-void readImages(Formular& form, int file, int portable, QWidget* pageArea, Progress& meter) {
-    const Device device = screenDevice(*pageArea);
+void readImages(Formular& form, int file, int portable, const Device& device, Progress& meter) {
     bool failed = false;
     for (int i = 0; i < form.pageCount; ++i) {
         Page& page = form.pages[i];
@@ -305,7 +294,8 @@ void readImages(Formular& form, int file, int portable, QWidget* pageArea, Progr
     }
 }
 
-int readForm(Formular& form, int file, QWidget* pageArea, Progress& meter) {
+int readForm(Formular& form, int file, FieldWindowMaker& windows, const Device& screen,
+             const std::string& display, Progress& meter) {
     // The pages' old images go while the text part is read; their memory
     // serves the new ones.
     KeepImageMemory keep;
@@ -328,20 +318,17 @@ int readForm(Formular& form, int file, QWidget* pageArea, Progress& meter) {
     } else {
         form.flags |= Formular::noPrinterSetup;
     }
-    if (!portable) {
-        const std::string current = platform::displayDescription();
-        if (header.display != current) {
-            printError(kMsgWrongDisplayFormat, header.display, current);
-            return -1;
-        }
+    if (!portable && header.display != display) {
+        printError(kMsgWrongDisplayFormat, header.display, display);
+        return -1;
     }
 
     if (!seekTo(file, kHeaderArea))
         return damagedText(form);
-    if (readTextPart(form, file, header.textLength, pageArea, meter) != 0)
+    if (readTextPart(form, file, header.textLength, windows, meter) != 0)
         return -1;
     meter.step();
-    readImages(form, file, portable, pageArea, meter);
+    readImages(form, file, portable, screen, meter);
     return 0;
 }
 
@@ -364,60 +351,25 @@ int isPortableName(const std::string& name) {
     return 1;
 }
 
-int Formular::write() {
-    platform::SafeFile file;
-    if (!startSave(file, fname))
-        return -1;
-    char caption[128];
-    getMessage(caption, kMsgWritingFile, fname.c_str());
-    Meter meter(caption, pageCount);
-    return writeForm(*this, file, meter);
-}
-
-int Formular::write(Progress& meter) {
+int Formular::write(const std::string& display, Progress& meter) {
     platform::SafeFile file;
     if (!startSave(file, fname))
         return -1;
     char caption[128];
     getMessage(caption, kMsgWritingFile, fname.c_str());
     meter.setup(caption, pageCount);
-    return writeForm(*this, file, meter);
+    return writeForm(*this, file, display, meter);
 }
 
-namespace {
-
-// The first steps of reading: the page area is there and the file opens.
-// 0 with the meter's caption in `caption`; -1 after a message.
-int startReading(const std::string& fname, QWidget* pageArea, const ReadFile& file,
-                 char (&caption)[128]) {
-    if (!pageArea) {
-        printInternError(kMsgInternalError, "FORMULAR", kReadWithoutPageArea);
-        return -1;
-    }
+int Formular::read(FieldWindowMaker& windows, const Device& screen, const std::string& display,
+                   Progress& meter) {
+    ReadFile file(fname);
     if (file.handle() < 0) {
         printError(kMsgCannotOpenFile, fname);
         return -1;
     }
+    char caption[128];
     getMessage(caption, kMsgReadingFile, fname.c_str());
-    return 0;
-}
-
-} // namespace
-
-int Formular::read(QWidget* pageArea) {
-    ReadFile file(fname);
-    char caption[128];
-    if (startReading(fname, pageArea, file, caption) != 0)
-        return -1;
-    Meter meter(caption, 1);
-    return readForm(*this, file.handle(), pageArea, meter);
-}
-
-int Formular::read(QWidget* pageArea, Progress& meter) {
-    ReadFile file(fname);
-    char caption[128];
-    if (startReading(fname, pageArea, file, caption) != 0)
-        return -1;
     meter.setup(caption, 1);
-    return readForm(*this, file.handle(), pageArea, meter);
+    return readForm(*this, file.handle(), windows, screen, display, meter);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fieldsto.h"
+#include "fieldwin.h"
 #include "scripted_messages.h"
 
 using platform::ScriptedMessages;
@@ -16,6 +17,7 @@ class FieldStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(fieldInitMem(), 0);
+        useFieldWidgets();
         initFieldStore();
         store = makeFieldStore();
         ASSERT_EQ(store, 1u);
