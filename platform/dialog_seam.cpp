@@ -12,6 +12,8 @@ public:
     int getSaveFileName(OpenFileName&) override { return 0; }
     int chooseDirectory(OpenFileName&) override { return 0; }
     int chooseFont(ChooseFontRecord&) override { return 0; }
+    int printDlg(PrintDlg&) override { return 0; }
+    std::uint32_t commDlgExtendedError() const override { return 0; }
 };
 
 CancellingSeam theFallback;

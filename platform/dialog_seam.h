@@ -1,14 +1,16 @@
 // Every common dialog of the system (file open, file save, directory
-// chooser, font) goes through this seam. The program installs the Qt
+// chooser, font, print) goes through this seam. The program installs the Qt
 // implementation at start; tests install a scripted one that records each
 // request and answers from a script, so no test ever blocks on a real
 // dialog.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "file_dialog_record.h"
 #include "font_dialog_record.h"
+#include "print_dialog_record.h"
 
 namespace platform {
 
@@ -24,6 +26,12 @@ public:
     // empty); out: `file` is the chosen directory.
     virtual int chooseDirectory(OpenFileName& record) = 0;
     virtual int chooseFont(ChooseFontRecord& record) = 0; // out: logFont, color
+    // PrintDlg: 1 when the user confirmed the dialog, the record then
+    // holding the choice; 0 when the user cancelled or the dialog failed,
+    // the record left as it was.
+    virtual int printDlg(PrintDlg& record) = 0;
+    // CommDlgExtendedError: the error of the last print dialog, 0 for none.
+    virtual std::uint32_t commDlgExtendedError() const = 0;
 };
 
 // The seam in force. Until one is installed every dialog is cancelled.

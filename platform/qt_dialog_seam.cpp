@@ -4,6 +4,7 @@
 
 #include "qt_file_dialog.h"
 #include "qt_font_dialog.h"
+#include "qt_print_dialog.h"
 #include "template_file_dialog.h"
 
 namespace platform {
@@ -28,6 +29,10 @@ int QtDialogSeam::chooseDirectory(OpenFileName& record) {
 
 int QtDialogSeam::chooseFont(ChooseFontRecord& record) {
     return QApplication::instance() ? runFontDialog(record) : 0;
+}
+
+int QtDialogSeam::printDlg(PrintDlg& record) {
+    return runPrintDialog(record, printError_);
 }
 
 } // namespace platform

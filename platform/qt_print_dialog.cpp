@@ -198,10 +198,10 @@ private:
 
 } // namespace
 
-int QtPrintDialogSeam::printDlg(PrintDlg& record) {
-    error_ = 0;
+int runPrintDialog(PrintDlg& record, std::uint32_t& error) {
+    error = 0;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        error_ = CDERR_DIALOGFAILURE;
+        error = CDERR_DIALOGFAILURE;
         return 0;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -270,7 +270,7 @@ int QtPrintDialogSeam::printDlg(PrintDlg& record) {
     std::optional<std::string> device = fromQString(name);
     if (!device) {
         // A queue whose name the system's code page cannot hold.
-        error_ = PDERR_PRINTERNOTFOUND;
+        error = PDERR_PRINTERNOTFOUND;
         device = name.toLatin1().toStdString();
     }
     record.devNames =

@@ -1,24 +1,16 @@
-// The print dialog realised with Qt's QPrintDialog. An object installs
-// itself as the print dialog seam for its lifetime.
+// The print dialog realised with Qt's QPrintDialog on a high-resolution
+// printer, for the dialog seam.
 #pragma once
 
-#include "print_dialog_seam.h"
+#include <cstdint>
+
+#include "print_dialog_record.h"
 
 namespace platform {
 
-class QtPrintDialogSeam final : public PrintDialogSeam {
-public:
-    QtPrintDialogSeam() { previous_ = installPrintDialogSeam(this); }
-    ~QtPrintDialogSeam() override { installPrintDialogSeam(previous_); }
-    QtPrintDialogSeam(const QtPrintDialogSeam&) = delete;
-    QtPrintDialogSeam& operator=(const QtPrintDialogSeam&) = delete;
-
-    int printDlg(PrintDlg& record) override;
-    std::uint32_t commDlgExtendedError() const override { return error_; }
-
-private:
-    std::uint32_t error_ = 0;
-    PrintDialogSeam* previous_ = nullptr;
-};
+// PrintDlg with Qt's dialog: 1 when the user confirmed it, the record then
+// holding the choice; 0 otherwise. `error` is the dialog's extended error,
+// 0 for none.
+int runPrintDialog(PrintDlg& record, std::uint32_t& error);
 
 } // namespace platform

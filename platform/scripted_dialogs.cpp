@@ -66,4 +66,34 @@ int ScriptedDialogs::chooseFont(ChooseFontRecord& record) {
     return 1;
 }
 
+void ScriptedDialogs::confirmPrint(std::vector<std::uint8_t> devNames,
+                                   std::optional<DevMode> devMode, int copies, int fromPage,
+                                   int toPage) {
+    answerPrint({true, std::move(devNames), std::move(devMode), copies, fromPage, toPage, 0});
+}
+
+void ScriptedDialogs::cancelPrint(std::uint32_t error) {
+    PrintAnswer answer;
+    answer.error = error;
+    prints_.push_back(std::move(answer));
+}
+
+int ScriptedDialogs::printDlg(PrintDlg& record) {
+    printsShown_.push_back(record);
+    PrintAnswer answer;
+    if (!prints_.empty()) {
+        answer = std::move(prints_.front());
+        prints_.pop_front();
+    }
+    printError_ = answer.error;
+    if (!answer.confirm)
+        return 0;
+    record.devNames = std::move(answer.devNames);
+    record.devMode = std::move(answer.devMode);
+    record.copies = answer.copies;
+    record.fromPage = answer.fromPage;
+    record.toPage = answer.toPage;
+    return 1;
+}
+
 } // namespace platform

@@ -3,16 +3,6 @@
 #include "string_ids.h"
 #include "util.h"
 
-std::uint64_t bitmapBytesNeeded(const BitmapInfoHeader& header) {
-    const std::uint64_t stride =
-        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(header.biWidth)) *
-             header.biBitCount +
-         31) /
-        32 * 4;
-    return BitmapInfoHeader::kSize + 4ull * getNumColors(header) +
-           stride * static_cast<std::uint32_t>(header.biHeight);
-}
-
 BitmapFault checkBitmap(const BitmapInfoHeader& header, std::uint64_t blockBytes, bool checkDepth) {
     if (header.biCompression != 0)
         return BitmapFault::compressed;
@@ -29,7 +19,7 @@ BitmapFault checkBitmap(const BitmapInfoHeader& header, std::uint64_t blockBytes
     // reduced sizes: a longer side would map every row or column to one.
     if (header.biWidth > kLongestSide || header.biHeight > kLongestSide)
         return BitmapFault::tooLarge;
-    const std::uint64_t needed = bitmapBytesNeeded(header);
+    const std::uint64_t needed = dibBytesNeeded(header);
     if (needed > kLargestBlock)
         return BitmapFault::tooLarge;
     if (needed > blockBytes)
@@ -68,7 +58,7 @@ void reportBitmapFault(BitmapFault fault, const BitmapInfoHeader& header) {
                     {static_cast<int>(header.biBitCount)});
         return;
     case BitmapFault::tooLarge: {
-        const std::uint64_t needed = bitmapBytesNeeded(header);
+        const std::uint64_t needed = dibBytesNeeded(header);
         printError(kMsgOutOfMemory,
                    static_cast<long long>(needed > 0x7fffffffu ? 0x7fffffffu : needed));
         return;

@@ -28,10 +28,6 @@ constexpr std::int32_t kLongestSide = 65535;
 BitmapFault checkBitmap(const BitmapInfoHeader& header, std::uint64_t blockBytes,
                         bool checkDepth = true);
 
-// Bytes that header, colour table and rows need (40 + 4 x colours + stride x
-// height), without wrapping; for positive sizes.
-std::uint64_t bitmapBytesNeeded(const BitmapInfoHeader& header);
-
 // Shows the warning for `fault` (kMsgOutOfMemory for tooLarge).
 void reportBitmapFault(BitmapFault fault, const BitmapInfoHeader& header);
 

@@ -6,7 +6,7 @@
 #include "formdia_print_rules.h"
 #include "formular.h"
 #include "help.h"
-#include "print_dialog_seam.h"
+#include "dialog_seam.h"
 #include "string_ids.h"
 #include "util.h"
 
@@ -51,7 +51,7 @@ int Formular::printDialog(QWidget* hwnd, std::vector<std::uint8_t>& hDevNames, i
     record.setupHook = PRNDLGFUNC;
     record.help = [](QWidget* owner) { helpOnDialog(owner); };
 
-    platform::PrintDialogSeam& dialog = platform::printDialogSeam();
+    platform::DialogSeam& dialog = platform::dialogSeam();
     if (const int result = dialog.printDlg(record); result != 1)
         return result;
     if (dialog.commDlgExtendedError() != 0)

@@ -14,58 +14,6 @@ constexpr int kPaletteFailed = 1;
 
 } // namespace
 
-BitmapInfoHeader BitmapInfoHeader::load(const std::uint8_t* p) {
-    BitmapInfoHeader h;
-    h.biSize = loadLe32(p);
-    h.biWidth = static_cast<std::int32_t>(loadLe32(p + 4));
-    h.biHeight = static_cast<std::int32_t>(loadLe32(p + 8));
-    h.biPlanes = loadLe16(p + 12);
-    h.biBitCount = loadLe16(p + 14);
-    h.biCompression = loadLe32(p + 16);
-    h.biSizeImage = loadLe32(p + 20);
-    h.biXPelsPerMeter = static_cast<std::int32_t>(loadLe32(p + 24));
-    h.biYPelsPerMeter = static_cast<std::int32_t>(loadLe32(p + 28));
-    h.biClrUsed = loadLe32(p + 32);
-    h.biClrImportant = loadLe32(p + 36);
-    return h;
-}
-
-void BitmapInfoHeader::store(std::uint8_t* p) const {
-    storeLe32(p, biSize);
-    storeLe32(p + 4, static_cast<std::uint32_t>(biWidth));
-    storeLe32(p + 8, static_cast<std::uint32_t>(biHeight));
-    storeLe16(p + 12, biPlanes);
-    storeLe16(p + 14, biBitCount);
-    storeLe32(p + 16, biCompression);
-    storeLe32(p + 20, biSizeImage);
-    storeLe32(p + 24, static_cast<std::uint32_t>(biXPelsPerMeter));
-    storeLe32(p + 28, static_cast<std::uint32_t>(biYPelsPerMeter));
-    storeLe32(p + 32, biClrUsed);
-    storeLe32(p + 36, biClrImportant);
-}
-
-int getNumColors(const BitmapInfoHeader& header) {
-    if (header.biClrUsed != 0)
-        return static_cast<int>(header.biClrUsed & 0xffff);
-    switch (header.biBitCount) {
-    case 1:
-        return 2;
-    case 4:
-        return 16;
-    case 8:
-        return 256;
-    default:
-        return 0;
-    }
-}
-
-std::int32_t dibStride(std::int32_t width, int bitCount) {
-    // 32-bit arithmetic that wraps as the original's did, without overflow.
-    const std::uint32_t bits =
-        static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(bitCount);
-    return static_cast<std::int32_t>((bits + 31u) / 32u * 4u);
-}
-
 void notThere(const char* name) {
     OkMsgBox("info", "no method %s for class image", name);
 }
@@ -155,14 +103,13 @@ std::unique_ptr<DeviceBitmap> Image::makeBitmap(const Device& device) {
     if (dib == nullptr)
         return nullptr;
     const BitmapInfoHeader header = BitmapInfoHeader::load(dib.get());
-    const int colours = getNumColors(header);
-    const std::uint64_t rowsAt = BitmapInfoHeader::kSize + 4ull * colours;
-    const std::int64_t stride = dibStride(header.biWidth, header.biBitCount);
     if (header.biWidth <= 0 || header.biHeight <= 0 || header.biCompression != 0 ||
         (header.biBitCount != 1 && header.biBitCount != 4 && header.biBitCount != 8 &&
          header.biBitCount != 24) ||
-        rowsAt + static_cast<std::uint64_t>(stride) * header.biHeight > dibBytes_)
+        dibBytesNeeded(header) > dibBytes_)
         return nullptr;
+    const std::size_t rowsAt =
+        BitmapInfoHeader::kSize + 4u * static_cast<unsigned>(getNumColors(header));
     auto bitmap = device.createCompatibleBitmap(header.biWidth, header.biHeight);
     if (bitmap == nullptr)
         return nullptr;

@@ -9,32 +9,8 @@
 #include <memory>
 
 #include "device.h"
+#include "dib_layout.h"
 #include "progress.h"
-
-// The 40-byte BITMAPINFOHEADER at the start of a packed DIB, little-endian.
-struct BitmapInfoHeader {
-    static constexpr std::size_t kSize = 40;
-    std::uint32_t biSize = 0;
-    std::int32_t biWidth = 0;
-    std::int32_t biHeight = 0;
-    std::uint16_t biPlanes = 0;
-    std::uint16_t biBitCount = 0;
-    std::uint32_t biCompression = 0;
-    std::uint32_t biSizeImage = 0;
-    std::int32_t biXPelsPerMeter = 0;
-    std::int32_t biYPelsPerMeter = 0;
-    std::uint32_t biClrUsed = 0;
-    std::uint32_t biClrImportant = 0;
-
-    static BitmapInfoHeader load(const std::uint8_t* bytes);
-    void store(std::uint8_t* bytes) const;
-};
-
-// Entries of the colour table behind `header`.
-int getNumColors(const BitmapInfoHeader& header);
-
-// Row length of a DIB row: ((width x bits + 31) / 32) x 4, in 32 bits.
-std::int32_t dibStride(std::int32_t width, int bitCount);
 
 // The "info" box for an operation a class of image does not have.
 void notThere(const char* name);

@@ -108,11 +108,18 @@ int adapt1Bit(const Frame& f, Progress& meter) {
     const std::size_t whole = static_cast<std::size_t>(f.wd) / 8;
     const int rest = f.wd % 8;
     return adaptRows(f, meter, [&](const std::uint8_t* src, std::uint8_t* dst) {
-        std::uint8_t* p = pixels.data();
-        for (std::size_t i = 0; i < sourceBytes; ++i)
-            std::memcpy(p + 8 * i, spread[src[i]].data(), 8);
+        // Locals, so that the stores into the row do not make the compiler
+        // fetch the captured sizes and pointers again for every byte.
+        std::uint8_t* const p = pixels.data();
+        const std::size_t count = sourceBytes;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint64_t eight;
+            std::memcpy(&eight, spread[src[i]].data(), 8);
+            std::memcpy(p + 8 * i, &eight, 8);
+        }
         const std::uint32_t* k = choice.data();
-        for (std::size_t b = 0; b < whole; ++b, k += 8)
+        const std::size_t bytes = whole;
+        for (std::size_t b = 0; b < bytes; ++b, k += 8)
             dst[b] = static_cast<std::uint8_t>(p[k[0]] << 7 | p[k[1]] << 6 | p[k[2]] << 5 |
                                                p[k[3]] << 4 | p[k[4]] << 3 | p[k[5]] << 2 |
                                                p[k[6]] << 1 | p[k[7]]);

@@ -18,7 +18,6 @@
 #include "message_seam.h"
 #include "qt_dialog_seam.h"
 #include "qt_message_box.h"
-#include "qt_print_dialog.h"
 #include "settings.h"
 #include "system_paths.h"
 #include "translations.h"
@@ -66,7 +65,6 @@ int main(int argc, char** argv) {
     platform::installDialogSeam(&dialogs);
 
     TEXTFIELDWNDREGISTER();
-    platform::QtPrintDialogSeam printDialogs;
     FormWindow window(arguments, platform::programFilePath());
     const HelpHooks helpHooks(&window);
     window.show();

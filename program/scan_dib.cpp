@@ -46,7 +46,7 @@ public:
         header_.biYPelsPerMeter = resolution.yPelsPerMeter;
         const bool fullTable = table.size() == (bits == 1 ? 2u : kFullTable8);
         header_.biClrUsed = fullTable ? 0 : static_cast<std::uint32_t>(table.size());
-        const std::uint64_t needed = bitmapBytesNeeded(header_);
+        const std::uint64_t needed = dibBytesNeeded(header_);
         if (needed > largestDib || needed > kLargestBlock) {
             reportBitmapFault(BitmapFault::tooLarge, header_);
             return false;

@@ -124,7 +124,7 @@ bool tooLarge(const ScanHeader& header, std::uint64_t largestDib) {
     dib.biWidth = header.width;
     dib.biHeight = header.height;
     dib.biBitCount = static_cast<std::uint16_t>(header.bits);
-    return bitmapBytesNeeded(dib) > largestDib;
+    return dibBytesNeeded(dib) > largestDib;
 }
 
 // Qt refuses to decode pictures larger than its allocation limit; a picture

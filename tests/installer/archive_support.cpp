@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "ar.h"
+#include "read_file.h"
 
 // The progress callback the installer defines; here it records.
 void archive::theStepFunction(std::uint32_t bytes) {
@@ -42,10 +43,9 @@ void writeFile(const std::filesystem::path& file, const Bytes& bytes) {
 }
 
 Bytes readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    if (!std::ifstream(file, std::ios::binary))
         throw std::runtime_error("cannot read " + file.string());
-    return {std::istreambuf_iterator<char>(in), {}};
+    return readFileBytes(file);
 }
 
 Bytes textBytes(const std::string& text) {

@@ -26,6 +26,7 @@
 #include "install.h"
 #include "instspec.h"
 #include "progman_service.h"
+#include "read_file.h"
 #include "scripted_messages.h"
 #include "settings.h"
 #include "temp_dir.h"
@@ -33,11 +34,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::string run(const std::string& command) {
     std::string output;
@@ -133,13 +129,13 @@ TEST(EndToEnd, MakeTheDistributionInstallItAndOpenTheExampleForm) {
 
     const std::string program = target.file("zorvan");
     for (const char* name : {"zorvan", "zorvan.par", "lizenz.wri", "readme.txt"})
-        EXPECT_EQ(readText(program + "/" + name), readText(dist.file(name))) << name;
+        EXPECT_EQ(readFile(program + "/" + name), readFile(dist.file(name))) << name;
     const std::pair<std::string, std::string> examples[] = {
         {"zorvan/bilder/antrag1.bmp", "antrag1.bmp"},
         {"zorvan/forms/antrag.fpo", "antrag.fpo"},
         {"zorvan/daten/antrag.dat", "antrag.dat"}};
     for (const auto& [installed, example] : examples)
-        EXPECT_EQ(readText(target.file(installed)), readText(source + "/examples/" + example))
+        EXPECT_EQ(readFile(target.file(installed)), readFile(source + "/examples/" + example))
             << installed;
 
     const platform::DesktopMenu menu(platform::desktopHomes());
@@ -148,9 +144,9 @@ TEST(EndToEnd, MakeTheDistributionInstallItAndOpenTheExampleForm) {
           menu.itemFile("zorvan", "write f\xc3\xbcr lizenz.wri"),
           menu.itemFile("zorvan", "editor f\xc3\xbcr readme.txt")})
         EXPECT_EQ(run("desktop-file-validate '" + entry + "'"), "") << entry;
-    EXPECT_NE(readText(menu.itemFile("zorvan", "zorvan")).find("\nExec=" + program + "/zorvan\n"),
+    EXPECT_NE(readFile(menu.itemFile("zorvan", "zorvan")).find("\nExec=" + program + "/zorvan\n"),
               std::string::npos);
-    EXPECT_EQ(readText(desktop.file("config/Zorvan.ini")),
+    EXPECT_EQ(readFile(desktop.file("config/Zorvan.ini")),
               "[Zorvan]\nFormulare=" + target.file("zorvan/forms") + "\nDaten=" +
                   target.file("zorvan/daten") + "\nBilder=" + target.file("zorvan/bilder") +
                   "\nMa\xdf" + "e=" + program + "/zorvan.par\n");

@@ -12,6 +12,7 @@
 #include "install_run.h"
 #include "install_space.h"
 #include "instspec.h"
+#include "read_file.h"
 #include "scripted_messages.h"
 #include "temp_dir.h"
 
@@ -210,8 +211,7 @@ TEST(InstallCopy, PlainFilesGoInChunksWithTheirPermissions) {
         install::fileCopy(target.file("bin"), "zorvan", 1);
     }
     install::setProgressView(nullptr);
-    std::ifstream in(target.file("bin/zorvan"), std::ios::binary);
-    const std::vector<std::uint8_t> copied{std::istreambuf_iterator<char>(in), {}};
+    const std::vector<std::uint8_t> copied = readFileBytes(target.file("bin/zorvan"));
     EXPECT_EQ(copied, bytes);
     EXPECT_EQ(fs::status(target.file("bin/zorvan")).permissions() & fs::perms::all,
               fs::perms(0755));
@@ -252,8 +252,7 @@ TEST(InstallCopy, AMissingFileAsksForTheFloppy) {
     install::fileCopy(target.path().string(), "readme.txt", 1);
     platform::installMessageSeam(previous);
     EXPECT_EQ(inserting.asked, 1);
-    std::ifstream in(target.file("readme.txt"));
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Lies mich");
+    EXPECT_EQ(readFile(target.file("readme.txt")), "Lies mich");
 }
 
 TEST(InstallCopy, AReadErrorFailsTheCopyAndLeavesNoFile) {

@@ -24,6 +24,7 @@
 #include "install_group.h"
 #include "instspec.h"
 #include "progman_service.h"
+#include "read_file.h"
 #include "scripted_messages.h"
 #include "temp_dir.h"
 
@@ -32,16 +33,6 @@ using Bytes = std::vector<unsigned char>;
 using platform::BoxIcon;
 
 namespace {
-
-Bytes readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::string readText(const fs::path& file) {
-    const Bytes bytes = readBytes(file);
-    return {bytes.begin(), bytes.end()};
-}
 
 Bytes someBytes(std::size_t n, unsigned seed) {
     Bytes bytes(n);
@@ -57,7 +48,7 @@ std::map<std::string, Bytes> treeOf(const fs::path& dir) {
         return tree;
     for (const auto& entry : fs::recursive_directory_iterator(dir))
         if (entry.is_regular_file())
-            tree[fs::relative(entry.path(), dir).string()] = readBytes(entry.path());
+            tree[fs::relative(entry.path(), dir).string()] = readFileBytes(entry.path());
     return tree;
 }
 
@@ -181,7 +172,7 @@ protected:
         return dialog.exitCode();
     }
 
-    std::string settings() const { return readText(desktop.file("config/Zorvan.ini")); }
+    std::string settings() const { return readFile(desktop.file("config/Zorvan.ini")); }
 };
 
 // A free-space figure of one file system with `bytes` free.
@@ -232,7 +223,7 @@ TEST_F(Installation, InstallsEverythingWithItsMenuGroupAndSettings) {
     // of three new levels was made.
     const std::string program = dir("prog/a/b");
     for (const char* name : {"zorvan", "zorvan.par", "lizenz.wri", "readme.txt"})
-        EXPECT_EQ(readBytes(program + "/" + name), readBytes(dist.file(name))) << name;
+        EXPECT_EQ(readFileBytes(program + "/" + name), readFileBytes(dist.file(name))) << name;
     EXPECT_NE(fs::status(program + "/zorvan").permissions() & fs::perms::owner_exec,
               fs::perms::none);
     const std::map<std::string, std::string> unpacked = {{"root.ar/zorvan.qhc", program},
@@ -240,7 +231,7 @@ TEST_F(Installation, InstallsEverythingWithItsMenuGroupAndSettings) {
                                                          {"forms.ar/antrag.fpo", dir("forms")},
                                                          {"data.ar/antrag.dat", dir("daten")}};
     for (const auto& [member, directory] : unpacked)
-        EXPECT_EQ(readBytes(directory + "/" + fs::path(member).filename().string()),
+        EXPECT_EQ(readFileBytes(directory + "/" + fs::path(member).filename().string()),
                   members[member])
             << member;
     EXPECT_EQ(treeOf(target.path()).size(), 8U);
@@ -253,23 +244,23 @@ TEST_F(Installation, InstallsEverythingWithItsMenuGroupAndSettings) {
     EXPECT_EQ(validate(menu.directoryFile("zorvan")), "");
     const std::string item = menu.itemFile("zorvan", "zorvan");
     EXPECT_EQ(validate(item), "");
-    EXPECT_NE(readText(item).find("\nExec=" + program + "/zorvan\n"), std::string::npos);
-    EXPECT_NE(readText(item).find("\nPath=" + program + "\n"), std::string::npos);
+    EXPECT_NE(readFile(item).find("\nExec=" + program + "/zorvan\n"), std::string::npos);
+    EXPECT_NE(readFile(item).find("\nPath=" + program + "\n"), std::string::npos);
     const std::pair<const char*, const char*> documents[] = {
         {"write f\xc3\xbcr lizenz.wri", "lizenz.wri"},
         {"editor f\xc3\xbcr readme.txt", "readme.txt"}};
     for (const auto& [name, file] : documents) {
         const std::string entry = menu.itemFile("zorvan", name);
         EXPECT_EQ(validate(entry), "") << name;
-        EXPECT_NE(readText(entry).find("\nExec=xdg-open " + program + "/" + file + "\n"),
+        EXPECT_NE(readFile(entry).find("\nExec=xdg-open " + program + "/" + file + "\n"),
                   std::string::npos)
-            << readText(entry);
+            << readFile(entry);
     }
     // No item for a tutorial the distribution does not hold.
     EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(item).parent_path()),
                             fs::directory_iterator()),
               3);
-    const std::string merged = readText(menu.menuFile("zorvan"));
+    const std::string merged = readFile(menu.menuFile("zorvan"));
     EXPECT_NE(merged.find("<Filename>progman-zorvan-zorvan.desktop</Filename>"), std::string::npos);
 
     EXPECT_EQ(settings(), "[Zorvan]\nFormulare=" + dir("forms") + "\nDaten=" + dir("daten") +
@@ -410,7 +401,7 @@ TEST_F(Installation, ADamagedArchiveEndsTheInstallerAndWritesNothingOutsideTheTa
     platform::ProgmanService progman;
     // The data archive ends in the middle of its stored member.
     archive("data.ar", {{"antrag.dat", someBytes(700, 17)}}, arbuild::Method::Stored);
-    Bytes damaged = readBytes(dist.file("data.ar"));
+    Bytes damaged = readFileBytes(dist.file("data.ar"));
     damaged.resize(damaged.size() - 200);
     dist.write("data.ar", damaged);
     const auto distBefore = treeOf(dist.path());
@@ -426,7 +417,7 @@ TEST_F(Installation, ADamagedArchiveEndsTheInstallerAndWritesNothingOutsideTheTa
 }
 
 TEST_F(Installation, ABrokenHeaderEndsTheInstallerWhenItOpens) {
-    Bytes broken = readBytes(dist.file("forms.ar"));
+    Bytes broken = readFileBytes(dist.file("forms.ar"));
     broken[1] ^= 0x55;
     dist.write("forms.ar", broken);
     InstallDialog dialog;

@@ -10,6 +10,7 @@
 
 #include "desktop_entry.h"
 #include "desktop_menu.h"
+#include "read_file.h"
 #include "temp_dir.h"
 
 using platform::DesktopMenu;
@@ -17,17 +18,12 @@ using platform::ProgmanCommand;
 
 namespace {
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // desktop-file-validate's verdict: empty when the file is valid, else what it said.
 std::string validate(const std::string& path) {
     const std::string output = path + ".validate";
     const int status =
         std::system(("desktop-file-validate '" + path + "' >'" + output + "' 2>&1").c_str());
-    std::string said = readText(output);
+    std::string said = readFile(output);
     std::filesystem::remove(output);
     return status == 0 && said.empty() ? std::string() : said.empty() ? "failed" : said;
 }
@@ -135,23 +131,23 @@ TEST(DesktopMenu, GroupAndItemsBecomeValidMenuEntries) {
     const std::string directory = menu.directoryFile("zorvan");
     EXPECT_EQ(directory, h.homes.dataHome + "/desktop-directories/progman-zorvan.directory");
     EXPECT_EQ(validate(directory), "");
-    EXPECT_EQ(valueOf(readText(directory), "Name"), "zorvan");
+    EXPECT_EQ(valueOf(readFile(directory), "Name"), "zorvan");
 
     const std::string item = menu.itemFile("zorvan", "zorvan");
     EXPECT_EQ(item, h.homes.dataHome + "/applications/progman-zorvan/zorvan.desktop");
     EXPECT_EQ(validate(item), "");
-    const std::string entry = readText(item);
+    const std::string entry = readFile(item);
     EXPECT_EQ(valueOf(entry, "Exec"), "\"" + program.file("my \\\\\"dir\\\\\", (1)") + "/zorvan\"");
     EXPECT_EQ(valueOf(entry, "Path"), dir);
     EXPECT_EQ(valueOf(entry, "Icon"), dir + "/zorvan.png");
 
     const std::string document = menu.itemFile("zorvan", "write f\xc3\xbcr lizenz.wri");
     EXPECT_EQ(validate(document), "");
-    EXPECT_EQ(valueOf(readText(document), "Name"), "write f\xc3\xbcr lizenz.wri");
-    EXPECT_EQ(platform::splitExecLine(unescaped(valueOf(readText(document), "Exec"))),
+    EXPECT_EQ(valueOf(readFile(document), "Name"), "write f\xc3\xbcr lizenz.wri");
+    EXPECT_EQ(platform::splitExecLine(unescaped(valueOf(readFile(document), "Exec"))),
               (std::vector<std::string>{"xdg-open", dir + "/lizenz.wri"}));
 
-    const std::string merged = readText(menu.menuFile("zorvan"));
+    const std::string merged = readFile(menu.menuFile("zorvan"));
     EXPECT_EQ(menu.menuFile("zorvan"),
               h.homes.configHome + "/menus/applications-merged/progman-zorvan.menu");
     EXPECT_NE(merged.find("<Directory>progman-zorvan.directory</Directory>"), std::string::npos);

@@ -7,6 +7,7 @@
 
 #include "child_process.h"
 #include "profile_file.h"
+#include "read_file.h"
 #include "safe_file.h"
 #include "temp_dir.h"
 
@@ -18,12 +19,7 @@ namespace {
 class ProfileFileTest : public ::testing::Test {
 protected:
     void put(const std::string& text) { dir.writeText("Zorvan.ini", text); }
-    std::string contents() {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string contents() const { return readFile(path); }
 
     TempDir dir;
     std::string path = dir.file("Zorvan.ini");

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "child_process.h"
+#include "read_file.h"
 #include "safe_file.h"
 #include "temp_dir.h"
 
@@ -22,11 +23,6 @@ using platform::writeFileSafely;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::set<std::string> namesIn(const fs::path& dir) {
     std::set<std::string> names;
@@ -66,7 +62,7 @@ TEST_F(SafeSave, RunsItsStepsInOrderAndFlushesTheDirectoryLast) {
     });
     ASSERT_TRUE(writeFileSafely(path, "new"));
     EXPECT_EQ(steps, std::vector<SaveStep>(std::begin(kSteps), std::end(kSteps)));
-    EXPECT_EQ(contentsOf(path), "new");
+    EXPECT_EQ(readFile(path), "new");
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"form.dat"});
 }
 
@@ -77,7 +73,7 @@ TEST_F(SafeSave, AFailingStepLeavesTheOldFileAndNoTemporaryFile) {
         EXPECT_FALSE(writeFileSafely(path, "new")) << int(failing);
         // Only a failed flush of the directory comes after the rename: the new
         // file is there, but the save is not reported as safe.
-        EXPECT_EQ(contentsOf(path), failing == SaveStep::flushDirectory ? "new" : "old")
+        EXPECT_EQ(readFile(path), failing == SaveStep::flushDirectory ? "new" : "old")
             << int(failing);
         EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"form.dat"}) << int(failing);
     }
@@ -114,14 +110,14 @@ TEST_F(SafeSave, ALinkIsWrittenThroughAndStaysALink) {
     ASSERT_TRUE(writeFileSafely(dir.file("link.dat"), "new"));
     EXPECT_TRUE(fs::is_symlink(dir.path() / "link.dat"));
     EXPECT_TRUE(fs::is_symlink(dir.path() / "hop"));
-    EXPECT_EQ(contentsOf(real), "new");
+    EXPECT_EQ(readFile(real), "new");
     EXPECT_EQ(namesIn(dir.path() / "real"), std::set<std::string>{"form.dat"});
 
     // A link to a file not yet there makes that file.
     fs::create_symlink("real/later.dat", dir.path() / "dangling.dat");
     ASSERT_TRUE(writeFileSafely(dir.file("dangling.dat"), "made"));
     EXPECT_TRUE(fs::is_symlink(dir.path() / "dangling.dat"));
-    EXPECT_EQ(contentsOf(dir.file("real/later.dat")), "made");
+    EXPECT_EQ(readFile(dir.file("real/later.dat")), "made");
 }
 
 TEST_F(SafeSave, LeftoversOfAKilledSaveGoWithTheNextSaveOfTheSameFile) {
@@ -140,8 +136,8 @@ TEST_F(SafeSave, LeftoversOfAKilledSaveGoWithTheNextSaveOfTheSameFile) {
     names.erase("form.dat");
     const std::string leftover = *names.begin();
     EXPECT_EQ(leftover.rfind(".form.dat.zvtmp-", 0), 0u) << leftover;
-    EXPECT_EQ(contentsOf(dir.file(leftover)), "half");
-    EXPECT_EQ(contentsOf(path), "old");
+    EXPECT_EQ(readFile(dir.file(leftover)), "half");
+    EXPECT_EQ(readFile(path), "old");
 
     // A save still running holds its file locked: it stays. So does what
     // only looks like a temporary file, or belongs to another file.
@@ -152,7 +148,7 @@ TEST_F(SafeSave, LeftoversOfAKilledSaveGoWithTheNextSaveOfTheSameFile) {
     dir.writeText(".other.dat.zvtmp-abc123", "other's");
 
     ASSERT_TRUE(writeFileSafely(path, "new"));
-    EXPECT_EQ(contentsOf(path), "new");
+    EXPECT_EQ(readFile(path), "new");
     EXPECT_EQ(namesIn(dir.path()),
               (std::set<std::string>{".form.dat.zvtmp-Run123", ".form.dat.zvtmp-toolong",
                                      ".other.dat.zvtmp-abc123", "form.dat"}));
@@ -169,7 +165,7 @@ TEST_F(SafeSave, TwoSavesOfOneFileAtOnceBothFinish) {
     ASSERT_TRUE(second.write("second", 6));
     EXPECT_TRUE(first.commit());
     EXPECT_TRUE(second.commit());
-    EXPECT_EQ(contentsOf(path), "second");
+    EXPECT_EQ(readFile(path), "second");
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"form.dat"});
 }
 
@@ -192,17 +188,17 @@ TEST_F(SafeSave, AFileInADirectoryThatMayNotBeWrittenIsWrittenInPlace) {
             SafeFile abandoned;
             result += abandoned.open(path) && abandoned.write("dropped", 7) ? "open " : "refused ";
         }
-        result += contentsOf(path) + " | ";
+        result += readFile(path) + " | ";
         installSaveFaults([](SaveStep step) { return step == SaveStep::replace; });
         result += writeFileSafely(path, "failed") ? "saved " : "failed ";
         installSaveFaults(nullptr);
-        result += contentsOf(path) + " | ";
+        result += readFile(path) + " | ";
         result += writeFileSafely(path, "new") ? "saved" : "failed";
         return result;
     });
     EXPECT_EQ(outcome, "open old contents, longer than the new | failed old contents, longer than "
                        "the new | saved");
-    EXPECT_EQ(contentsOf(path), "new");
+    EXPECT_EQ(readFile(path), "new");
     struct stat after {};
     ::stat(path.c_str(), &after);
     EXPECT_EQ(after.st_ino, before.st_ino);

@@ -7,6 +7,7 @@
 
 #include "calibration_rules.h"
 #include "profile_file.h"
+#include "read_file.h"
 #include "temp_dir.h"
 
 namespace {
@@ -149,12 +150,10 @@ TEST(CalibrationStore, EachPrinterHasItsOwnSection) {
     EXPECT_FALSE(readCalibration(file, "Zorvan"));
     EXPECT_EQ(file.getString("Zorvan", "Daten", "", 255), "/tmp");
 
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("[Drucker:HP%20LaserJet%20%5B2%5D]"), std::string::npos);
-    EXPECT_NE(text.str().find("VersatzX=1500"), std::string::npos);
-    EXPECT_NE(text.str().find("SkalaY=998000"), std::string::npos);
+    const std::string text = readFile(path);
+    EXPECT_NE(text.find("[Drucker:HP%20LaserJet%20%5B2%5D]"), std::string::npos);
+    EXPECT_NE(text.find("VersatzX=1500"), std::string::npos);
+    EXPECT_NE(text.find("SkalaY=998000"), std::string::npos);
 }
 
 TEST(CalibrationStore, DamagedOrImplausibleValuesCountAsNone) {

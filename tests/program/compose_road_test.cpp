@@ -18,6 +18,7 @@
 #include "menu_commands.h"
 #include "print_support.h"
 #include "temp_dir.h"
+#include "the_form.h"
 
 namespace {
 
@@ -27,9 +28,8 @@ constexpr std::int16_t kOtherLeft = 1440, kOtherTop = 10080; // 1 and 7 inches i
 // A text field on the current page of the main window, as the field
 // editing makes one.
 QWidget* placeField(FormWindow& window, std::int16_t left, std::int16_t top) {
-    Field* field = makeTextField(fieldRectAt(left, top), nullptr, {"Arial", 12, 0});
-    QWidget* fieldWindow = createFieldWindow(window.pageArea(), field);
-    putField(theForm.currentStore(), fieldWindow, field, 1);
+    QWidget* fieldWindow =
+        addField(theForm.curPage, fieldRectAt(left, top), nullptr, {}, window.pageArea()).window;
     window.pageArea()->update();
     QApplication::processEvents();
     return fieldWindow;

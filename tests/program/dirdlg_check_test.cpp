@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "dirdlg_check.h"
+#include "read_file.h"
 #include "scripted_messages.h"
 #include "settings.h"
 #include "temp_dir.h"
@@ -29,13 +30,6 @@ std::string fileMessage(const std::string& path) {
 bool exists(const std::string& path) {
     std::error_code error;
     return fs::exists(path, error);
-}
-
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 class DirectoryCheck : public ::testing::Test {
@@ -93,7 +87,7 @@ TEST_F(DirectoryCheck, AFileInTheWayOfTheDataDirectoryUndoesTheNewFormsDirectory
     EXPECT_FALSE(fs::exists(entries.forms));
     EXPECT_FALSE(fs::exists(dir.file("bilder"))); // newest first: scans, then bilder
     EXPECT_TRUE(fs::is_directory(dir.file("zorvan")));
-    EXPECT_EQ(contentsOf(dir.file("AUTOEXEC.BAT")), "@echo off\n");
+    EXPECT_EQ(readFile(dir.file("AUTOEXEC.BAT")), "@echo off\n");
     expectOldSettings();
 }
 
@@ -189,7 +183,7 @@ TEST_F(DirectoryCheck, AMissingMeasuresFileIsAcceptedAndLeavesNoFile) {
 
 TEST_F(DirectoryCheck, AnExistingMeasuresFileIsAcceptedUntouched) {
     DirEntries entries = existing();
-    const std::string text = contentsOf(entries.measures);
+    const std::string text = readFile(entries.measures);
     const auto written = fs::last_write_time(entries.measures);
     fs::permissions(entries.measures, fs::perms::owner_read); // read-only
     fs::create_symlink(entries.measures, dir.file("zorvan/link.par"));
@@ -199,7 +193,7 @@ TEST_F(DirectoryCheck, AnExistingMeasuresFileIsAcceptedUntouched) {
         EXPECT_EQ(checkAndTakeEntries(entries), 0);
         EXPECT_EQ(theMeasuresFile, path);
     }
-    EXPECT_EQ(contentsOf(dir.file("zorvan/form.par")), text);
+    EXPECT_EQ(readFile(dir.file("zorvan/form.par")), text);
     EXPECT_EQ(fs::last_write_time(dir.file("zorvan/form.par")), written);
     EXPECT_TRUE(boxes.shown().empty());
 }

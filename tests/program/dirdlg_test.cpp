@@ -23,6 +23,7 @@
 #include "formwin.h"
 #include "help_topics.h"
 #include "menu_commands.h"
+#include "read_file.h"
 #include "scripted_dialogs.h"
 #include "scripted_messages.h"
 #include "settings.h"
@@ -37,13 +38,6 @@ constexpr int kOk = 1;
 constexpr int kCancel = 2;
 constexpr int kHelp = 400;
 constexpr int kSearch = 401;
-
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Waits, handling events, until `done` holds or two seconds have passed.
 bool waitFor(const std::function<bool()>& done) {
@@ -186,7 +180,7 @@ TEST_F(DirectoriesDialog, ADataDirectoryBelowAFileKeepsTheDialogAndUndoesTheForm
               }),
               kCancel);
     expectOldSettings();
-    EXPECT_EQ(contentsOf(dir.file("AUTOEXEC.BAT")), "@echo off\n");
+    EXPECT_EQ(readFile(dir.file("AUTOEXEC.BAT")), "@echo off\n");
 }
 
 TEST_F(DirectoriesDialog, MeasuresFilesNewAndExisting) {
@@ -208,7 +202,7 @@ TEST_F(DirectoriesDialog, MeasuresFilesNewAndExisting) {
               }),
               kOk);
     EXPECT_EQ(theMeasuresFile, old.measures);
-    EXPECT_EQ(contentsOf(old.measures), "DINA4 210 297 cm\n");
+    EXPECT_EQ(readFile(old.measures), "DINA4 210 297 cm\n");
 
     // A directory: kMsgCannotCreateFile, the focus on the field.
     EXPECT_EQ(run([&](QDialog& d) {
@@ -359,7 +353,7 @@ TEST_F(DirectoriesDialog, MenuCommandTenWritesTheSettingsOnlyAfterOk) {
                                     "e=" +
                                     old.measures + "\n");
     FormWindow window({}, "/opt/zorvan/zorvan");
-    const std::string before = contentsOf(ini);
+    const std::string before = readFile(ini);
 
     QTimer::singleShot(0, [&] {
         QDialog* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -369,7 +363,7 @@ TEST_F(DirectoriesDialog, MenuCommandTenWritesTheSettingsOnlyAfterOk) {
         click(*d, kCancel);
     });
     window.command(kCmdDirectories);
-    EXPECT_EQ(contentsOf(ini), before);
+    EXPECT_EQ(readFile(ini), before);
     EXPECT_FALSE(fs::exists(dir.file("formulare")));
 
     QTimer::singleShot(0, [&] {
@@ -380,7 +374,7 @@ TEST_F(DirectoriesDialog, MenuCommandTenWritesTheSettingsOnlyAfterOk) {
     });
     window.command(kCmdDirectories);
     EXPECT_TRUE(fs::is_directory(dir.file("formulare")));
-    const std::string written = contentsOf(ini);
+    const std::string written = readFile(ini);
     EXPECT_NE(written.find("Formulare=" + dir.file("formulare") + "\n"), std::string::npos)
         << written;
     EXPECT_NE(written.find("Daten=" + old.data + "\n"), std::string::npos) << written;

@@ -17,7 +17,7 @@
 #include "menu_commands.h"
 #include "scripted_messages.h"
 #include "temp_dir.h"
-#include "text_fields.h"
+#include "the_form.h"
 
 namespace {
 
@@ -40,9 +40,9 @@ protected:
     // A text field at `rect` (twips) with `text`, in the current page's store.
     QWidget* addField(platform::Rect rect, const char* text, platform::ColorRef color,
                       const char* face = "Arial", int points = 12) {
-        Field* field = makeTextField(rect, text, {face, points, color});
-        QWidget* fieldWindow = createFieldWindow(window->pageArea(), field);
-        putField(theForm.currentStore(), fieldWindow, field, 1);
+        QWidget* fieldWindow =
+            ::addField(theForm.curPage, rect, text, {face, points, color}, window->pageArea())
+                .window;
         window->pageArea()->update();
         QApplication::processEvents();
         return fieldWindow;

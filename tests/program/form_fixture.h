@@ -19,48 +19,23 @@
 #include "image_helpers.h"
 #include "rawfile.h"
 #include "scripted_messages.h"
-#include "text_fields.h"
 #include "text_format.h"
+#include "the_form.h"
 #include "util.h"
 
 class FormFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(fieldInitMem(), 0);
-        ASSERT_EQ(textFieldInitMem(), 0);
-        setenv("XDG_CONFIG_HOME", dir.file("").c_str(), 1);
-        emptyForm();
-    }
+    void SetUp() override { setenv("XDG_CONFIG_HOME", dir.file("").c_str(), 1); }
     void TearDown() override {
-        emptyForm();
+        emptyTheForm();
         unsetenv("XDG_CONFIG_HOME");
     }
 
-    // Ten empty pages of 21 x 29.7 cm without images, names or printer setup.
-    void emptyForm() {
-        theForm.pageCount = Formular::maxPages;
-        theForm.flags = Formular::noPrinterSetup;
-        theForm.devMode = {};
-        for (int i = 0; i < Formular::maxPages; ++i) {
-            resetFieldStore(theForm.store(i));
-            theForm.page(i).setImage(nullptr);
-            theForm.page(i).setImageName("");
-            theForm.page(i).paper = NamedParameter(Unit::cm, 210, 297);
-        }
-    }
-
-    // A text field on page `page` at `left`,`top` (twips) with `text`.
+    // A text field on page `page` at `left`,`top` (twips) with `text`, with
+    // its window in the page area.
     TextField* addField(int page, std::int16_t left, std::int16_t top, const char* text = nullptr,
                         const char* face = "Arial", platform::ColorRef color = 0x0000FF) {
-        TextField* textField = makeTextField(fieldRectAt(left, top), nullptr, {face, 12, color});
-        EXPECT_NE(textField, nullptr);
-        if (text) {
-            EXPECT_EQ(textFieldSetText(textField, text), 0);
-        }
-        Field* field = textField;
-        QWidget* window = createFieldWindow(&pageArea, field);
-        EXPECT_EQ(putField(theForm.store(page), window, field, 1), 1);
-        return textField;
+        return ::addField(page, fieldRectAt(left, top), text, {face, 12, color}, &pageArea).field;
     }
 
     // The bitmap fixture `name` as page `page`'s image, adapted to the page
@@ -106,11 +81,7 @@ protected:
             << "[boot]\nshell=progman.exe\n[boot.description]\ndisplay.drv=" << display << "\n";
     }
 
-    static std::string bytesOf(const std::string& path) {
-        const auto bytes = testimg::readAll(path);
-        return {bytes.begin(), bytes.end()};
-    }
-
+    TheForm document;
     testimg::TempDir dir;
     QWidget pageArea;
     platform::ScriptedMessages boxes;

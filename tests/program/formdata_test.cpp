@@ -27,7 +27,7 @@ TEST_F(DataFile, ThreeFieldsGiveSevenBytesAndReadBack) {
     TextField* c = addField(2, 0, 0, "x");
     theForm.setDname(dir.file("d.dat"));
     ASSERT_EQ(theForm.writeData(), 0);
-    EXPECT_EQ(bytesOf(dir.file("d.dat")), std::string("abc\0\0x\0", 7));
+    EXPECT_EQ(readFile(dir.file("d.dat")), std::string("abc\0\0x\0", 7));
 
     // An empty entry leaves the field's text alone.
     textFieldSetText(a, "old a");
@@ -132,7 +132,7 @@ TEST_F(DataFile, AFailedWriteKeepsTheEarlierFile) {
     ASSERT_EQ(putField(theForm.store(0), nullptr, odd, 1), 1);
     EXPECT_EQ(theForm.writeData(), -1);
     EXPECT_EQ(boxes.last().text, message(kMsgCannotWriteFile, dir.file("keep.dat")));
-    EXPECT_EQ(bytesOf(dir.file("keep.dat")), std::string("abc\0", 4));
+    EXPECT_EQ(readFile(dir.file("keep.dat")), std::string("abc\0", 4));
     odd->type = textFieldType;
 }
 

@@ -50,8 +50,8 @@ TEST_F(FormFile, BothVariantsShareHeaderAndTextAndDifferInImages) {
     sampleForm();
     ASSERT_EQ(save(dir.file("f.fpo")), 0);
     ASSERT_EQ(save(dir.file("f.fsa")), 0);
-    const std::string portable = bytesOf(dir.file("f.fpo"));
-    const std::string dependent = bytesOf(dir.file("f.fsa"));
+    const std::string portable = readFile(dir.file("f.fpo"));
+    const std::string dependent = readFile(dir.file("f.fsa"));
     const std::size_t textEnd = kArea + static_cast<std::size_t>(headerLength(portable));
     ASSERT_LT(textEnd, portable.size());
     EXPECT_EQ(portable.substr(0, textEnd), dependent.substr(0, textEnd));
@@ -71,7 +71,7 @@ TEST_F(FormFile, HeaderAreaAndTextPartByteForByte) {
     theForm.page(1).setImageName("scan.bmp");
     theForm.page(2).paper = NamedParameter(Unit::inch, 850, 1100);
     ASSERT_EQ(save(dir.file("plain.fsa")), 0);
-    const std::string file = bytesOf(dir.file("plain.fsa"));
+    const std::string file = readFile(dir.file("plain.fsa"));
 
     std::string text;
     for (int i = 0; i < 10; ++i) {
@@ -103,20 +103,20 @@ TEST_F(FormFile, HeaderAreaAndTextPartByteForByte) {
     const auto block = theForm.devMode.toBytes();
     area.replace(lines.size(), block.size(),
                  std::string(reinterpret_cast<const char*>(block.data()), block.size()));
-    EXPECT_EQ(bytesOf(dir.file("plain.fsa")), area + text);
+    EXPECT_EQ(readFile(dir.file("plain.fsa")), area + text);
 }
 
 TEST_F(FormFile, ReadingGivesBackTheFormAndWritingItGivesBackTheBytes) {
     for (const char* name : {"back.fpo", "back.fsa"}) {
         SCOPED_TRACE(name);
-        emptyForm();
+        emptyTheForm();
         sampleForm();
         theForm.flags = 0;
         theForm.devMode.setDeviceName("Laser");
         ASSERT_EQ(save(dir.file(name)), 0);
-        const std::string written = bytesOf(dir.file(name));
+        const std::string written = readFile(dir.file(name));
 
-        emptyForm();
+        emptyTheForm();
         ASSERT_EQ(load(dir.file(name)), 0);
         EXPECT_TRUE(boxes.shown().empty());
         EXPECT_EQ(theForm.flags & Formular::noPrinterSetup, 0);
@@ -130,7 +130,7 @@ TEST_F(FormFile, ReadingGivesBackTheFormAndWritingItGivesBackTheBytes) {
         EXPECT_STREQ(theForm.page(5).getImageName(), "lost.bmp");
 
         ASSERT_EQ(save(dir.file(std::string("again") + name)), 0);
-        EXPECT_EQ(bytesOf(dir.file(std::string("again") + name)), written);
+        EXPECT_EQ(readFile(dir.file(std::string("again") + name)), written);
     }
 }
 
@@ -174,7 +174,7 @@ TEST_F(FormFile, CancelWhileImagesAreWrittenKeepsTheEarlierFile) {
         SCOPED_TRACE(name);
         const std::string path = dir.file(name);
         ASSERT_EQ(save(path), 0);
-        const std::string earlier = bytesOf(path);
+        const std::string earlier = readFile(path);
         addField(9, 10, 10, "new");
 
         theForm.setFname(path);
@@ -183,7 +183,7 @@ TEST_F(FormFile, CancelWhileImagesAreWrittenKeepsTheEarlierFile) {
         EXPECT_EQ(theForm.write(cancelling), -1);
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.last().text, messageText(kMsgCannotWriteFile, {path}));
-        EXPECT_EQ(bytesOf(path), earlier);
+        EXPECT_EQ(readFile(path), earlier);
         resetFieldStore(theForm.store(9));
     }
     // Nothing is left beside the files.
@@ -247,7 +247,7 @@ TEST_F(FormFile, DamagedFilesAreMessage23) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        emptyForm();
+        emptyTheForm();
         addImage(0, "im1.bmp");
         addField(0, 10, 10, "old");
         boxes.clear();
@@ -263,12 +263,12 @@ TEST_F(FormFile, DamagedFilesAreMessage23) {
 TEST_F(FormFile, ADamagedOrCancelledRecordEndsTheImagesButNotTheRead) {
     sampleForm();
     ASSERT_EQ(save(dir.file("rec.fpo")), 0);
-    const std::string file = bytesOf(dir.file("rec.fpo"));
+    const std::string file = readFile(dir.file("rec.fpo"));
     const std::size_t textEnd = kArea + static_cast<std::size_t>(headerLength(file));
     const std::size_t secondRecord = textEnd + theForm.page(0)()->dibByteCount();
 
     // How many steps the whole read takes; the last belongs to page 4's image.
-    emptyForm();
+    emptyTheForm();
     testimg::RecordingProgress counting;
     ASSERT_EQ(load(dir.file("rec.fpo")), 0);
     ASSERT_EQ(theForm.read(&pageArea, counting), 0);
@@ -278,7 +278,7 @@ TEST_F(FormFile, ADamagedOrCancelledRecordEndsTheImagesButNotTheRead) {
         std::string bytes = file;
         if (!cancel)
             bytes[secondRecord + 20] = 0x55; // biSizeImage no longer adds up
-        emptyForm();
+        emptyTheForm();
         boxes.clear();
         theForm.setFname(dir.write("rec2.fpo", {bytes.begin(), bytes.end()}));
         testimg::RecordingProgress meter(cancel ? counting.steps : 0);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "formpar.h"
+#include "read_file.h"
 #include "safe_file.h"
 #include "scripted_messages.h"
 
@@ -30,8 +31,7 @@ protected:
         std::snprintf(path, sizeof path, "%s", file.c_str());
     }
     std::string read(const std::string& file = "") const {
-        std::ifstream in(file.empty() ? dir + "/zorvan.par" : file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return readFile(file.empty() ? dir + "/zorvan.par" : file);
     }
     std::vector<std::string> names() const {
         std::vector<std::string> result;

@@ -17,6 +17,7 @@
 #include "main_window_fixture.h"
 #include "menu_commands.h"
 #include "qt_dialog_seam.h"
+#include "read_file.h"
 #include "settings.h"
 
 using platform::DialogKind;
@@ -35,11 +36,6 @@ protected:
         ASSERT_EQ(window->formModified, 0);
         ASSERT_EQ(window->dataModified, 0);
         dialogs.clear();
-    }
-
-    static std::string fileText(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 };
 
@@ -110,7 +106,7 @@ TEST_F(MenuCommands, ClosingStoresTheTextBeingTypedBeforeTheDataAreSaved) {
     dialogs.choosePath(data + "/otto", 1);
     closeWindow();
     ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_EQ(fileText(data + "/otto.dat"), std::string("Otto\0", 5));
+    EXPECT_EQ(readFile(data + "/otto.dat"), std::string("Otto\0", 5));
 }
 
 TEST_F(MenuCommands, DataNeverSavedAreAskedANameFor) {
@@ -122,7 +118,7 @@ TEST_F(MenuCommands, DataNeverSavedAreAskedANameFor) {
     EXPECT_EQ(dialogs.last().kind, DialogKind::Save);
     EXPECT_EQ(dialogs.last().file.title, "Daten speichern");
     EXPECT_EQ(dialogs.last().file.initialDir, data);
-    EXPECT_EQ(fileText(data + "/meier.dat"), std::string("Hans\0", 5));
+    EXPECT_EQ(readFile(data + "/meier.dat"), std::string("Hans\0", 5));
     EXPECT_EQ(window->dataModified, 0);
     EXPECT_EQ(window->formModified, 1); // the field itself is not saved
     // The field goes on being edited; the next save needs no dialog.
@@ -130,7 +126,7 @@ TEST_F(MenuCommands, DataNeverSavedAreAskedANameFor) {
     type(" Otto");
     window->command(kCmdDataSave);
     EXPECT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_EQ(fileText(data + "/meier.dat"), std::string("Hans Otto\0", 10));
+    EXPECT_EQ(readFile(data + "/meier.dat"), std::string("Hans Otto\0", 10));
 }
 
 TEST_F(MenuCommands, AFailedSaveKeepsItsMark) {
@@ -167,7 +163,7 @@ TEST_F(MenuCommands, AFailedSaveKeepsItsMark) {
     closeWindow();
     EXPECT_EQ(dialogs.shown().size(), 3u);
     EXPECT_TRUE(std::filesystem::exists(forms + "/gerettet.fsa"));
-    EXPECT_EQ(fileText(data + "/gerettet.dat"), std::string("x\0", 2));
+    EXPECT_EQ(readFile(data + "/gerettet.dat"), std::string("x\0", 2));
 }
 
 TEST_F(MenuCommands, TheEditMenuGraysWithoutACurrentFieldAndItsKeysDoNothing) {

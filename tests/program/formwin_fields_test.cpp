@@ -229,10 +229,10 @@ TEST_F(FieldEditing, TheFontCommandWithoutACurrentFieldChangesOnlyNewFields) {
 TEST_F(FieldEditing, AFullPageOrAFullPoolMakesNoField) {
     // 132 fields on the first page, below the view.
     for (int i = 0; i < 132; ++i) {
-        Field* field = makeTextField(fieldRectAt(static_cast<std::int16_t>(100 * (i % 60)),
-                                                 static_cast<std::int16_t>(15000 + 400 * (i / 60))),
-                                     nullptr);
-        ASSERT_EQ(putField(theForm.currentStore(), createFieldWindow(page(), field), field, 1), 1);
+        ::addField(theForm.curPage,
+                   fieldRectAt(static_cast<std::int16_t>(100 * (i % 60)),
+                               static_cast<std::int16_t>(15000 + 400 * (i / 60))),
+                   nullptr, {}, page());
     }
     doubleClick({100, 100});
     ASSERT_EQ(boxes.shown().size(), 1u);
@@ -244,9 +244,7 @@ TEST_F(FieldEditing, AFullPageOrAFullPoolMakesNoField) {
 
     // 124 more on the second page fill the pool of 256.
     for (int i = 0; i < 124; ++i) {
-        Field* field = makeTextField(fieldRectAt(100, 15000), nullptr);
-        ASSERT_NE(field, nullptr);
-        ASSERT_EQ(putField(theForm.store(1), createFieldWindow(page(), field), field, 1), 1);
+        ASSERT_NE(::addField(1, fieldRectAt(100, 15000), nullptr, {}, page()).field, nullptr);
     }
     window->command(kCmdNextPage);
     doubleClick({100, 100});

@@ -16,7 +16,7 @@
 #include "scripted_dialogs.h"
 #include "scripted_messages.h"
 #include "temp_dir.h"
-#include "text_fields.h"
+#include "the_form.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ TEST_F(MainWindow, PdfExportIsGrayedWithoutFieldsAndOffersTheDataFilesName) {
     FormWindow& w = open();
     EXPECT_FALSE(w.commandEnabled(kCmdExportPdf));
     EXPECT_FALSE(w.commandEnabled(kCmdProofPrint));
-    putField(theForm.store(0), nullptr, makeTextField(fieldRectAt(1440, 1440), "Meier"), 1);
+    addField(0, fieldRectAt(1440, 1440), "Meier");
     EXPECT_TRUE(w.commandEnabled(kCmdExportPdf));
     EXPECT_TRUE(w.commandEnabled(kCmdProofPrint));
 

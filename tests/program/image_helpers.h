@@ -16,6 +16,7 @@
 
 #include "bytes_le.h"
 #include "image.h"
+#include "read_file.h"
 
 namespace testimg {
 
@@ -109,12 +110,6 @@ inline std::vector<std::uint8_t> bmpFile(const std::vector<std::uint8_t>& dib,
     return file;
 }
 
-inline std::vector<std::uint8_t> readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A file in a fresh temporary directory, removed with the object.
 // An image holding `dib` as its packed DIB.
 inline std::unique_ptr<Image> imageOf(const std::vector<std::uint8_t>& dib) {
     auto image = std::make_unique<Image>();

@@ -224,7 +224,7 @@ TEST(ReadImage, RefusesWhatCannotBeShownWithAClearMessage) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"rle", readAll(fixture("rle8.bmp")), "Die Bitmap ist komprimiert gespeichert."},
+        {"rle", readFileBytes(fixture("rle8.bmp")), "Die Bitmap ist komprimiert gespeichert."},
         {"topdown", bmpFile(topDown), "Die Bitmap ist von oben nach unten gespeichert."},
         {"16bit", bmpFile(sixteen), "Bitmaps mit 16 Bit pro Bildpunkt k\xf6nnen nicht gezeigt"},
         {"short", tooShort, "Die Bitmap ist unvollst\xe4ndig"},

@@ -25,7 +25,7 @@ QImage screenAt96() {
 TEST(ImageView, AnyRectangleOfThePageIsCopiedPixelForPixel) {
     for (const Device& device : {Device(96, 96), Device(96, 96, RC_PALETTE)}) {
         // The 37 x 23 picture adapted to 74 x 46 pixels (1110 x 690 twips).
-        auto dib = readAll(fixture("im8.bmp"));
+        auto dib = readFileBytes(fixture("im8.bmp"));
         dib.erase(dib.begin(), dib.begin() + 14);
         auto image = imageOf(dib);
         SilentProgress meter;

@@ -12,7 +12,7 @@
 #include "formwin.h"
 #include "scripted_messages.h"
 #include "temp_dir.h"
-#include "text_fields.h"
+#include "the_form.h"
 
 namespace {
 
@@ -35,9 +35,8 @@ TEST(LargeScreen, AMaximisedWindowWiderThan32767TwipsShowsThePageAndItsFields) {
     platform::ScriptedMessages boxes;
     theForm.curPage = 0;
     FormWindow w(std::vector<std::string>{}, "/opt/zorvan/zorvan");
-    Field* field = makeTextField({1440, 1440, 5760, 2160}, "sichtbar");
-    QWidget* fieldWindow = createFieldWindow(w.pageArea(), field);
-    putField(theForm.currentStore(), fieldWindow, field, 1);
+    QWidget* fieldWindow =
+        addField(theForm.curPage, {1440, 1440, 5760, 2160}, "sichtbar", {}, w.pageArea()).window;
     w.showMaximized();
     QApplication::processEvents();
     ASSERT_TRUE(w.windowState() & Qt::WindowMaximized);

@@ -23,7 +23,7 @@
 #include "scripted_dialogs.h"
 #include "scripted_messages.h"
 #include "temp_dir.h"
-#include "text_fields.h"
+#include "the_form.h"
 
 class MainWindowFixture : public ::testing::Test {
 protected:
@@ -68,9 +68,7 @@ protected:
     // A text field at `rect` (twips) with `text`, in the current page's
     // store, shown by the next repaint; the form is not marked.
     QWidget* addField(platform::Rect rect, const char* text = nullptr, FieldLook look = {}) {
-        Field* field = makeTextField(rect, text, look);
-        QWidget* fieldWindow = createFieldWindow(page(), field);
-        putField(theForm.currentStore(), fieldWindow, field, 1);
+        QWidget* fieldWindow = ::addField(theForm.curPage, rect, text, look, page()).window;
         page()->update();
         QApplication::processEvents();
         return fieldWindow;

@@ -57,6 +57,7 @@ TEST(MenuResource, TheMenuBarOfTheMainWindow) {
         {15, "Drucker &kalibrieren ..."},
         {16, "Probe&druck ..."},
         {17, "Als PDF &exportieren ..."},
+        {18, "Daten aus &Tabelle ..."},
         {10, "&Verzeichnisse ..."},
         {5, "&Beenden"},
         {21, "&R\xfc"

@@ -19,11 +19,11 @@
 #include "menu_commands.h"
 #include "print_dialog_support.h"
 #include "print_support.h"
-#include "qt_print_dialog.h"
+#include "qt_dialog_seam.h"
+#include "scripted_dialogs.h"
 #include "scripted_messages.h"
-#include "scripted_print_dialogs.h"
 #include "temp_dir.h"
-#include "text_fields.h"
+#include "the_form.h"
 
 using namespace platform;
 
@@ -50,9 +50,7 @@ protected:
 
     // A text field on page `page` with `text`.
     QWidget* addField(int page, platform::Rect rect, const char* text) {
-        Field* field = makeTextField(rect, text);
-        QWidget* fieldWindow = createFieldWindow(window->pageArea(), field);
-        putField(theForm.store(page), fieldWindow, field, 1);
+        QWidget* fieldWindow = ::addField(page, rect, text, {}, window->pageArea()).window;
         window->pageArea()->update();
         QApplication::processEvents();
         return fieldWindow;
@@ -81,7 +79,7 @@ DevMode landscapePdf() {
 } // namespace
 
 TEST_F(PrintCommand, StoresTheTextBeingTypedAndPrintsItWhereTheDialogSays) {
-    QtPrintDialogSeam seam;
+    InstalledQtDialogs seam;
     QWidget* field = addField(0, {1440, 1440, 5760, 2160}, "alt");
     QTest::mouseClick(field, Qt::LeftButton);
     QPlainTextEdit* control = fieldEditControl();
@@ -109,16 +107,16 @@ TEST_F(PrintCommand, StoresTheTextBeingTypedAndPrintsItWhereTheDialogSays) {
 }
 
 TEST_F(PrintCommand, TheDefaultPrintersSetupLeavesTheFormUnmodified) {
-    ScriptedPrintDialogs dialogs;
+    ScriptedDialogs dialogs;
     addField(0, {1440, 1440, 5760, 2160}, "Text");
     defaultDevMode = landscapePdf();
-    dialogs.confirm(pdfNames(), landscapePdf());
+    dialogs.confirmPrint(pdfNames(), landscapePdf());
     window->command(kCmdPrint);
     EXPECT_EQ(pdfFiles(), QStringList{"out.pdf"});
     EXPECT_EQ(theForm.flags, Formular::noPrinterSetup);
     EXPECT_EQ(window->formModified, 0);
 
-    dialogs.cancel();
+    dialogs.cancelPrint();
     QFile::remove(QString::fromStdString(pdf));
     window->command(kCmdPrint);
     EXPECT_TRUE(pdfFiles().isEmpty());
@@ -126,11 +124,11 @@ TEST_F(PrintCommand, TheDefaultPrintersSetupLeavesTheFormUnmodified) {
 }
 
 TEST_F(PrintCommand, AClosingWindowCancelsTheJobAndClosesWhenItHasEnded) {
-    ScriptedPrintDialogs dialogs;
+    ScriptedDialogs dialogs;
     for (int page = 0; page < 3; ++page)
         for (std::int16_t top = 1440; top < 8000; top += 1440)
             addField(page, fieldRectAt(1440, top), "eins\r\nzwei\r\ndrei");
-    dialogs.confirm(pdfNames(), landscapePdf());
+    dialogs.confirmPrint(pdfNames(), landscapePdf());
 
     // The window system's close, as the job's event pump delivers it while
     // the first page's fields are being drawn.

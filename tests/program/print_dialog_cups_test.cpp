@@ -18,8 +18,9 @@
 #include "print_dialog_support.h"
 #include "print_support.h"
 #include "printer_defaults.h"
-#include "qt_print_dialog.h"
+#include "qt_dialog_seam.h"
 #include "qt_text.h"
+#include "read_file.h"
 
 using namespace platform;
 
@@ -48,7 +49,7 @@ protected:
     const QDir cups{qEnvironmentVariable("ZV_CUPS_DIR")};
     PrintForm form;
     QWidget owner;
-    QtPrintDialogSeam seam;
+    InstalledQtDialogs seam;
     std::vector<std::uint8_t> names;
     int copies = 0;
     int from = 0;
@@ -144,8 +145,7 @@ TEST_F(PrintDialogCups, LandscapeIsSavedWithTheFormAndTheDialogStartsFromIt) {
     // The form file holds it after its two header lines.
     theForm.setFname(form.file("form.fpo"));
     ASSERT_EQ(theForm.write(), 0);
-    std::ifstream file(theForm.getName(), std::ios::binary);
-    const std::vector<char> bytes(std::istreambuf_iterator<char>(file), {});
+    const std::string bytes = readFile(theForm.getName());
     ASSERT_GE(bytes.size(), 164u);
     const auto second =
         std::find(std::find(bytes.begin(), bytes.end(), '\n') + 1, bytes.end(), '\n');

@@ -17,9 +17,9 @@
 #include "help.h"
 #include "help_viewer.h"
 #include "print_dialog_support.h"
-#include "qt_print_dialog.h"
+#include "qt_dialog_seam.h"
+#include "scripted_dialogs.h"
 #include "scripted_messages.h"
-#include "scripted_print_dialogs.h"
 #include "settings.h"
 #include "temp_dir.h"
 
@@ -93,9 +93,9 @@ protected:
 } // namespace
 
 TEST_F(PrintDialog, StartsFromTheDefaultPrinterOrFromTheFormsOwnSetup) {
-    ScriptedPrintDialogs dialogs;
+    ScriptedDialogs dialogs;
     run();
-    const PrintDlg& record = dialogs.last();
+    const PrintDlg& record = dialogs.lastPrint();
     EXPECT_EQ(record.owner, &owner);
     EXPECT_FALSE(record.devMode); // the default printer's
     EXPECT_EQ(record.flags, 0x00102804u);
@@ -111,18 +111,18 @@ TEST_F(PrintDialog, StartsFromTheDefaultPrinterOrFromTheFormsOwnSetup) {
     giveSetup(own);
     theForm.pageCount = 2; // the limits stay those of any form
     run();
-    ASSERT_TRUE(dialogs.last().devMode);
-    EXPECT_EQ(*dialogs.last().devMode, own);
-    EXPECT_EQ(dialogs.last().toPage, 10);
+    ASSERT_TRUE(dialogs.lastPrint().devMode);
+    EXPECT_EQ(*dialogs.lastPrint().devMode, own);
+    EXPECT_EQ(dialogs.lastPrint().toPage, 10);
     theForm.pageCount = 10;
 }
 
 TEST_F(PrintDialog, CancelReturnsZeroAndChangesNothing) {
     const DevMode own = printerSetup("Laser", DMORIENT_LANDSCAPE);
     giveSetup(own);
-    ScriptedPrintDialogs dialogs;
-    dialogs.cancel();
-    dialogs.cancel(CDERR_DIALOGFAILURE); // a dialog that failed: the same
+    ScriptedDialogs dialogs;
+    dialogs.cancelPrint();
+    dialogs.cancelPrint(CDERR_DIALOGFAILURE); // a dialog that failed: the same
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(run(), 0);
         expectNoOutputs();
@@ -133,9 +133,9 @@ TEST_F(PrintDialog, CancelReturnsZeroAndChangesNothing) {
 }
 
 TEST_F(PrintDialog, TheChoiceIsTakenWithTheSetupAsTheFormsOwn) {
-    ScriptedPrintDialogs dialogs;
+    ScriptedDialogs dialogs;
     const DevMode landscape = printerSetup("Laser", DMORIENT_LANDSCAPE);
-    dialogs.confirm(makeDevNames("CUPS", "Laser", ""), landscape, 3, 2, 4);
+    dialogs.confirmPrint(makeDevNames("CUPS", "Laser", ""), landscape, 3, 2, 4);
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(deviceOf(names), "Laser");
     EXPECT_EQ(copies, 3);
@@ -147,9 +147,9 @@ TEST_F(PrintDialog, TheChoiceIsTakenWithTheSetupAsTheFormsOwn) {
 }
 
 TEST_F(PrintDialog, AnErrorAfterAConfirmedDialogIsReportedAndTheChoiceTaken) {
-    ScriptedPrintDialogs dialogs;
-    dialogs.answer({true, makeDevNames("CUPS", "Laser", ""), printerSetup("Laser"), 1, 1, 10,
-                    PDERR_PRINTERNOTFOUND});
+    ScriptedDialogs dialogs;
+    dialogs.answerPrint({true, makeDevNames("CUPS", "Laser", ""), printerSetup("Laser"), 1, 1, 10,
+                         PDERR_PRINTERNOTFOUND});
     EXPECT_EQ(run(), 1);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().text, "interner Fehler in Modul FORMDIA an Zeile 52");
@@ -163,8 +163,8 @@ TEST_F(PrintDialog, AnErrorAfterAConfirmedDialogIsReportedAndTheChoiceTaken) {
 TEST_F(PrintDialog, APrinterThatGivesNoSetupIsNamedInMessage42) {
     const DevMode own = printerSetup("Laser", DMORIENT_LANDSCAPE);
     giveSetup(own);
-    ScriptedPrintDialogs dialogs;
-    dialogs.confirm(makeDevNames("CUPS", "Alt", ""), std::nullopt);
+    ScriptedDialogs dialogs;
+    dialogs.confirmPrint(makeDevNames("CUPS", "Alt", ""), std::nullopt);
     EXPECT_EQ(run(), 2);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().text, "Der Ger\xe4tetreiber von Alt unterst\xfctztWindows 3.0 nicht");
@@ -186,7 +186,7 @@ TEST_F(PrintDialog, ThePrinterSetupsHookSetsTheHelpContext) {
 // on every machine.
 class QtPrintDialog : public PrintDialog {
 protected:
-    QtPrintDialogSeam seam;
+    InstalledQtDialogs seam;
     const QString pdf = QString::fromStdString(dir.file("form.pdf"));
 };
 

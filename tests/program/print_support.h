@@ -2,8 +2,6 @@
 // printed PDFs back with poppler's tools.
 #pragma once
 
-#include "text_fields.h"
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -18,41 +16,19 @@
 #include "formpar.h"
 #include "formular.h"
 #include "scripted_messages.h"
+#include "the_form.h"
 
-// theForm with A4 pages, no fields and no printer setup, its text store and
-// field pool taken for the test and given back afterwards; win.ini and the
-// printed files live in a temporary directory.
+// theForm with A4 pages, no fields and no printer setup (TheForm); win.ini
+// and the printed files live in a temporary directory.
 class PrintForm {
 public:
-    PrintForm() {
-        fieldInitMem();
-        textFieldInitMem();
-        qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-        for (int i = 0; i < Formular::maxPages; ++i)
-            theForm.page(i).paper = NamedParameter(Unit::cm, 210, 297, "DINA4");
-        theForm.pageCount = Formular::maxPages;
-        theForm.curPage = 0;
-        theForm.flags = Formular::noPrinterSetup;
-        theForm.devMode = platform::DevMode{};
-        theForm.fname.clear();
-        theForm.dname.clear();
-    }
-    ~PrintForm() {
-        for (int i = 0; i < Formular::maxPages; ++i)
-            resetFieldStore(theForm.store(i));
-        textFieldDeleteMem();
-        fieldDeleteMem();
-    }
-    PrintForm(const PrintForm&) = delete;
-    PrintForm& operator=(const PrintForm&) = delete;
+    PrintForm() { qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit()); }
 
     // A text field on page `page` (0-based) at (left, top) twips.
     static Field* addField(int page, std::int16_t left, std::int16_t top, const char* text,
                            const char* face = "Arial", int points = 12,
                            platform::ColorRef color = 0) {
-        TextField* field = makeTextField(fieldRectAt(left, top), text, {face, points, color});
-        putField(theForm.store(page), nullptr, field, 1);
-        return field;
+        return ::addField(page, fieldRectAt(left, top), text, {face, points, color}).field;
     }
 
     std::string file(const QString& name) const { return dir.filePath(name).toStdString(); }
@@ -65,6 +41,7 @@ public:
         ini.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
 
+    TheForm document;
     QTemporaryDir dir;
     platform::ScriptedMessages boxes;
 };

@@ -58,10 +58,10 @@ TEST_F(SaveAccess, TheSystemDecidesAndNothingElseStandsInTheWay) {
             return std::to_string(result) + " " + (boxes.shown().empty() ? "" : boxes.last().text);
         });
         EXPECT_EQ(outcome, c.outcome) << c.path;
-        EXPECT_EQ(bytesOf(c.path), c.bytes) << c.path;
+        EXPECT_EQ(readFile(c.path), c.bytes) << c.path;
     }
     EXPECT_TRUE(fs::is_symlink(dir.path() / "shared/link.dat"));
-    EXPECT_EQ(bytesOf(linkedFile), saved);
+    EXPECT_EQ(readFile(linkedFile), saved);
     struct stat info {};
     ::stat(dir.file("shared/new.dat").c_str(), &info);
     EXPECT_EQ(info.st_mode & 07777, 0600u); // umask 077: for its owner only

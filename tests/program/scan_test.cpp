@@ -69,10 +69,10 @@ TEST(ScanKind, TheContentDecidesNotTheName) {
     for (const Case& c : {Case{"png8grey.png", ScanKind::png}, Case{"scan.bmp", ScanKind::png},
                           Case{"jpeg24.jpg", ScanKind::jpeg}, Case{"tiffg4.tif", ScanKind::tiff},
                           Case{"pdfjpeg.pdf", ScanKind::pdf}, Case{"damaged.pdf", ScanKind::pdf}}) {
-        const auto bytes = readAll(scan(c.name));
+        const auto bytes = readFileBytes(scan(c.name));
         EXPECT_EQ(scanKindOf(bytes), c.kind) << c.name;
     }
-    EXPECT_EQ(scanKindOf(readAll(fixture("im8.bmp"))), ScanKind::none);
+    EXPECT_EQ(scanKindOf(readFileBytes(fixture("im8.bmp"))), ScanKind::none);
     const std::vector<std::uint8_t> bigTiff = {'I', 'I', 43, 0, 8, 0, 0, 0};
     EXPECT_EQ(scanKindOf(bigTiff), ScanKind::none);
     EXPECT_EQ(scanKindOf(std::vector<std::uint8_t>{0xff, 0xd8}), ScanKind::none);
@@ -254,10 +254,10 @@ TEST(ScanFaults, ALockedPdfIsNamedAsSuch) {
 
 TEST(ScanFaults, AFileThatChangedSinceItsHeaderGetsItsMessage) {
     TempDir dir;
-    const std::string path = dir.write("scan.png", readAll(scan("png24.png")));
+    const std::string path = dir.write("scan.png", readFileBytes(scan("png24.png")));
     std::unique_ptr<Image> image(Image::processHeader(path.c_str()));
     ASSERT_NE(image, nullptr);
-    dir.write("scan.png", readAll(scan("damaged.png")));
+    dir.write("scan.png", readFileBytes(scan("damaged.png")));
     platform::ScriptedMessages boxes;
     SilentProgress meter;
     const int file = ::open(path.c_str(), O_RDONLY);

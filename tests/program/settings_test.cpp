@@ -7,6 +7,7 @@
 
 #include "child_process.h"
 #include "profile_file.h"
+#include "read_file.h"
 #include "safe_file.h"
 #include "scripted_messages.h"
 #include "settings.h"
@@ -19,10 +20,7 @@ protected:
     void SetUp() override { config.useAsConfigHome(); }
 
     void putIni(const std::string& text) { config.writeText("Zorvan.ini", text); }
-    std::string iniBytes() const {
-        std::ifstream in(config.file("Zorvan.ini"), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string iniBytes() const { return readFile(config.file("Zorvan.ini")); }
     std::string key(const std::string& name) {
         return platform::getPrivateProfileString("Zorvan", name, "<none>", 200, settingsFilePath());
     }

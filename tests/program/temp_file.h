@@ -8,6 +8,8 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "read_file.h"
+
 class TempFile {
 public:
     explicit TempFile(std::string_view bytes) {
@@ -27,10 +29,7 @@ public:
     std::string path() const { return path_.string(); }
 
     // The whole content as it is now.
-    std::string read() const {
-        std::ifstream in(path_, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string read() const { return readFile(path_); }
 
 private:
     std::filesystem::path path_;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "bytes_le.h"
+#include "dib_layout.h"
 
 std::unique_ptr<Palette> createPalette(const PaletteEntry* entries, std::size_t count) {
     if (entries == nullptr || count == 0 || count > kMaxPaletteEntries)
@@ -147,17 +148,13 @@ void Device::setDIBits(const MemoryContext& context, DeviceBitmap& bitmap,
                        const std::uint8_t* header, const std::uint8_t* rows) const {
     const int width = bitmap.desc.bmWidth;
     const int height = bitmap.desc.bmHeight;
-    const int bitCount = loadLe16(header + 14);
-    std::uint32_t clrUsed = loadLe32(header + 32);
-    int colours = clrUsed != 0 ? static_cast<int>(clrUsed & 0xffff)
-                               : (bitCount == 1   ? 2
-                                  : bitCount == 4 ? 16
-                                  : bitCount == 8 ? 256
-                                                  : 0);
-    if (bitCount == 24)
-        colours = 0;
-    const std::uint8_t* table = header + 40;
-    const std::int32_t stride = ((width * bitCount + 31) / 32) * 4;
+    const BitmapInfoHeader info = BitmapInfoHeader::load(header);
+    const int bitCount = info.biBitCount;
+    // Pixels of 24 bits are colours themselves; a table behind them is not read.
+    const int colours = bitCount == 24 ? 0 : getNumColors(info);
+    const std::uint8_t* table = header + BitmapInfoHeader::kSize;
+    const auto stride =
+        static_cast<std::size_t>(static_cast<std::uint32_t>(dibStride(width, bitCount)));
     const bool palette8 = bitmap.desc.bmBitsPixel == 8;
     const Palette& devicePalette =
         context.palette() != nullptr ? *context.palette() : defaultDevicePalette();
