@@ -205,6 +205,9 @@ TEST_F(Batch, PrintsOneJobPerRowAndPageInOrder) {
     while ((jobs = finishedJobs(dir.filePath("log/page_log"))).size() < expected.size() &&
            waited.elapsed() < 120000)
         QThread::msleep(200);
+    // The scheduler may be writing the last line still.
+    QThread::msleep(500);
+    jobs = finishedJobs(dir.filePath("log/page_log"));
     ASSERT_EQ(jobs.size(), expected.size());
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         SCOPED_TRACE(i);

@@ -52,6 +52,7 @@ TEST(MenuResource, TheMenuBarOfTheMainWindow) {
              "ffnen ..."},
         {13, "&Speichern"},
         {14, "Speichern &unter..."},
+        {18, "Daten aus &Tabelle ..."},
         {6, "Dr&ucken ..."},
         {15, "Drucker &kalibrieren ..."},
         {16, "Probe&druck ..."},
