@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "image_helpers.h"
+#include "read_file.h"
 #include "scan_dib.h"
 #include "scan_pdf.h"
 #include "scan_pdf_jpeg.h"
@@ -109,7 +110,7 @@ TEST(StraightJpeg, GivesTheDibOfTheDecodedPicture) {
     ASSERT_TRUE(run("convert -size 40x30 xc:red -quality 100 " + few));
 
     for (const std::string& path : {colour, grey}) {
-        const std::vector<std::uint8_t> bytes = readAll(path);
+        const std::vector<std::uint8_t> bytes = readFileBytes(path);
         DecodedScan decoded = decodeScan(bytes, 0, kLargest);
         ASSERT_EQ(decoded.fault, ScanFault::none) << path;
         ASSERT_TRUE(decoded.dib.has_value()) << path;
@@ -117,7 +118,7 @@ TEST(StraightJpeg, GivesTheDibOfTheDecodedPicture) {
         EXPECT_EQ(bytesOf(*decoded.dib), decodedThenPacked(path, {k150, k150})) << path;
     }
     // A picture of one colour needs fewer bits: it goes the general way.
-    DecodedScan decoded = decodeScan(readAll(few), 0, kLargest);
+    DecodedScan decoded = decodeScan(readFileBytes(few), 0, kLargest);
     EXPECT_EQ(decoded.fault, ScanFault::none);
     EXPECT_FALSE(decoded.dib.has_value());
     EXPECT_FALSE(decoded.image.isNull());
@@ -132,7 +133,7 @@ TEST(StraightPdf, APageThatIsOneJpegGivesThatJpegAtItsResolution) {
                     "PixelsPerInch -density 150 -quality 85 " +
                     photo));
     ASSERT_TRUE(run("img2pdf -o " + pdfPath + " " + photo));
-    const std::vector<std::uint8_t> pdf = readAll(pdfPath);
+    const std::vector<std::uint8_t> pdf = readFileBytes(pdfPath);
 
     const auto jpeg = pdfPageJpeg(pdf, 0);
     ASSERT_TRUE(jpeg.has_value());
@@ -140,7 +141,7 @@ TEST(StraightPdf, APageThatIsOneJpegGivesThatJpegAtItsResolution) {
     EXPECT_EQ(jpeg->height, 200);
     EXPECT_EQ(jpeg->channels, 3);
     EXPECT_EQ(jpeg->pages, 1);
-    EXPECT_EQ(jpeg->jpeg.size(), readAll(photo).size());
+    EXPECT_EQ(jpeg->jpeg.size(), readFileBytes(photo).size());
     EXPECT_FALSE(pdfPageJpeg(pdf, 1).has_value());
 
     DecodedScan decoded = decodeScan(pdf, 0, kLargest);
@@ -169,7 +170,7 @@ TEST(StraightPdf, APageThatIsOneJpegGivesThatJpegAtItsResolution) {
 
     // Pages of a file by img2pdf: a grey JPEG is taken, a PNG (Flate) not.
     const std::vector<std::uint8_t> three =
-        readAll(std::string(ZV_TEST_DATA_DIR) + "/scans/pdf3pages.pdf");
+        readFileBytes(std::string(ZV_TEST_DATA_DIR) + "/scans/pdf3pages.pdf");
     EXPECT_FALSE(pdfPageJpeg(three, 0).has_value());
     const auto greyPage = pdfPageJpeg(three, 1);
     ASSERT_TRUE(greyPage.has_value());
@@ -184,7 +185,7 @@ TEST(StraightPdf, AnythingElseOnThePageIsRendered) {
     TempDir dir;
     const std::string photo = dir.file("photo.jpg");
     ASSERT_TRUE(run("convert -size 300x200 gradient:orange-navy -swirl 150 -quality 85 " + photo));
-    const std::vector<std::uint8_t> jpeg = readAll(photo);
+    const std::vector<std::uint8_t> jpeg = readFileBytes(photo);
 
     struct Case {
         const char* what;
