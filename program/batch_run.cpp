@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -183,7 +184,8 @@ private:
     bool output(const std::string& name) {
         if (options_.mode == BatchMode::Pdf) {
             const std::string path =
-                (std::filesystem::path(options_.outDir) / (stem(name) + ".pdf")).string();
+                (std::filesystem::path(options_.outDir) / (freshStem(stem(name)) + ".pdf"))
+                    .string();
             const int error = writeFormPdf(path);
             if (error == kMsgCannotWriteFile)
                 printError(kMsgCannotWriteFile, path);
@@ -203,8 +205,18 @@ private:
         return theForm.printPages(*job_, options_.copies, options_.from, options_.to);
     }
 
+    // Data files of the same name from different directories must not
+    // write over each other's PDF: the later ones get "-2", "-3", ...
+    std::string freshStem(const std::string& wanted) {
+        std::string candidate = wanted;
+        for (int n = 2; !usedStems_.insert(candidate).second; ++n)
+            candidate = wanted + "-" + std::to_string(n);
+        return candidate;
+    }
+
     const BatchOptions& options_;
     std::ostream& out_;
+    std::set<std::string> usedStems_;
     StreamMessages boxes_;
     QWidget pageArea_;
     std::string queue_;

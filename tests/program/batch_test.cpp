@@ -177,6 +177,14 @@ TEST_F(Batch, EveryDataFileAndEveryTableRowBecomesAPdfWithItsTextsInPlace) {
     EXPECT_GT(unten->yMin, oben->yMax - 1); // the next line, below
 }
 
+TEST_F(Batch, DataFilesOfTheSameNameFromTwoDirectoriesKeepTheirOwnPdfs) {
+    std::filesystem::create_directory(path("neu"));
+    write("neu/a.dat", std::string("Neunte\0\0\0", 9));
+    ASSERT_EQ(run({"--pdf", "out", "f.fpo", "a.dat", "neu/a.dat"}).exit, 0);
+    EXPECT_TRUE(findWord(pdfWords(QString::fromStdString(path("out/a.pdf"))), "Erste"));
+    EXPECT_TRUE(findWord(pdfWords(QString::fromStdString(path("out/a-2.pdf"))), "Neunte"));
+}
+
 TEST_F(Batch, AHeaderNamingNoFieldRefusesTheTableBeforeAnythingIsDone) {
     write("t.csv", "S1F1,S1F3\nA,B\n");
     const Result result = run({"--pdf", "out", "f.fpo", "--table", "t.csv"});

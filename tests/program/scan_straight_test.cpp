@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "image_helpers.h"
+#include "read_file.h"
 #include "scan_dib.h"
 #include "scan_pdf.h"
 #include "scan_pdf_jpeg.h"
