@@ -264,9 +264,9 @@ bool DesktopMenu::writeMenu(std::string_view group) const {
             items.push_back(id + "-" + entry->path().filename().string());
     std::sort(items.begin(), items.end());
 
-    std::string menu = "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-                       " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
-                       "<Menu>\n"
+    // Menu readers (GLib's markup parser, Qt's DOM) take the file by its
+    // elements and neither read nor need a document type, so none is written.
+    std::string menu = "<Menu>\n"
                        "    <Name>Applications</Name>\n"
                        "    <Menu>\n"
                        "        <Name>" +
