@@ -1,5 +1,6 @@
 #include "scan_pixels.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -43,12 +44,17 @@ std::optional<PdfImage> dibPixels(const std::uint8_t* dib, std::uint32_t size) {
         header.biSize > size || header.biWidth <= 0 || header.biHeight == 0 ||
         (bits != 1 && bits != 4 && bits != 8 && bits != 24))
         return std::nullopt;
+    // A row's bits and the picture's height must fit the int sizes the
+    // writer counts in; the record's own 32-bit stride would wrap first.
+    const std::uint64_t rowBits = static_cast<std::uint64_t>(header.biWidth) * bits;
+    if (rowBits > static_cast<std::uint64_t>(INT32_MAX) - 31 || header.biHeight == INT32_MIN)
+        return std::nullopt;
 
     PdfImage image;
     image.width = header.biWidth;
     image.height = std::abs(header.biHeight);
     const std::uint64_t colors = bits == 24 ? 0 : static_cast<std::uint64_t>(getNumColors(header));
-    const std::uint64_t stride = static_cast<std::uint64_t>(dibStride(image.width, bits));
+    const std::uint64_t stride = (rowBits + 31) / 32 * 4;
     const std::uint64_t start = header.biSize + colors * 4;
     if (colors > 256 || start + stride * static_cast<std::uint64_t>(image.height) > size)
         return std::nullopt;

@@ -25,6 +25,7 @@
 #include "profile_file.h"
 #include "progress.h"
 #include "proof_print.h"
+#include "scan_pixels.h"
 #include "settings.h"
 
 namespace {
@@ -353,6 +354,41 @@ TEST_F(PrintExtrasTest, ExportTellsWhenThereIsNothingAndOffersTheDataFilesName) 
     EXPECT_EQ(offeredPdfName("", "/home/a/form/steuer.frm"), "/home/a/form/steuer.pdf");
     EXPECT_EQ(offeredPdfName("/home/a.b/meier", ""), "/home/a.b/meier.pdf");
     EXPECT_EQ(offeredPdfName("", ""), "formular.pdf");
+}
+
+// A page's DIB whose header states sizes no picture can have is refused
+// before any row is measured, whatever the bytes behind it.
+TEST(ScanPixels, RefusesHeadersWhoseRowsOrHeightLeaveTheIntRange) {
+    struct Case {
+        std::int32_t width;
+        std::int32_t height;
+        std::uint16_t bits;
+        bool read;
+    };
+    const Case cases[] = {
+        {4, 2, 24, true},             // a small picture is read
+        {4, -2, 8, true},             // top-down rows too
+        {INT32_MAX, 1, 24, false},    // the 32-bit stride wraps to a few bytes
+        {0x0AAAAAAB, 1, 24, false},   // width x 24 just past 2^31
+        {INT32_MAX / 8, 1, 8, false}, // a row longer than the file
+        {4, INT32_MIN, 8, false},     // a height without a size
+    };
+    for (const Case& c : cases) {
+        BitmapInfoHeader header;
+        header.biSize = BitmapInfoHeader::kSize;
+        header.biWidth = c.width;
+        header.biHeight = c.height;
+        header.biPlanes = 1;
+        header.biBitCount = c.bits;
+        std::vector<std::uint8_t> dib(BitmapInfoHeader::kSize + 256 * 4 + 64, 0);
+        header.store(dib.data());
+        const auto pixels = dibPixels(dib.data(), static_cast<std::uint32_t>(dib.size()));
+        EXPECT_EQ(pixels.has_value(), c.read) << c.width << " x " << c.height;
+        if (pixels) {
+            EXPECT_EQ(pixels->rows.size(), static_cast<std::size_t>(pixels->rowBytes()) *
+                                               static_cast<std::size_t>(pixels->height));
+        }
+    }
 }
 
 } // namespace
