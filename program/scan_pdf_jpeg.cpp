@@ -23,6 +23,7 @@ constexpr int kMaxTreeDepth = 32; // levels of the page tree
 constexpr std::size_t kMaxPages = 100000;
 constexpr std::size_t kMaxContent = 4096; // a page that only draws an image says it in a few bytes
 constexpr double kPlacementPt = 0.01;     // how far the image may lie from the media box
+constexpr long kLargestObjectNumber = 9999999999; // object numbers are read with ten digits at most
 
 struct Value {
     enum Kind { null, boolean, number, name, string, array, dictionary, reference } kind = null;
@@ -118,10 +119,19 @@ public:
         return true;
     }
 
+    // The number a reference names, or none for one that no object here can
+    // have (a damaged file may name any number at all).
+    static std::optional<long> objectNumber(const Value& reference) {
+        if (reference.kind != Value::reference ||
+            !(reference.numeric >= 0 && reference.numeric <= kLargestObjectNumber))
+            return std::nullopt;
+        return static_cast<long>(reference.numeric);
+    }
     const Object* object(const Value& reference) const {
-        if (reference.kind != Value::reference)
+        const auto number = objectNumber(reference);
+        if (!number)
             return nullptr;
-        const auto found = objects_.find(static_cast<int>(reference.numeric));
+        const auto found = objects_.find(*number);
         return found != objects_.end() ? &found->second : nullptr;
     }
     // `value` itself, or the object it refers to (not a stream).
@@ -227,7 +237,7 @@ private:
             return false;
         // An object defined twice belongs to a file changed after it was
         // written; which one counts is the cross-reference's to say.
-        if (!objects_.emplace(static_cast<int>(*number), std::move(object)).second)
+        if (!objects_.emplace(*number, std::move(object)).second)
             plain_ = false;
         return true;
     }
@@ -381,7 +391,7 @@ private:
 
     std::span<const std::uint8_t> bytes_;
     std::size_t at_ = 0;
-    std::map<int, Object> objects_;
+    std::map<long, Object> objects_;
     std::vector<Value> trailers_;
     bool plain_ = true;
 };
@@ -402,7 +412,7 @@ public:
     bool walk(const Value& reference, Inherited inherited, int depth) {
         const Object* node = reader_.object(reference);
         if (node == nullptr || node->stream || node->value.kind != Value::dictionary ||
-            depth > kMaxTreeDepth || !visited_.insert(static_cast<int>(reference.numeric)).second)
+            depth > kMaxTreeDepth || !visited_.insert(*Reader::objectNumber(reference)).second)
             return false;
         const Value& dict = node->value;
         const auto take = [&](const char* key, const Value*& slot) {
@@ -438,7 +448,7 @@ public:
 
 private:
     const Reader& reader_;
-    std::set<int> visited_;
+    std::set<long> visited_;
     std::vector<Leaf> leaves_;
 };
 

@@ -180,6 +180,33 @@ TEST(StraightPdf, APageThatIsOneJpegGivesThatJpegAtItsResolution) {
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+TEST(StraightPdf, ReferencesToNumbersNoObjectHasFindNothing) {
+    TempDir dir;
+    const std::string photo = dir.file("photo.jpg");
+    ASSERT_TRUE(run("convert -size 300x200 gradient:orange-navy -quality 85 " + photo));
+    const std::vector<std::uint8_t> made = handMadePdf(readFileBytes(photo), kOnlyTheImage, "", "");
+    const std::string pdf(made.begin(), made.end());
+    ASSERT_TRUE(pdfPageJpeg(made, 0).has_value());
+
+    struct Case {
+        const char* what;
+        std::string from, to;
+    };
+    for (const Case& c : {
+             Case{"catalogue beyond ten digits", "/Root 1 0 R", "/Root 99999999999 0 R"},
+             Case{"page tree beyond ten digits", "/Pages 2 0 R", "/Pages 99999999999 0 R"},
+             Case{"negative image", "/Im0 4 0 R", "/Im0 -4 0 R"},
+             Case{"catalogue only in 32 bits", "\n1 0 obj", "\n4294967297 0 obj"},
+         }) {
+        std::string damaged = pdf;
+        const std::size_t at = damaged.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.what;
+        damaged.replace(at, c.from.size(), c.to);
+        const std::vector<std::uint8_t> bytes(damaged.begin(), damaged.end());
+        EXPECT_FALSE(pdfPageJpeg(bytes, 0).has_value()) << c.what;
+    }
+}
+
 TEST(StraightPdf, AnythingElseOnThePageIsRendered) {
     platform::ScriptedMessages boxes;
     TempDir dir;
