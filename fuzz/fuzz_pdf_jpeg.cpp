@@ -25,10 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         if (found->jpeg.data() < data || found->jpeg.data() + found->jpeg.size() > data + size)
             __builtin_trap();
-        JpegRows rows(found->jpeg);
-        if (!rows.ready() || static_cast<std::size_t>(rows.width()) * rows.channels() *
-                                     static_cast<std::size_t>(rows.height()) >
-                                 kLargestDecoded)
+        if (static_cast<std::size_t>(found->width) * static_cast<std::size_t>(found->channels) *
+                static_cast<std::size_t>(found->height) >
+            kLargestDecoded)
+            continue;
+        JpegRows rows(found->jpeg, found->width, found->height);
+        if (!rows.ready())
             continue;
         std::vector<std::uint8_t> row(static_cast<std::size_t>(rows.width()) *
                                       static_cast<std::size_t>(rows.channels()));

@@ -28,7 +28,8 @@ void noMessage(j_common_ptr) {}
 
 } // namespace
 
-JpegRows::JpegRows(std::span<const std::uint8_t> bytes) : state_(std::make_unique<State>()) {
+JpegRows::JpegRows(std::span<const std::uint8_t> bytes, int width, int height)
+    : state_(std::make_unique<State>()) {
     State& s = *state_;
     s.info.err = jpeg_std_error(&s.errors);
     s.errors.error_exit = jumpBack;
@@ -39,7 +40,9 @@ JpegRows::JpegRows(std::span<const std::uint8_t> bytes) : state_(std::make_uniqu
     jpeg_create_decompress(&s.info);
     s.created = true;
     jpeg_mem_src(&s.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    if (jpeg_read_header(&s.info, TRUE) != JPEG_HEADER_OK)
+    if (jpeg_read_header(&s.info, TRUE) != JPEG_HEADER_OK ||
+        static_cast<long long>(s.info.image_width) != width ||
+        static_cast<long long>(s.info.image_height) != height)
         return;
     if (s.info.num_components == 1 && s.info.jpeg_color_space == JCS_GRAYSCALE)
         s.info.out_color_space = JCS_GRAYSCALE;

@@ -11,13 +11,18 @@
 
 class JpegRows {
 public:
-    // Reads the header of the JPEG `bytes`, which must outlive this.
-    explicit JpegRows(std::span<const std::uint8_t> bytes);
+    // Reads the header of the JPEG `bytes`, which must outlive this, and
+    // starts decoding when the picture is `width` x `height` pixels as
+    // expected. A header that states another size is taken no further: a
+    // progressive picture takes memory for all the pixels its header states
+    // as soon as decoding starts, and a damaged one may state billions.
+    JpegRows(std::span<const std::uint8_t> bytes, int width, int height);
     ~JpegRows();
     JpegRows(const JpegRows&) = delete;
     JpegRows& operator=(const JpegRows&) = delete;
 
-    // Whether the header was read and the picture is grey or colour.
+    // Whether the header was read, the picture has the expected size and is
+    // grey or colour.
     bool ready() const { return ready_; }
     int width() const;
     int height() const;

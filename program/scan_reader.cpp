@@ -156,9 +156,8 @@ private:
 // depth), and the picture is to be decoded as a whole.
 bool decodeStraight(std::span<const std::uint8_t> jpeg, int width, int height, int channels,
                     std::uint64_t largestDib, DecodedScan& decoded) {
-    JpegRows rows(jpeg);
-    if (!rows.ready() || rows.width() != width || rows.height() != height ||
-        (channels != 0 && rows.channels() != channels))
+    JpegRows rows(jpeg, width, height);
+    if (!rows.ready() || (channels != 0 && rows.channels() != channels))
         return false;
     StraightDib straight =
         packRows(width, height, rows.channels(),

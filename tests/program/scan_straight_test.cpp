@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QString>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "image_helpers.h"
 #include "read_file.h"
 #include "scan_dib.h"
+#include "scan_jpeg.h"
 #include "scan_pdf.h"
 #include "scan_pdf_jpeg.h"
 #include "scan_reader.h"
@@ -123,6 +125,27 @@ TEST(StraightJpeg, GivesTheDibOfTheDecodedPicture) {
     EXPECT_FALSE(decoded.dib.has_value());
     EXPECT_FALSE(decoded.image.isNull());
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST(StraightJpeg, IsDecodedOnlyAtTheSizeExpected) {
+    TempDir dir;
+    const std::string photo = dir.file("photo.jpg");
+    ASSERT_TRUE(run("convert -size 40x30 gradient:red-blue -interlace JPEG " + photo));
+    std::vector<std::uint8_t> jpeg = readFileBytes(photo);
+    EXPECT_TRUE(JpegRows(jpeg, 40, 30).ready());
+    EXPECT_FALSE(JpegRows(jpeg, 41, 30).ready());
+    EXPECT_FALSE(JpegRows(jpeg, 40, 29).ready());
+
+    // A damaged progressive picture whose header states 65500 x 65500
+    // pixels: decoding it would first take gigabytes for its coefficients.
+    const std::vector<std::uint8_t> frame = {0xff, 0xc2};
+    const auto sof = std::search(jpeg.begin(), jpeg.end(), frame.begin(), frame.end());
+    ASSERT_NE(sof, jpeg.end());
+    for (const std::ptrdiff_t side : {5, 7}) {
+        sof[side] = 0xff;
+        sof[side + 1] = 0xdc;
+    }
+    EXPECT_FALSE(JpegRows(jpeg, 40, 30).ready());
 }
 
 TEST(StraightPdf, APageThatIsOneJpegGivesThatJpegAtItsResolution) {
