@@ -48,8 +48,9 @@ for target in "$build"/fuzz/fuzz_*; do
     status=0
     "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
         -artifact_prefix="$artifacts/" "$work" "${seeds[@]}" >"$log" 2>&1 || status=$?
-    if [[ $status -eq 0 ]]; then
-        tail -n 3 "$log"
+    if [[ $status -eq 0 ]]; then # its last coverage line and the count of runs
+        { grep -E '^#[0-9]+[[:space:]]' "$log" || true; } | tail -n 1
+        tail -n 1 "$log"
     else
         echo "!! $name failed with exit code $status; the end of its output:"
         tail -n "$stack_lines" "$log"
