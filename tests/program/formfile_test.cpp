@@ -204,6 +204,42 @@ TEST_F(FormFile, UnopenableFilesAreMessage22) {
     EXPECT_EQ(boxes.shown().size(), 4u);
 }
 
+TEST_F(FormFile, TheMeterAndTheBoxesNameTheFileInTheCodePage) {
+    // The file keeps its host name (UTF-8); the texts have it in
+    // Windows-1252, '?' for a character the code page lacks.
+    const struct {
+        const char* host;
+        const char* shown;
+    } names[] = {{"M\u00fcller Stra\u00dfe.fpo", "M\xfcller Stra\xdf"
+                                                 "e.fpo"},
+                 {"\u0141\u00f3d\u017a.fpo", "?\xf3"
+                                             "d?.fpo"}};
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.host);
+        emptyTheForm();
+        addField(0, 300, 300, "x");
+        theForm.setFname(dir.file(name.host));
+        testimg::RecordingProgress writing;
+        ASSERT_EQ(theForm.write(writing), 0);
+        ASSERT_TRUE(std::filesystem::exists(dir.file(name.host)));
+        ASSERT_FALSE(writing.setups.empty());
+        EXPECT_EQ(writing.setups.front().text,
+                  messageText(kMsgWritingFile, {dir.file(name.shown)}));
+
+        emptyTheForm();
+        theForm.setFname(dir.file(name.host));
+        testimg::RecordingProgress reading;
+        ASSERT_EQ(theForm.read(&pageArea, reading), 0);
+        ASSERT_FALSE(reading.setups.empty());
+        EXPECT_EQ(reading.setups.front().text,
+                  messageText(kMsgReadingFile, {dir.file(name.shown)}));
+
+        EXPECT_EQ(load(dir.file(std::string("fehlt ") + name.host)), -1);
+        EXPECT_EQ(boxes.last().text,
+                  messageText(kMsgCannotOpenFile, {dir.file(std::string("fehlt ") + name.shown)}));
+    }
+}
+
 // A file of a header area with `lines` and a text part `text`.
 std::vector<std::uint8_t> formFile(const std::string& lines, const std::string& text,
                                    const std::string& records = {}) {
