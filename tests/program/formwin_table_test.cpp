@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "ansi_text.h"
+#include "host_names.h"
 #include "menu_commands.h"
 #include "read_file.h"
 #include "table_bar.h"
@@ -140,12 +141,7 @@ TEST_F(TableCommand, TheCommandWaitsForAFormAndEveryFieldTellsItsNumber) {
 
 TEST_F(TableCommand, TheTableIsNamedAsTheDesktopSpellsIt) {
     threeFields();
-    const struct {
-        const char* stem;  // UTF-8, as the file system holds it
-        const char* shown; // '?' for a character Windows-1252 lacks
-    } names[] = {{"M\u00fcller Stra\u00dfe", "M\u00fcller Stra\u00dfe"},
-                 {"\u0141\u00f3d\u017a", "?\u00f3d?"}};
-    for (const auto& name : names) {
+    for (const HostName& name : kHostNames) {
         SCOPED_TRACE(name.stem);
         const std::string stem = name.stem;
         const std::string shown = name.shown;

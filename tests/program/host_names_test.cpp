@@ -8,21 +8,11 @@
 #include <fstream>
 
 #include "ansi_text.h"
+#include "host_names.h"
 #include "menu_commands.h"
 #include "qt_message_box.h"
 
 namespace {
-
-// A name as the file system holds it and as the window shows it: a
-// character Windows-1252 lacks becomes '?', and only that one.
-struct HostName {
-    const char* stem;
-    const char* shown;
-};
-constexpr HostName kNames[] = {
-    {"M\u00fcller Stra\u00dfe", "M\u00fcller Stra\u00dfe"},
-    {"\u0141\u00f3d\u017a", "?\u00f3d?"},
-};
 
 class HostNames : public MainWindowFixture {
 protected:
@@ -34,7 +24,7 @@ protected:
 } // namespace
 
 TEST_F(HostNames, TitleAfterSavingOpeningAndStartingWithTheFiles) {
-    for (const HostName& name : kNames) {
+    for (const HostName& name : kHostNames) {
         SCOPED_TRACE(name.stem);
         const std::string form = forms + "/" + name.stem + ".fpo";
         const std::string dataFile = data + "/" + name.stem + ".dat";
@@ -64,7 +54,7 @@ TEST_F(HostNames, TitleAfterSavingOpeningAndStartingWithTheFiles) {
 }
 
 TEST_F(HostNames, BoxesAboutAMissingOrDamagedFile) {
-    for (const HostName& name : kNames) {
+    for (const HostName& name : kHostNames) {
         SCOPED_TRACE(name.stem);
         boxes.clear();
         const std::string damaged =
