@@ -32,3 +32,16 @@ option(ZV_BENCH "Build the Google Benchmark programs" ON)
 if(NOT ZV_FUZZ AND NOT (ZV_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
     add_link_options(-Wl,--exclude-libs,ALL)
 endif()
+
+# Sources whose inner loops the benchmarks judge. Skylake-derived processors
+# do not keep a jump that crosses or ends on a 32-byte boundary in their
+# decoded-instruction cache, and such a loop runs up to a third slower; where
+# the linker happens to place it changes whenever any other code moves. The
+# assembler pads these jumps away, so the loops keep their speed wherever
+# they land. Only GCC's assembler takes the option in this form.
+function(zv_pad_hot_loops)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
+        set_property(SOURCE ${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                     APPEND PROPERTY COMPILE_OPTIONS -Wa,-mbranches-within-32B-boundaries)
+    endif()
+endfunction()

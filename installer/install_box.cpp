@@ -1,7 +1,5 @@
 #include "install_box.h"
 
-#include "ansi_text.h"
-
 namespace install {
 namespace {
 
@@ -17,11 +15,6 @@ int showBox(std::string_view format, std::initializer_list<platform::FormatArg> 
     box.icon = icon;
     box.buttons = buttons;
     return platform::messageSeam().showMessageBox(box);
-}
-
-std::string forBox(std::string_view text) {
-    // A name the code page cannot show keeps its bytes.
-    return platform::utf8ToAnsi(text).value_or(std::string(text));
 }
 
 } // namespace install

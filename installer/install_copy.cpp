@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ansi_text.h"
 #include "ar.h"
 #include "install_box.h"
 #include "install_run.h"
@@ -41,7 +42,8 @@ int openSource(const char* fname) {
 }
 
 void reportWriteError(const std::string& target) {
-    showBox(kWriteError, {forBox(target), forBox(target)}, "fehler", platform::BoxIcon::Stop);
+    showBox(kWriteError, {platform::hostNameForText(target), platform::hostNameForText(target)},
+            "fehler", platform::BoxIcon::Stop);
 }
 
 // A plain file: written beside its target and put in place once complete,

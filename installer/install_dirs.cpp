@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ansi_text.h"
 #include "install_box.h"
 #include "install_run.h"
 #include "instspec.h"
@@ -75,7 +76,8 @@ bool createDir(const std::string& path, CreatedStart* crStart) {
         if (enterable(prefix))
             continue;
         if (::mkdir(prefix.c_str(), 0777) != 0) {
-            showBox(kCannotCreate, {forBox(prefix)}, "Fehler", platform::BoxIcon::Stop);
+            showBox(kCannotCreate, {platform::hostNameForText(prefix)}, "Fehler",
+                    platform::BoxIcon::Stop);
             return false;
         }
         if (crStart != nullptr && !crStart->has_value())

@@ -51,7 +51,7 @@ int theAnswer = -1;           // the answer that ends the wait; -1 while waiting
 int theWaitMs = kAcknowledgeWaitMs;
 
 void reportCommand(const std::string& command) {
-    showBox("%s", {forBox(command)}, "dde fehler", platform::BoxIcon::None);
+    showBox("%s", {platform::hostNameForText(command)}, "dde fehler", platform::BoxIcon::None);
 }
 
 } // namespace
@@ -129,8 +129,9 @@ void installIt(QObject* dialog, const std::string& groupName, const std::string&
         const std::string program =
             platform::progmanArgument(platform::quoteExecArgument(programPath));
         if (progCommand(dialog, "[additem(" + program + ",\"zorvan\",,0)]") != 0)
-            showBox(kCannotAddProgram, {forBox(programPath), forBox(groupName)}, "error",
-                    platform::BoxIcon::Exclamation);
+            showBox(kCannotAddProgram,
+                    {platform::hostNameForText(programPath), platform::hostNameForText(groupName)},
+                    "error", platform::BoxIcon::Exclamation);
 
         const std::string directory = platform::directoryOf(programPath);
         for (const DocumentItem& document : kDocuments) {
@@ -140,8 +141,8 @@ void installIt(QObject* dialog, const std::string& groupName, const std::string&
                                      platform::progmanQuoted(platform::ansiToUtf8(document.name)) +
                                      ",,0)]";
             if (progCommand(dialog, item) != 0)
-                showBox(kCannotAddSymbol, {document.name, forBox(groupName)}, "error",
-                        platform::BoxIcon::Exclamation);
+                showBox(kCannotAddSymbol, {document.name, platform::hostNameForText(groupName)},
+                        "error", platform::BoxIcon::Exclamation);
         }
 
         const std::string showGroup = "[showgroup(" + platform::progmanArgument(groupName) + ",2)]";
@@ -155,7 +156,8 @@ void installIt(QObject* dialog, const std::string& groupName, const std::string&
     // Without its settings the program starts without its directories and
     // its paper formats: the user must hear of it.
     if (!writeInstallSettings())
-        showBox(kCannotWriteSettings, {forBox(platform::windowsFile("Zorvan.ini"))}, "error",
+        showBox(kCannotWriteSettings,
+                {platform::hostNameForText(platform::windowsFile("Zorvan.ini"))}, "error",
                 platform::BoxIcon::Exclamation);
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include "ansi_text.h"
 #include "install_box.h"
 #include "install_run.h"
 #include "instspec.h"
@@ -66,7 +67,8 @@ bool checkFreeSpace(const FreeSpaceQuery& query) {
             known = freeOn.emplace(figure.device, figure.freeBytes).first;
         known->second -= static_cast<std::int64_t>(row.kb) * 1000;
         if (known->second < 0) {
-            showBox(kNoSpace, {forBox(figure.mountPoint)}, "Fehler", platform::BoxIcon::Stop);
+            showBox(kNoSpace, {platform::hostNameForText(figure.mountPoint)}, "Fehler",
+                    platform::BoxIcon::Stop);
             return false;
         }
     }

@@ -97,4 +97,24 @@ std::optional<std::string> utf8ToAnsi(std::string_view utf8) {
     return out;
 }
 
+std::string hostNameForText(std::string_view hostName) {
+    std::string out;
+    out.reserve(hostName.size());
+    std::size_t pos = 0;
+    while (pos < hostName.size()) {
+        const std::size_t start = pos;
+        const auto cp = nextUtf8(hostName, pos);
+        // An overlong form of an ASCII character (a zero, a slash) is no
+        // UTF-8 either.
+        if (!cp || (*cp < 0x80 && pos - start > 1)) {
+            out += hostName[start];
+            pos = start + 1;
+            continue;
+        }
+        const auto byte = unicodeToAnsi(*cp);
+        out += byte ? static_cast<char>(*byte) : '?';
+    }
+    return out;
+}
+
 } // namespace platform

@@ -21,4 +21,11 @@ std::optional<unsigned char> unicodeToAnsi(char32_t codePoint);
 std::string ansiToUtf8(std::string_view ansi);
 std::optional<std::string> utf8ToAnsi(std::string_view utf8);
 
+// A host file name or path (the file system's bytes, UTF-8 on this desktop)
+// as it goes into a Windows-1252 text that is shown or printed: a character
+// the code page has no byte for becomes '?', and a byte that is no UTF-8 (a
+// name written in the code page itself) stays as it is. Only for showing:
+// the name that opens the file keeps its host bytes.
+std::string hostNameForText(std::string_view hostName);
+
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "ansi_text.h"
 #include "string_ids.h"
 #include "stringtable.h"
 #include "text_format.h"
@@ -119,8 +120,8 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
 }
 
 std::string optionErrorText(const OptionError& error) {
-    return platform::formatText(loadString(error.message, kMessageChars), {error.value},
-                                kMessageChars);
+    return platform::formatText(loadString(error.message, kMessageChars),
+                                {platform::hostNameForText(error.value)}, kMessageChars);
 }
 
 std::string batchHelpText() {

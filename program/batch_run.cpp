@@ -131,7 +131,7 @@ private:
             std::error_code error;
             if (!std::filesystem::is_directory(options_.outDir, error) ||
                 ::access(options_.outDir.c_str(), W_OK | X_OK) != 0) {
-                printError(kMsgOutDirUnusable, options_.outDir);
+                printError(kMsgOutDirUnusable, platform::hostNameForText(options_.outDir));
                 return false;
             }
             return true;
@@ -143,7 +143,7 @@ private:
             return false;
         }
         if (QPrinterInfo::printerInfo(QString::fromStdString(queue_)).isNull()) {
-            printError(kMsgNoSuchPrinter, queue_);
+            printError(kMsgNoSuchPrinter, platform::hostNameForText(queue_));
             return false;
         }
         return true;
@@ -153,13 +153,14 @@ private:
         std::ifstream file(options_.table, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         if (!file.is_open() || file.bad()) {
-            printError(kMsgTableUnreadable, options_.table);
+            printError(kMsgTableUnreadable, platform::hostNameForText(options_.table));
             return false;
         }
         refs_ = formFieldRefs();
         table_ = formTableData(bytes, refs_);
         for (const TableError& error : table_.errors)
-            printError(kMsgTableError, options_.table, tableErrorText(error));
+            printError(kMsgTableError, platform::hostNameForText(options_.table),
+                       tableErrorText(error));
         if (table_.refused)
             return false;
         skipped_ = !table_.errors.empty();
@@ -188,7 +189,7 @@ private:
                     .string();
             const int error = writeFormPdf(path);
             if (error == kMsgCannotWriteFile)
-                printError(kMsgCannotWriteFile, path);
+                printError(kMsgCannotWriteFile, platform::hostNameForText(path));
             else if (error != 0)
                 printError(static_cast<unsigned short>(error));
             return error == 0;

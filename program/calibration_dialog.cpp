@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 
+#include "ansi_text.h"
 #include "calibration_rules.h"
 #include "dialog_builder.h"
 #include "dialog_resource.h"
@@ -178,12 +179,12 @@ private:
         const std::string file = settingsFilePath();
         platform::ProfileFile settings(file);
         if (settings.state() == platform::ProfileFile::State::unreadable) {
-            printError(kMsgSettingsUnreadable, file);
+            printError(kMsgSettingsUnreadable, platform::hostNameForText(file));
             return;
         }
         writeCalibration(settings, sheet_.device, fit->deviation);
         if (!settings.save()) {
-            printError(kMsgCannotWriteFile, file);
+            printError(kMsgCannotWriteFile, platform::hostNameForText(file));
             return;
         }
         accept();

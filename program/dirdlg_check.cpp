@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ansi_text.h"
 #include "settings.h"
 #include "string_ids.h"
 #include "util.h"
@@ -125,7 +126,7 @@ bool checkDirectoryEntry(const std::string& path, CreatedDirectories& created) {
         return false;
     if (isAbsoluteHostPath(path) && walkDirectory(path, created))
         return true;
-    printError(kMsgCannotCreateDirectory, path);
+    printError(kMsgCannotCreateDirectory, platform::hostNameForText(path));
     return false;
 }
 
@@ -139,7 +140,7 @@ bool checkMeasuresEntry(const std::string& path) {
             return true;
         }
     }
-    printError(kMsgCannotCreateFile, path);
+    printError(kMsgCannotCreateFile, platform::hostNameForText(path));
     return false;
 }
 

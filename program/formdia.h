@@ -51,6 +51,11 @@ bool invalidPath(std::string_view path);
 // full path, with its case kept.
 int fileSelect(QWidget* owner, std::string& path, const char* title, const char* filter);
 
+// Asks for a table (the file need not exist), starting in the directory of
+// `dataFile`, or in the data directory when that names none; on 1 `path` is
+// the chosen full path.
+int tableSelect(QWidget* owner, const std::string& dataFile, std::string& path);
+
 // Asks for a directory, starting at `path` (emptied first when invalid); on
 // 1 `path` is the chosen directory, with its case kept.
 int dirSelect(QWidget* owner, std::string& path, const char* title);

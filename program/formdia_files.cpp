@@ -93,12 +93,14 @@ int Formular::saveDDialog(QWidget* owner) {
     return askForName(owner, {Purpose::Save, kMsgSaveDataTitle, kMsgDataFilter, theDataDir}, dname);
 }
 
-int fileSelect(QWidget* owner, std::string& path, const char* title, const char* filter) {
-    if (invalidPath(path))
-        path.clear();
+namespace {
+
+// The open dialog for `path` (the file need not exist), started in `directory`.
+int selectFile(QWidget* owner, std::string& path, const std::string& directory, const char* title,
+               const char* filter) {
     OpenFileName& record = fileDialogRecord;
     record.file = path;
-    record.initialDir = startDirectoryOf(path);
+    record.initialDir = directory;
     record.owner = owner;
     record.filters = filterPairs(filter);
     record.defaultExtension = record.filters.empty()
@@ -110,6 +112,21 @@ int fileSelect(QWidget* owner, std::string& path, const char* title, const char*
         return 0;
     path = record.file;
     return 1;
+}
+
+} // namespace
+
+int fileSelect(QWidget* owner, std::string& path, const char* title, const char* filter) {
+    if (invalidPath(path))
+        path.clear();
+    return selectFile(owner, path, startDirectoryOf(path), title, filter);
+}
+
+int tableSelect(QWidget* owner, const std::string& dataFile, std::string& path) {
+    // A table holds data sets: its dialog starts where the data dialogs do.
+    path.clear();
+    return selectFile(owner, path, splitPath(dataFile, theDataDir).directory,
+                      mkTitle(kMsgTableTitle), mkFilter(kMsgTableFilter));
 }
 
 int dirSelect(QWidget* owner, std::string& path, const char* title) {

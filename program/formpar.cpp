@@ -8,6 +8,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "ansi_text.h"
 #include "formdia_numbers.h"
 #include "safe_file.h"
 #include "string_ids.h"
@@ -126,7 +127,8 @@ void NamedParameter::init(char* measuresFile, NamedParameter* pages, int pageCou
             if (result == EntryResult::noMore)
                 break;
             if (result == EntryResult::incomplete) {
-                if (YesNoQuery(kMsgOverwriteBadMeasures, measuresFile) == IDNO)
+                if (YesNoQuery(kMsgOverwriteBadMeasures, platform::hostNameForText(measuresFile)) ==
+                    IDNO)
                     measuresFile[0] = '\0';
                 break;
             }
@@ -174,9 +176,9 @@ void NamedParameter::exit(const char* measuresFile) {
     // The old list stays until the new one is completely on disk.
     platform::SafeFile file;
     if (!file.open(measuresFile)) {
-        printError(kMsgCannotOpenFile, measuresFile);
+        printError(kMsgCannotOpenFile, platform::hostNameForText(measuresFile));
         return;
     }
     if (!file.write(text.data(), text.size()) || !file.commit())
-        printError(kMsgCannotWriteFile, measuresFile);
+        printError(kMsgCannotWriteFile, platform::hostNameForText(measuresFile));
 }

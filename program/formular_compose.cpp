@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <unistd.h>
 
+#include "ansi_text.h"
 #include "dialog_resource.h"
 #include "dialog_seam.h"
 #include "fieldsto.h"
@@ -64,15 +65,15 @@ int loadPageImage(int index, Progress& meter) {
     const std::string& path = imagePaths[index];
     const int file = platform::openRegularFile(path.c_str());
     if (file < 0) {
-        printError(kMsgCannotOpenFile, path);
+        printError(kMsgCannotOpenFile, platform::hostNameForText(path));
         return -1;
     }
     char caption[132];
-    getMessage(caption, kMsgReadingFile, path.c_str());
+    getMessage(caption, kMsgReadingFile, platform::hostNameForText(path).c_str());
     meter.setup(caption, 0);
     const int result = workPages[index].readImage(file, meter);
     if (result == -1)
-        printError(kMsgCannotReadFile, path);
+        printError(kMsgCannotReadFile, platform::hostNameForText(path));
     ::close(file);
     return result;
 }

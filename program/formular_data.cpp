@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "ansi_text.h"
 #include "fieldsto.h"
 #include "formular.h"
 #include "rawfile.h"
@@ -58,7 +59,7 @@ int Formular::writeData() {
     struct stat info {};
     const bool exists = ::stat(dname.c_str(), &info) == 0;
     if (dname.empty() || (exists && !writeableFile(dname.c_str())) || !file.open(dname)) {
-        printError(kMsgCannotOpenFile, dname);
+        printError(kMsgCannotOpenFile, platform::hostNameForText(dname));
         return -1;
     }
     int handle = file.handle();
@@ -68,7 +69,7 @@ int Formular::writeData() {
     // The data saved before stay until the new ones are completely on disk.
     if (!written || !file.commit()) {
         file.abandon();
-        printError(kMsgCannotWriteFile, dname);
+        printError(kMsgCannotWriteFile, platform::hostNameForText(dname));
         return -1;
     }
     return 0;
@@ -77,7 +78,7 @@ int Formular::writeData() {
 int Formular::readData() {
     Tokenizer tok(dname.c_str());
     if (!tok.valid()) {
-        printError(kMsgCannotOpenFile, dname);
+        printError(kMsgCannotOpenFile, platform::hostNameForText(dname));
         return -1;
     }
     resetFieldEdit();

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ansi_text.h"
 #include "fieldsto.h"
 #include "file_access.h"
 #include "formular.h"
@@ -48,7 +49,7 @@ bool startSave(platform::SafeFile& file, const std::string& path) {
     struct stat info {};
     const bool exists = ::stat(path.c_str(), &info) == 0;
     if (path.empty() || (exists && !writeableFile(path.c_str())) || !file.open(path)) {
-        printError(kMsgCannotOpenFile, path);
+        printError(kMsgCannotOpenFile, platform::hostNameForText(path));
         return false;
     }
     return true;
@@ -114,7 +115,7 @@ int writeForm(Formular& form, platform::SafeFile& file, const std::string& displ
     // Only a completely written and flushed file takes the old one's place.
     if (!written || !file.commit()) {
         file.abandon();
-        printError(kMsgCannotWriteFile, form.fname);
+        printError(kMsgCannotWriteFile, platform::hostNameForText(form.fname));
         return -1;
     }
     return 0;
@@ -194,7 +195,7 @@ bool findSecondLine(const char* area, HeaderArea& header) {
 }
 
 int damaged(const Formular& form) {
-    printError(kMsgFileDamaged, form.fname);
+    printError(kMsgFileDamaged, platform::hostNameForText(form.fname));
     return -1;
 }
 
@@ -280,7 +281,7 @@ void readImages(Formular& form, int file, int portable, const Device& device, Pr
         }
         int result = portable ? image->readDib(file, meter) : image->readDdb(file, meter);
         if (result == -1)
-            printError(kMsgFileDamaged, form.fname);
+            printError(kMsgFileDamaged, platform::hostNameForText(form.fname));
         if (result == 0)
             result = portable ? image->mkMemHdc(device, form.getWidth(i), form.getHeight(i), meter)
                               : image->mkMemHdc(device);
@@ -356,7 +357,7 @@ int Formular::write(const std::string& display, Progress& meter) {
     if (!startSave(file, fname))
         return -1;
     char caption[128];
-    getMessage(caption, kMsgWritingFile, fname.c_str());
+    getMessage(caption, kMsgWritingFile, platform::hostNameForText(fname).c_str());
     meter.setup(caption, pageCount);
     return writeForm(*this, file, display, meter);
 }
@@ -365,11 +366,11 @@ int Formular::read(FieldWindowMaker& windows, const Device& screen, const std::s
                    Progress& meter) {
     ReadFile file(fname);
     if (file.handle() < 0) {
-        printError(kMsgCannotOpenFile, fname);
+        printError(kMsgCannotOpenFile, platform::hostNameForText(fname));
         return -1;
     }
     char caption[128];
-    getMessage(caption, kMsgReadingFile, fname.c_str());
+    getMessage(caption, kMsgReadingFile, platform::hostNameForText(fname).c_str());
     meter.setup(caption, 1);
     return readForm(*this, file.handle(), windows, screen, display, meter);
 }

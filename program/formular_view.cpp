@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "ansi_text.h"
 #include "fieldsto.h"
 #include "fieldwin.h"
 #include "form_events.h"
@@ -149,8 +150,8 @@ std::string Formular::getTitle(int page, int shortForm) const {
     const std::string untitled = titleText(kMsgUntitled);
     char paper[64] = {};
     pages[pno].paper.print(paper);
-    const std::string form = baseName(fname);
-    const std::string data = baseName(dname);
+    const std::string form = platform::hostNameForText(baseName(fname));
+    const std::string data = platform::hostNameForText(baseName(dname));
 
     if (!fname.empty() && !dname.empty())
         return shortForm ? form + " " + data

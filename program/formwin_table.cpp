@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "ansi_text.h"
 #include "fieldwin.h"
 #include "formdia.h"
 #include "formular.h"
@@ -47,7 +48,7 @@ void FormWindow::openTable() {
     if (!saved.goOn)
         return;
     std::string path;
-    if (fileSelect(this, path, mkTitle(kMsgTableTitle), mkFilter(kMsgTableFilter)) != 1) {
+    if (tableSelect(this, theForm.getDName(), path) != 1) {
         restoreMarks(saved.dropped);
         return;
     }
@@ -55,12 +56,12 @@ void FormWindow::openTable() {
     const std::string bytes((std::istreambuf_iterator<char>(file)),
                             std::istreambuf_iterator<char>());
     if (!file.is_open() || file.bad()) {
-        printError(kMsgTableUnreadable, path);
+        printError(kMsgTableUnreadable, platform::hostNameForText(path));
         restoreMarks(saved.dropped);
         return;
     }
     const TableData data = formTableData(bytes, formFieldRefs());
-    const std::string name = baseName(path);
+    const std::string name = platform::hostNameForText(baseName(path));
     if (data.refused) {
         printError(kMsgTableError, name, tableErrorText(data.errors.front()));
         restoreMarks(saved.dropped);

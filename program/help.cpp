@@ -9,6 +9,7 @@
 #include <QTextBrowser>
 #include <memory>
 
+#include "ansi_text.h"
 #include "help_viewer.h"
 #include "settings.h"
 #include "util.h"
@@ -30,7 +31,7 @@ HelpViewer* openViewer(QWidget* window) {
         return theViewer;
     auto viewer = std::make_unique<HelpViewer>(QFile::decodeName(theHelpFile.c_str()));
     if (!viewer->isUsable()) {
-        OkMsgBox(kCaption, kNoHelpFile, theHelpFile.c_str());
+        OkMsgBox(kCaption, kNoHelpFile, platform::hostNameForText(theHelpFile));
         return nullptr;
     }
     const QScreen* screen = window ? window->screen() : QApplication::primaryScreen();
@@ -65,7 +66,8 @@ bool showId(QWidget* window, const QString& id) {
 
 void helpShowTopic(QWidget* window, std::uint32_t topic) {
     if (!showId(window, QString::fromStdString(helpTopicId(topic))))
-        OkMsgBox(kCaption, kNoTopic, static_cast<long>(topic), theHelpFile.c_str());
+        OkMsgBox(kCaption, kNoTopic, static_cast<long>(topic),
+                 platform::hostNameForText(theHelpFile));
 }
 
 void helpOnMenu(QWidget* window) {

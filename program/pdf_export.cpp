@@ -9,6 +9,7 @@
 #include <map>
 #include <thread>
 
+#include "ansi_text.h"
 #include "dialog_seam.h"
 #include "field.h"
 #include "field_print.h"
@@ -324,7 +325,7 @@ void exportPdfCommand(QWidget* owner) {
     const int error = writeFormPdf(path);
     QGuiApplication::restoreOverrideCursor();
     if (error == kMsgCannotWriteFile)
-        printError(kMsgCannotWriteFile, path);
+        printError(kMsgCannotWriteFile, platform::hostNameForText(path));
     else if (error != 0)
         printError(static_cast<unsigned short>(error));
 }

@@ -124,6 +124,26 @@ struct Converter {
         return dib.finish();
     }
 
+    StraightDib monoRows(bool whiteIsZero, const std::function<bool(std::uint8_t*)>& readRow) {
+        StraightDib result;
+        const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+        DibBlock dib;
+        if (!dib.make(width, height, 1,
+                      whiteIsZero ? std::vector{white, black} : std::vector{black, white},
+                      resolution, largestDib))
+            return result;
+        const std::size_t bytes = static_cast<std::size_t>((width + 7) / 8);
+        for (int y = 0; y < height; ++y) {
+            if (!readRow(dib.row(y))) {
+                result.declined = true;
+                return result;
+            }
+            dib.clearTail(y, bytes);
+        }
+        result.dib = dib.finish();
+        return result;
+    }
+
     // Pixels given as indices into `colours` (or grey levels when `colours`
     // is empty), bilevel when at most two colours are used.
     template <class IndexOf>
@@ -445,4 +465,11 @@ StraightDib packRows(int width, int height, int channels, StatedResolution resol
                      std::uint64_t largestDib, const std::function<bool(std::uint8_t*)>& readRow) {
     Converter converter{width, height, resolution, largestDib};
     return converter.straight(channels, readRow);
+}
+
+StraightDib packBilevelRows(int width, int height, bool whiteIsZero, StatedResolution resolution,
+                            std::uint64_t largestDib,
+                            const std::function<bool(std::uint8_t*)>& readRow) {
+    Converter converter{width, height, resolution, largestDib};
+    return converter.monoRows(whiteIsZero, readRow);
 }

@@ -36,3 +36,11 @@ struct StraightDib {
 };
 StraightDib packRows(int width, int height, int channels, StatedResolution resolution,
                      std::uint64_t largestDib, const std::function<bool(std::uint8_t*)>& readRow);
+
+// The same for a bilevel picture whose decoder writes rows of 1 bit a pixel
+// (the first pixel in the highest bit); `whiteIsZero` tells whether a 0 bit
+// is white or black. The DIB is the one packDib makes of such a picture
+// decoded by Qt. Declined only when a row cannot be read.
+StraightDib packBilevelRows(int width, int height, bool whiteIsZero, StatedResolution resolution,
+                            std::uint64_t largestDib,
+                            const std::function<bool(std::uint8_t*)>& readRow);

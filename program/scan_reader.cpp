@@ -12,6 +12,7 @@
 #include "scan_pdf.h"
 #include "scan_pdf_jpeg.h"
 #include "scan_resolution.h"
+#include "scan_tiff.h"
 
 namespace {
 
@@ -171,6 +172,26 @@ bool decodeStraight(std::span<const std::uint8_t> jpeg, int width, int height, i
     return true;
 }
 
+// The rows of the bilevel TIFF page `page` decoded straight into the DIB;
+// false when that is not the way for it (another kind of TIFF, another
+// size), and the picture is to be decoded as a whole.
+bool decodeTiffStraight(std::span<const std::uint8_t> bytes, int page, int width, int height,
+                        std::uint64_t largestDib, DecodedScan& decoded) {
+    TiffRows rows(bytes, page);
+    if (!rows.ready() || rows.width() != width || rows.height() != height)
+        return false;
+    StraightDib straight =
+        packBilevelRows(width, height, rows.whiteIsZero(),
+                        {decoded.header.xPelsPerMeter, decoded.header.yPelsPerMeter}, largestDib,
+                        [&rows](std::uint8_t* row) { return rows.readRow(row); });
+    if (straight.declined)
+        return false;
+    if (!straight.dib)
+        decoded.fault = ScanFault::shown;
+    decoded.dib = std::move(straight.dib);
+    return true;
+}
+
 DecodedScan decodeRaster(std::span<const std::uint8_t> bytes, ScanKind kind, int page,
                          std::uint64_t largestDib) {
     DecodedScan decoded;
@@ -190,6 +211,11 @@ DecodedScan decodeRaster(std::span<const std::uint8_t> bytes, ScanKind kind, int
     // straight into the DIB.
     if (kind == ScanKind::jpeg && reader->transformation() == QImageIOHandler::TransformationNone &&
         decodeStraight(bytes, header->width, header->height, 0, largestDib, decoded))
+        return decoded;
+    // So does a bilevel TIFF page, the usual scan of a form.
+    if (kind == ScanKind::tiff && header->bits == 1 &&
+        reader->transformation() == QImageIOHandler::TransformationNone &&
+        decodeTiffStraight(bytes, page, header->width, header->height, largestDib, decoded))
         return decoded;
     const AllocationAllowance allowance(*header, reader->imageFormat());
     decoded.image = reader->read();

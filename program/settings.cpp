@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "ansi_text.h"
 #include "profile_file.h"
 #include "string_ids.h"
 #include "system_paths.h"
@@ -66,7 +67,7 @@ bool readable(const ProfileFile& ini, const std::string& file) {
     }
     if (reportedUnreadable != file) {
         reportedUnreadable = file;
-        printError(kMsgSettingsUnreadable, file);
+        printError(kMsgSettingsUnreadable, platform::hostNameForText(file));
     }
     return false;
 }
@@ -159,7 +160,7 @@ bool writeSettings(const FieldDefaults& defaults) {
     for (const auto& [key, value] : entries)
         ini.set(kSection, key, value);
     if (!ini.save()) {
-        printError(kMsgCannotWriteFile, file);
+        printError(kMsgCannotWriteFile, platform::hostNameForText(file));
         return false;
     }
     return true;

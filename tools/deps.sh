@@ -18,6 +18,8 @@ packages=(
     qt6-image-formats-plugins libpoppler-qt6-dev
     # JPEG scans and the JPEG of a PDF page decoded straight into the page image
     libjpeg-dev
+    # bilevel TIFF scans decoded straight into the page image
+    libtiff-dev
     # running and showing
     fonts-liberation xvfb xauth
     # screenshots of the real program (tools/make-help-screenshots.sh,

@@ -93,6 +93,16 @@ TEST_F(Batch, OptionsAndTheirErrorsGiveTheirExitStatusAndMessage) {
         {{"--pdf", "out", "f.fpo", "fehlt.dat", "b.dat"},
          1,
          "zorvan: Kann Datei 'fehlt.dat' nicht öffnen\n"},
+        // Names from the command line as the terminal shows them; '?' for a
+        // character Windows-1252 lacks.
+        {{"--pdf", "out", "f.fpo", "Müller.dat"},
+         1,
+         "zorvan: Kann Datei 'Müller.dat' nicht öffnen\n"},
+        {{"--pdf", "out", "Łódź.fpo", "a.dat"}, 3, "zorvan: Kann Datei '?ód?.fpo' nicht öffnen\n"},
+        {{"--pdf", "Straße", "f.fpo", "a.dat"},
+         4,
+         "zorvan: In das Verzeichnis 'Straße' kann nicht geschrieben werden.\n"},
+        {{"--fields", "f.fpo", "Müller.dat"}, 2, "zorvan: Zu viele Namen: 'Müller.dat'.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
+#include "ansi_text.h"
 #include "display_description.h"
 #include "form_fixture.h"
+#include "host_names.h"
 #include "string_ids.h"
 #include "stringtable.h"
 
@@ -202,6 +204,33 @@ TEST_F(FormFile, UnopenableFilesAreMessage22) {
     EXPECT_EQ(boxes.last().text, messageText(kMsgCannotOpenFile, {""}));
     EXPECT_EQ(save(dir.file("")), -1); // a directory
     EXPECT_EQ(boxes.shown().size(), 4u);
+}
+
+TEST_F(FormFile, TheMeterAndTheBoxesNameTheFileInTheCodePage) {
+    // The file keeps its host name; the texts have it in Windows-1252.
+    for (const HostName& name : kHostNames) {
+        SCOPED_TRACE(name.stem);
+        const std::string host = std::string(name.stem) + ".fpo";
+        const std::string shown = *platform::utf8ToAnsi(std::string(name.shown) + ".fpo");
+        emptyTheForm();
+        addField(0, 300, 300, "x");
+        theForm.setFname(dir.file(host));
+        testimg::RecordingProgress writing;
+        ASSERT_EQ(theForm.write(writing), 0);
+        ASSERT_TRUE(std::filesystem::exists(dir.file(host)));
+        ASSERT_FALSE(writing.setups.empty());
+        EXPECT_EQ(writing.setups.front().text, messageText(kMsgWritingFile, {dir.file(shown)}));
+
+        emptyTheForm();
+        theForm.setFname(dir.file(host));
+        testimg::RecordingProgress reading;
+        ASSERT_EQ(theForm.read(&pageArea, reading), 0);
+        ASSERT_FALSE(reading.setups.empty());
+        EXPECT_EQ(reading.setups.front().text, messageText(kMsgReadingFile, {dir.file(shown)}));
+
+        EXPECT_EQ(load(dir.file("fehlt " + host)), -1);
+        EXPECT_EQ(boxes.last().text, messageText(kMsgCannotOpenFile, {dir.file("fehlt " + shown)}));
+    }
 }
 
 // A file of a header area with `lines` and a text part `text`.

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "ansi_text.h"
+#include "host_names.h"
 #include "menu_commands.h"
 #include "read_file.h"
 #include "table_bar.h"
@@ -136,4 +137,56 @@ TEST_F(TableCommand, TheCommandWaitsForAFormAndEveryFieldTellsItsNumber) {
     // Deleting the first field renumbers the one after it.
     remWindow(theForm.store(0), first);
     EXPECT_EQ(static_cast<TextFieldWindow*>(second)->toolTipText(), "S1F1");
+}
+
+TEST_F(TableCommand, TheTableIsNamedAsTheDesktopSpellsIt) {
+    threeFields();
+    for (const HostName& name : kHostNames) {
+        SCOPED_TRACE(name.stem);
+        const std::string stem = name.stem;
+        const std::string shown = name.shown;
+        boxes.clear();
+        dialogs.choosePath(dir.file(stem + " fehlt.csv"));
+        window->command(kCmdDataTable);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(platform::ansiToUtf8(boxes.last().text), "Die Tabelle '" +
+                                                               dir.file(shown + " fehlt.csv") +
+                                                               "' kann nicht gelesen werden.");
+
+        dialogs.choosePath(dir.writeText(stem + ".csv", "S1F1;S1F9\nA;B\n"));
+        window->command(kCmdDataTable);
+        ASSERT_EQ(boxes.shown().size(), 2u);
+        EXPECT_EQ(platform::ansiToUtf8(boxes.last().text),
+                  "Tabelle " + shown +
+                      ".csv: Zeile 1, Spalte 2: das Feld 'S1F9' gibt es im "
+                      "Formular nicht.");
+
+        dialogs.choosePath(dir.writeText(stem + ".csv", "S1F1\nA\n"));
+        window->command(kCmdDataTable);
+        EXPECT_EQ(bar()->label()->text().toStdString(),
+                  shown + ".csv: Zeile 2 (Datensatz 1 von 1)");
+        bar()->finish();
+    }
+}
+
+TEST_F(TableCommand, TheDialogStartsWhereTheDataDialogsDo) {
+    threeFields();
+    const struct {
+        std::string dataFile;
+        std::string directory;
+    } cases[] = {
+        {"", data},                                         // no data file yet
+        {dir.file("anderswo/a.dat"), dir.file("anderswo")}, // the data file's own
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dataFile);
+        theForm.setDname(c.dataFile);
+        dialogs.clear();
+        window->command(kCmdDataTable); // cancelled
+        window->command(kCmdDataOpen);
+        ASSERT_EQ(dialogs.shown().size(), 2u);
+        EXPECT_EQ(dialogs.shown()[0].file.initialDir, c.directory);
+        EXPECT_EQ(dialogs.shown()[1].file.initialDir, c.directory);
+        EXPECT_EQ(dialogs.shown()[0].file.file, "");
+    }
 }

@@ -1,4 +1,4 @@
-// JPEG pictures decoded straight into the page's DIB: the same DIB as
+// JPEG pictures and bilevel TIFF pages decoded straight into the page's DIB: the same DIB as
 // decoding the whole picture first and converting it; a PDF page that is one
 // JPEG taken from that JPEG at its own resolution, and any page that shows
 // more than that, or shows it otherwise, rendered as before.
@@ -19,6 +19,7 @@
 #include "scan_pdf.h"
 #include "scan_pdf_jpeg.h"
 #include "scan_reader.h"
+#include "scan_tiff.h"
 #include "scripted_messages.h"
 
 using namespace testimg;
@@ -264,5 +265,86 @@ TEST(StraightPdf, AnythingElseOnThePageIsRendered) {
         EXPECT_EQ(decoded.dib.has_value(), c.taken) << c.what;
         EXPECT_EQ(decoded.image.isNull(), c.taken) << c.what;
     }
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST(StraightTiff, GivesTheDibOfTheDecodedPicture) {
+    platform::ScriptedMessages boxes;
+    TempDir dir;
+    const std::string page = "convert -size 301x203 gradient:white-black -swirl 120 -threshold 50% "
+                             "-monochrome -depth 1 -units PixelsPerInch -density 150 ";
+    struct Case {
+        const char* name;
+        std::string options;
+        bool whiteIsZero;
+    };
+    const Case cases[] = {
+        {"g4.tif", "-compress Group4", true},
+        {"g3.tif", "-compress Fax", true},
+        {"lzw_white.tif", "-compress LZW -define quantum:polarity=min-is-white", true},
+        {"lzw_black.tif", "-compress LZW", false},
+        {"none_black.tif", "-compress None", false},
+        {"none_white_lsb.tif",
+         "-compress None -define quantum:polarity=min-is-white -define tiff:fill-order=lsb", true},
+        {"strips.tif", "-compress Group4 -define tiff:rows-per-strip=7", true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.file(c.name);
+        ASSERT_TRUE(run(page + c.options + " " + path)) << c.name;
+        const std::vector<std::uint8_t> bytes = readFileBytes(path);
+        const TiffRows rows(bytes, 0);
+        ASSERT_TRUE(rows.ready()) << c.name;
+        EXPECT_EQ(rows.whiteIsZero(), c.whiteIsZero) << c.name;
+        DecodedScan decoded = decodeScan(bytes, 0, kLargest);
+        ASSERT_EQ(decoded.fault, ScanFault::none) << c.name;
+        ASSERT_TRUE(decoded.dib.has_value()) << c.name;
+        EXPECT_TRUE(decoded.image.isNull()) << c.name;
+        EXPECT_EQ(bytesOf(*decoded.dib), decodedThenPacked(path, {k150, k150})) << c.name;
+    }
+
+    // The second page of a TIFF is read straight too.
+    const std::string twoPages = dir.file("two.tif");
+    ASSERT_TRUE(run(page + "\\( +clone -negate \\) -compress Group4 " + twoPages));
+    DecodedScan second = decodeScan(readFileBytes(twoPages), 1, kLargest);
+    ASSERT_TRUE(second.dib.has_value());
+    QImageReader reader(QString::fromStdString(twoPages));
+    ASSERT_TRUE(reader.jumpToImage(1));
+    const std::optional<PackedDib> expected = packDib(reader.read(), {k150, k150}, kLargest);
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(bytesOf(*second.dib), bytesOf(*expected));
+
+    // Tiles and grey levels go the general way.
+    const std::string tiled = dir.file("tiled.tif"), grey = dir.file("grey.tif");
+    ASSERT_TRUE(run(page + "-compress None -define tiff:tile-geometry=64x64 " + tiled));
+    ASSERT_TRUE(run("convert -size 301x203 gradient:white-black -colorspace Gray " + grey));
+    for (const std::string& path : {tiled, grey}) {
+        const std::vector<std::uint8_t> bytes = readFileBytes(path);
+        EXPECT_FALSE(TiffRows(bytes, 0).ready()) << path;
+        DecodedScan decoded = decodeScan(bytes, 0, kLargest);
+        EXPECT_EQ(decoded.fault, ScanFault::none) << path;
+        EXPECT_FALSE(decoded.dib.has_value()) << path;
+        EXPECT_FALSE(decoded.image.isNull()) << path;
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST(StraightTiff, ADamagedPageIsNotShownHalfRead) {
+    platform::ScriptedMessages boxes;
+    TempDir dir;
+    const std::string path = dir.file("cut.tif");
+    ASSERT_TRUE(run("convert -size 301x203 gradient:white-black -swirl 120 -threshold 50% "
+                    "-monochrome -depth 1 -compress None " +
+                    path));
+    std::vector<std::uint8_t> bytes = readFileBytes(path);
+    // The strip's bytes end early; the header at the start stays whole.
+    const TiffRows whole(bytes, 0);
+    ASSERT_TRUE(whole.ready());
+    bytes.resize(bytes.size() / 2);
+    TiffRows cut(bytes, 0);
+    std::vector<std::uint8_t> row(64);
+    bool allRead = cut.ready();
+    for (int y = 0; allRead && y < 203; ++y)
+        allRead = cut.readRow(row.data());
+    EXPECT_FALSE(allRead);
     EXPECT_TRUE(boxes.shown().empty());
 }
