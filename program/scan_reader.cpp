@@ -151,6 +151,18 @@ private:
     int previous_;
 };
 
+// What a straight decode gave, put into `decoded`: false when it declined
+// the picture, which then is decoded as a whole; a DIB that could not be
+// made is a fault already shown.
+bool takeStraight(StraightDib straight, DecodedScan& decoded) {
+    if (straight.declined)
+        return false;
+    if (!straight.dib)
+        decoded.fault = ScanFault::shown;
+    decoded.dib = std::move(straight.dib);
+    return true;
+}
+
 // The rows of the JPEG `jpeg` of `width` x `height` pixels and `channels`
 // channels decoded straight into the DIB; false when that is not the way
 // for it (another kind of JPEG, another size, colours that need another
@@ -160,16 +172,11 @@ bool decodeStraight(std::span<const std::uint8_t> jpeg, int width, int height, i
     JpegRows rows(jpeg, width, height);
     if (!rows.ready() || (channels != 0 && rows.channels() != channels))
         return false;
-    StraightDib straight =
-        packRows(width, height, rows.channels(),
-                 {decoded.header.xPelsPerMeter, decoded.header.yPelsPerMeter}, largestDib,
-                 [&rows](std::uint8_t* row) { return rows.readRow(row); });
-    if (straight.declined)
-        return false;
-    if (!straight.dib)
-        decoded.fault = ScanFault::shown;
-    decoded.dib = std::move(straight.dib);
-    return true;
+    return takeStraight(packRows(width, height, rows.channels(),
+                                 {decoded.header.xPelsPerMeter, decoded.header.yPelsPerMeter},
+                                 largestDib,
+                                 [&rows](std::uint8_t* row) { return rows.readRow(row); }),
+                        decoded);
 }
 
 // The rows of the bilevel TIFF page `page` decoded straight into the DIB;
@@ -180,16 +187,11 @@ bool decodeTiffStraight(std::span<const std::uint8_t> bytes, int page, int width
     TiffRows rows(bytes, page);
     if (!rows.ready() || rows.width() != width || rows.height() != height)
         return false;
-    StraightDib straight =
+    return takeStraight(
         packBilevelRows(width, height, rows.whiteIsZero(),
                         {decoded.header.xPelsPerMeter, decoded.header.yPelsPerMeter}, largestDib,
-                        [&rows](std::uint8_t* row) { return rows.readRow(row); });
-    if (straight.declined)
-        return false;
-    if (!straight.dib)
-        decoded.fault = ScanFault::shown;
-    decoded.dib = std::move(straight.dib);
-    return true;
+                        [&rows](std::uint8_t* row) { return rows.readRow(row); }),
+        decoded);
 }
 
 DecodedScan decodeRaster(std::span<const std::uint8_t> bytes, ScanKind kind, int page,
