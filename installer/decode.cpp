@@ -66,10 +66,12 @@ void decode(unsigned count, unsigned char* window) {
             const unsigned char* from = window + i;
             if (i > r || r - i >= 8) {
                 // Eight bytes at a time never read a byte this match has
-                // still to write.
+                // still to write. A source just ahead of the target overlaps
+                // the eight bytes, hence memmove (inlined as one load and one
+                // store, as memcpy would be).
                 unsigned k = 0;
                 for (; k + 8 <= len; k += 8)
-                    __builtin_memcpy(to + k, from + k, 8);
+                    __builtin_memmove(to + k, from + k, 8);
                 for (; k < len; ++k)
                     to[k] = from[k];
             } else if (r - i == 1) {

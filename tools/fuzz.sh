@@ -4,7 +4,7 @@
 # timeout or running out of memory fails: the script then shows the end of
 # that target's output (the stack) and the input that did it in base64, so
 # that the failure can be reproduced elsewhere:
-#   base64 -d > input <<< '...'; build/fuzz/fuzz/<target> input
+#   base64 -d > input <<< '...'; build/sanitize/fuzz/<target> input
 # The other targets still run; the script exits non-zero at the end.
 set -euo pipefail
 build=$1

@@ -21,16 +21,19 @@ configure() { # build-dir, extra cmake arguments
     cmake -S . -B "$dir" -G Ninja -Wno-dev "$@" >/dev/null
 }
 
-configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Line tables are enough for the stacks of a failing test and halve the
+# compile time of full debug information.
+configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build build/release -j "$jobs"
 
-configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BENCH=OFF
+# One clang build serves the sanitizers and the fuzzers: the tests and the
+# libFuzzer targets share its instrumented libraries.
+configure build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+    -DZV_TEST_COMPILE_OPTIONS=-O0 -DCMAKE_CXX_COMPILER=clang++ \
+    -DZV_SANITIZE=ON -DZV_FUZZ=ON -DZV_BENCH=OFF
 cmake --build build/sanitize -j "$jobs"
-
-configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DZV_FUZZ=ON -DZV_BENCH=OFF
-cmake --build build/fuzz --target fuzzers -j "$jobs"
-tools/fuzz.sh build/fuzz "${ZV_FUZZ_SECONDS:-10}"
+tools/fuzz.sh build/sanitize "${ZV_FUZZ_SECONDS:-10}"
 
 echo "== tests under the sanitizers"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"

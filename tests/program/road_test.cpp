@@ -8,10 +8,10 @@
 
 TEST_F(MainWindowFixture, TheFirstRoadFromNothingToSavedFormAndData) {
     const QPoint places[] = {{60, 80}, {60, 140}, {300, 80}};
-    const char* texts[] = {"Meier",
-                           "Stra\xdf"
-                           "e 1",
-                           "Hans"};
+    // "Straße 1" in Windows-1252; the escape ends before the "e".
+    const char* const street = "Stra\xdf"
+                               "e 1";
+    const char* texts[] = {"Meier", street, "Hans"};
     for (int i = 0; i < 3; ++i) {
         doubleClick(places[i]);
         QTest::keyClicks(control(), QString::fromLatin1(texts[i]));
