@@ -2,7 +2,8 @@
 // megabytes each. Such a block is taken straight from the system, aligned to
 // and backed by huge pages: it is mapped in with one fault per 2 MB instead of
 // one per 4 KB, comes cleared without a pass of its own, and goes back to the
-// system when it is freed (the last one is kept for a block of its size).
+// system when it is freed (the last two are kept for blocks of their sizes:
+// a page's picture and its screen bitmap).
 // Smaller blocks come from the heap.
 #pragma once
 
@@ -24,7 +25,7 @@ void unmapSystemBlock(void* block, std::size_t size);
 void releaseKeptImageMemory();
 
 // While one lives, every block given back is kept for the next blocks of its
-// size (a form read over another); afterwards the last one only.
+// size (a form read over another); afterwards the last two only.
 class KeepImageMemory {
 public:
     KeepImageMemory();

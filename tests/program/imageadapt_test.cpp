@@ -83,10 +83,14 @@ TEST(AdaptBits, RowChoiceProducesTheTopRowAndStepsOncePerRow) {
 
 TEST(AdaptBits, EveryDepthGivesTheClosedFormForEverySize) {
     std::mt19937 random(7);
-    const std::vector<std::pair<int, int>> sizes = {{1, 1},      {1, 9},   {9, 1},    {7, 7},
-                                                    {37, 23},    {23, 37}, {100, 13}, {13, 100},
-                                                    {2480, 793}, {33, 32}, {32, 33},  {65, 8}};
-    for (int bits : {1, 4, 8, 24}) {
+    const std::vector<std::pair<int, int>> sizes = {
+        {1, 1},      {1, 9},   {9, 1},   {7, 7},  {37, 23},    {23, 37},    {100, 13}, {13, 100},
+        {2480, 793}, {33, 32}, {32, 33}, {65, 8}, {2480, 310}, {2481, 300}, {71, 9}};
+    // 1 bit both with the pixels of a byte gathered at once, where the
+    // processor has it, and spread first.
+    const std::pair<int, bool> depths[] = {{1, true}, {1, false}, {4, true}, {8, true}, {24, true}};
+    for (auto [bits, gather] : depths) {
+        allowOneBitGather(gather);
         for (auto [ws, wd] : sizes) {
             const int hs = 1 + ws % 17, hd = 1 + wd % 13;
             auto dib = makeDib(ws, hs, bits, bits == 24 ? 0 : 1 << bits,
@@ -110,6 +114,7 @@ TEST(AdaptBits, EveryDepthGivesTheClosedFormForEverySize) {
             }
         }
     }
+    allowOneBitGather(true);
 }
 
 TEST(AdaptBits, OneBitTo793PixelsFillsTheHighestBitOfByte99) {
