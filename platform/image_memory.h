@@ -53,15 +53,21 @@ using ImageBlock = std::unique_ptr<std::uint8_t[], ImageBlockFree>;
 ImageBlock newImageBlock(std::size_t size);
 
 // Allocator of cleared blocks: a vector of bytes made with a size holds
-// zeros without clearing them itself.
+// zeros without clearing them itself. Made with `cleared` false, for pixels
+// that are all written next, a block taken again keeps what it held.
 template <class T> struct ClearedAllocator {
     using value_type = T;
     ClearedAllocator() = default;
-    template <class U> ClearedAllocator(const ClearedAllocator<U>&) noexcept {}
+    explicit ClearedAllocator(bool cleared) noexcept : cleared_(cleared) {}
+    template <class U>
+    ClearedAllocator(const ClearedAllocator<U>& other) noexcept : cleared_(other.cleared()) {}
+    bool cleared() const noexcept { return cleared_; }
 
     T* allocate(std::size_t n) {
         const std::size_t size = n * sizeof(T);
-        void* block = size >= kSystemBlock ? mapSystemBlock(size, true) : std::calloc(n, sizeof(T));
+        void* block = size >= kSystemBlock ? mapSystemBlock(size, cleared_)
+                      : cleared_           ? std::calloc(n, sizeof(T))
+                                           : std::malloc(size);
         if (block == nullptr)
             throw std::bad_alloc();
         return static_cast<T*>(block);
@@ -78,6 +84,9 @@ template <class T> struct ClearedAllocator {
         ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
     }
     template <class U> bool operator==(const ClearedAllocator<U>&) const noexcept { return true; }
+
+private:
+    bool cleared_ = true;
 };
 
 // The pixels of a device bitmap.

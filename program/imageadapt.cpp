@@ -21,6 +21,7 @@
 #include "util.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
 #include <immintrin.h>
 #define ZV_BIT_GATHER 1
 #endif
@@ -126,10 +127,24 @@ std::vector<GatherByte> gatherPlan(const std::vector<std::uint32_t>& choice) {
     return plan;
 }
 
-// Whether the processor gathers bits in one instruction. Only Intel's do
-// it quickly; on earlier AMD processors it takes hundreds of cycles.
+// Whether the processor gathers bits quickly in one instruction: Intel's
+// that have it, and AMD's from Zen 3 (family 19h) on; the AMD processors
+// before take hundreds of cycles for it.
 bool fastBitGather() {
-    static const bool fast = __builtin_cpu_supports("bmi2") && __builtin_cpu_is("intel");
+    static const bool fast = [] {
+        if (!__builtin_cpu_supports("bmi2"))
+            return false;
+        if (__builtin_cpu_is("intel"))
+            return true;
+        constexpr unsigned kFirstFastAmdFamily = 0x19;
+        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+        if (!__builtin_cpu_is("amd") || __get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0)
+            return false;
+        unsigned family = (eax >> 8) & 0xf;
+        if (family == 0xf)
+            family += (eax >> 20) & 0xff;
+        return family >= kFirstFastAmdFamily;
+    }();
     return fast;
 }
 
@@ -368,7 +383,7 @@ int Image::mkMemHdc(const Device& device, int width, int height, Progress& meter
         static_cast<int>(static_cast<double>(height) / 1440.0 * device.logPixelsY());
     const auto targetWidth =
         static_cast<int>(static_cast<double>(width) / 1440.0 * device.logPixelsX());
-    hbitmap = device.createCompatibleBitmap(targetWidth, targetHeight);
+    hbitmap = device.createBitmapToFill(targetWidth, targetHeight);
     if (hbitmap == nullptr) {
         printError(kMsgOutOfMemory,
                    static_cast<long>(std::max(targetWidth, 0)) * 4 * std::max(targetHeight, 0));
@@ -388,8 +403,11 @@ int Image::mkMemHdc(const Device& device, int width, int height, Progress& meter
 
     ImageBlock bits;
     const int result = adaptBits(dib.get(), copy.data(), bits, meter);
-    if (result != 0)
+    if (result != 0) {
+        // Not filled: black, as a new bitmap is, not what its block held.
+        std::fill(hbitmap->bits.begin(), hbitmap->bits.end(), std::uint8_t{0});
         return -1;
+    }
     device.setDIBits(*hdc, *hbitmap, copy.data(), bits.get());
     return 0;
 }

@@ -1,6 +1,8 @@
 // Adapting page images to the page and the screen: the closed-form choice of
 // rows and pixels for every depth, the device bitmap and palettes, failures.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <random>
 
 #include "image.h"
@@ -271,12 +273,22 @@ TEST(MkMemHdc, FailuresLeaveNoPicture) {
     EXPECT_EQ(empty.mkMemHdc(screen, 1440, 1440, meter), -1);
     EXPECT_TRUE(boxes.shown().empty());
 
-    // Cancel during "Bitmap anpassen".
+    // Cancel during "Bitmap anpassen": the bitmap left unfilled is black,
+    // not what its memory held for the white page before it.
+    {
+        auto white =
+            imageOf(makeDib(37, 23, 24, 0, [](std::size_t) { return std::uint8_t{0xff}; }));
+        ASSERT_EQ(white->mkMemHdc(screen, 1440, 1440, meter), 0);
+    }
     auto image = imageOf(makeDib(37, 23, 24, 0));
     RecordingProgress cancelling(3);
     EXPECT_EQ(image->mkMemHdc(screen, 1440, 1440, cancelling), -1);
     EXPECT_EQ(cancelling.steps, 3);
     EXPECT_EQ(image->complete(), 1);
+    if (const DeviceBitmap* unfilled = image->getBitmap()) {
+        EXPECT_TRUE(std::all_of(unfilled->bits.begin(), unfilled->bits.end(),
+                                [](std::uint8_t b) { return b == 0; }));
+    }
 
     // No memory device context: kMsgOutOfMemory with 2 bytes.
     struct NoContext : Device {
