@@ -1,7 +1,8 @@
 // Arbitrary bytes as a scan file: the kind told by the first bytes, the
 // resolution stated in the file, the picture sizes of a PDF file, the header
 // of the first two pictures, and decoding and turning each into a DIB (JPEG
-// pictures straight into it).
+// pictures, grey and black-and-white PNG pictures and bilevel TIFF pages
+// straight into it).
 // Nothing may crash, read out of bounds or leak; a picture larger than a few
 // megabytes is refused before it is decoded, so that each run stays short.
 #include <cstddef>

@@ -83,6 +83,14 @@ std::unique_ptr<MemoryContext> Device::createCompatibleDC() const {
 }
 
 std::unique_ptr<DeviceBitmap> Device::createCompatibleBitmap(int width, int height) const {
+    return makeBitmap(width, height, false);
+}
+
+std::unique_ptr<DeviceBitmap> Device::createBitmapToFill(int width, int height) const {
+    return makeBitmap(width, height, true);
+}
+
+std::unique_ptr<DeviceBitmap> Device::makeBitmap(int width, int height, bool toFill) const {
     if (width < 0 || height < 0 || width > 0x7fff || height > 0x7fff)
         return nullptr;
     const int widthBytes = minimalWidthBytes(width, bitsPixel());
@@ -94,8 +102,11 @@ std::unique_ptr<DeviceBitmap> Device::createCompatibleBitmap(int width, int heig
     bitmap->desc.bmWidthBytes = static_cast<std::int16_t>(widthBytes);
     bitmap->desc.bmPlanes = 1;
     bitmap->desc.bmBitsPixel = static_cast<std::uint8_t>(bitsPixel());
-    // All pixels 0: the block comes cleared.
-    bitmap->bits.resize(static_cast<std::size_t>(widthBytes) * height);
+    // All pixels 0: the block comes cleared. A bitmap filled next needs
+    // that only where its rows are padded.
+    const bool padded = widthBytes * 8 != width * bitsPixel();
+    bitmap->bits = PixelBytes(static_cast<std::size_t>(widthBytes) * height,
+                              ClearedAllocator<std::uint8_t>(padded || !toFill));
     return bitmap;
 }
 

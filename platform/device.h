@@ -102,6 +102,10 @@ public:
     // CreateCompatibleBitmap, all pixels 0; null when the size does not fit
     // the BITMAP description (16-bit sizes and row lengths).
     std::unique_ptr<DeviceBitmap> createCompatibleBitmap(int width, int height) const;
+    // The same for a bitmap whose pixels setDIBits writes next: where its
+    // rows have no padding that would stay unwritten, its block is not
+    // cleared first.
+    std::unique_ptr<DeviceBitmap> createBitmapToFill(int width, int height) const;
 
     // SetDIBits with RGB colours: the rows of a DIB (bottom row first) of the
     // bitmap's size, with `header` pointing at its BITMAPINFOHEADER followed
@@ -111,6 +115,8 @@ public:
                    const std::uint8_t* rows) const;
 
 private:
+    std::unique_ptr<DeviceBitmap> makeBitmap(int width, int height, bool toFill) const;
+
     int logPixelsX_;
     int logPixelsY_;
     unsigned rasterCaps_;

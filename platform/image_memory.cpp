@@ -18,7 +18,8 @@ std::size_t wholePages(std::size_t size) {
 // replaced by one of the same size (the next record of a form, an adaptation
 // done again, the pages of a form read over another) takes the pages already
 // mapped instead of new ones that the system must clear. While a
-// KeepImageMemory lives every block is kept, otherwise the last one only.
+// KeepImageMemory lives every block is kept, otherwise the last two only: a
+// page's picture and its screen bitmap, which go and come together.
 struct Kept {
     void* block;
     std::size_t length;
@@ -30,6 +31,7 @@ std::vector<Kept>& keptBlocks() {
     return *list;
 }
 int keepers = 0;
+constexpr std::size_t kKeptOutside = 2;
 
 void unmapKept(std::size_t keep) {
     std::vector<Kept>& kept = keptBlocks();
@@ -78,7 +80,7 @@ void unmapSystemBlock(void* block, std::size_t size) {
     if (block == nullptr)
         return;
     if (keepers == 0)
-        unmapKept(0);
+        unmapKept(kKeptOutside - 1);
     keptBlocks().push_back({block, wholePages(size)});
 }
 
@@ -92,7 +94,7 @@ KeepImageMemory::KeepImageMemory() {
 
 KeepImageMemory::~KeepImageMemory() {
     if (--keepers == 0)
-        unmapKept(1);
+        unmapKept(kKeptOutside);
 }
 void ImageBlockFree::operator()(std::uint8_t* block) const noexcept {
     if (size_ >= kSystemBlock)

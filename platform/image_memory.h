@@ -2,7 +2,8 @@
 // megabytes each. Such a block is taken straight from the system, aligned to
 // and backed by huge pages: it is mapped in with one fault per 2 MB instead of
 // one per 4 KB, comes cleared without a pass of its own, and goes back to the
-// system when it is freed (the last one is kept for a block of its size).
+// system when it is freed (the last two are kept for blocks of their sizes:
+// a page's picture and its screen bitmap).
 // Smaller blocks come from the heap.
 #pragma once
 
@@ -24,7 +25,7 @@ void unmapSystemBlock(void* block, std::size_t size);
 void releaseKeptImageMemory();
 
 // While one lives, every block given back is kept for the next blocks of its
-// size (a form read over another); afterwards the last one only.
+// size (a form read over another); afterwards the last two only.
 class KeepImageMemory {
 public:
     KeepImageMemory();
@@ -52,15 +53,21 @@ using ImageBlock = std::unique_ptr<std::uint8_t[], ImageBlockFree>;
 ImageBlock newImageBlock(std::size_t size);
 
 // Allocator of cleared blocks: a vector of bytes made with a size holds
-// zeros without clearing them itself.
+// zeros without clearing them itself. Made with `cleared` false, for pixels
+// that are all written next, a block taken again keeps what it held.
 template <class T> struct ClearedAllocator {
     using value_type = T;
     ClearedAllocator() = default;
-    template <class U> ClearedAllocator(const ClearedAllocator<U>&) noexcept {}
+    explicit ClearedAllocator(bool cleared) noexcept : cleared_(cleared) {}
+    template <class U>
+    ClearedAllocator(const ClearedAllocator<U>& other) noexcept : cleared_(other.cleared()) {}
+    bool cleared() const noexcept { return cleared_; }
 
     T* allocate(std::size_t n) {
         const std::size_t size = n * sizeof(T);
-        void* block = size >= kSystemBlock ? mapSystemBlock(size, true) : std::calloc(n, sizeof(T));
+        void* block = size >= kSystemBlock ? mapSystemBlock(size, cleared_)
+                      : cleared_           ? std::calloc(n, sizeof(T))
+                                           : std::malloc(size);
         if (block == nullptr)
             throw std::bad_alloc();
         return static_cast<T*>(block);
@@ -77,6 +84,9 @@ template <class T> struct ClearedAllocator {
         ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
     }
     template <class U> bool operator==(const ClearedAllocator<U>&) const noexcept { return true; }
+
+private:
+    bool cleared_ = true;
 };
 
 // The pixels of a device bitmap.

@@ -138,6 +138,10 @@ private:
 int adaptBits(const std::uint8_t* source, const std::uint8_t* adapted, ImageBlock& bits,
               Progress& meter);
 void reduceRatio(std::int32_t a, std::int32_t b, std::uint16_t& ra, std::uint16_t& rb);
+// Whether 1-bit pictures made smaller may gather each destination byte's
+// pixels in one instruction where the processor has it (the default); the
+// tests check the other way too.
+void allowOneBitGather(bool allowed);
 int get1Pixel(unsigned char byte, int x);
 unsigned char put1Pixel(unsigned char value, int x);
 int get4Pixel(unsigned char byte, int x);

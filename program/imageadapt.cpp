@@ -20,6 +20,12 @@
 #include "string_ids.h"
 #include "util.h"
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
+#include <immintrin.h>
+#define ZV_BIT_GATHER 1
+#endif
+
 namespace {
 
 // Places of the internal checks of adapting a picture (module IMAGE).
@@ -89,9 +95,90 @@ void clearTail(std::uint8_t* row, std::size_t used, std::int32_t stride) {
         std::memset(row + used, 0, static_cast<std::size_t>(stride) - used);
 }
 
-// For 1 bit each sampled source row is first spread to a byte a pixel
-// through a table of the 256 byte values, so that the eight pixels of a
-// destination byte are eight independent loads. For 4 bits each
+bool oneBitGatherAllowed = true;
+
+#ifdef ZV_BIT_GATHER
+// One destination byte of a 1-bit picture made smaller: its pixels are the
+// bits `mask` of the eight source bytes from `start` on, read as one number
+// with the first byte highest; gathered in their order they are the byte,
+// shifted by `shift` when it holds fewer than eight pixels.
+struct GatherByte {
+    std::uint64_t mask;
+    std::uint32_t start;
+    std::uint32_t shift;
+};
+
+// The gathering of each destination byte, or none when the pixels of some
+// byte do not lie in order within eight source bytes (a picture made
+// larger repeats pixels).
+std::vector<GatherByte> gatherPlan(const std::vector<std::uint32_t>& choice) {
+    std::vector<GatherByte> plan;
+    for (std::size_t first = 0; first < choice.size(); first += 8) {
+        const std::size_t count = std::min<std::size_t>(8, choice.size() - first);
+        GatherByte byte{0, choice[first] / 8, static_cast<std::uint32_t>(8 - count)};
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t bit = choice[first + i] - 8 * byte.start;
+            if (bit > 63 || (i > 0 && choice[first + i] <= choice[first + i - 1]))
+                return {};
+            byte.mask |= std::uint64_t{1} << (63 - bit);
+        }
+        plan.push_back(byte);
+    }
+    return plan;
+}
+
+// Whether the processor gathers bits quickly in one instruction: Intel's
+// that have it, and AMD's from Zen 3 (family 19h) on; the AMD processors
+// before take hundreds of cycles for it.
+bool fastBitGather() {
+    static const bool fast = [] {
+        if (!__builtin_cpu_supports("bmi2"))
+            return false;
+        if (__builtin_cpu_is("intel"))
+            return true;
+        constexpr unsigned kFirstFastAmdFamily = 0x19;
+        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+        if (!__builtin_cpu_is("amd") || __get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0)
+            return false;
+        unsigned family = (eax >> 8) & 0xf;
+        if (family == 0xf)
+            family += (eax >> 20) & 0xff;
+        return family >= kFirstFastAmdFamily;
+    }();
+    return fast;
+}
+
+// One destination row: each byte gathered from its window of the source
+// row `src` of `stride` bytes; a window reaching past the row's end is read
+// up to it.
+__attribute__((target("bmi2"))) void gatherRow(const std::uint8_t* src, std::size_t stride,
+                                               const GatherByte* plan, std::size_t count,
+                                               std::uint8_t* dst) {
+    for (std::size_t b = 0; b < count; ++b) {
+        std::uint64_t window = 0;
+        if (plan[b].start + 8 <= stride)
+            std::memcpy(&window, src + plan[b].start, 8);
+        else
+            std::memcpy(&window, src + plan[b].start, stride - plan[b].start);
+        window = __builtin_bswap64(window);
+        dst[b] = static_cast<std::uint8_t>(_pext_u64(window, plan[b].mask) << plan[b].shift);
+    }
+}
+
+int gather1Bit(const Frame& f, const std::vector<GatherByte>& plan, Progress& meter) {
+    const auto stride = static_cast<std::size_t>(f.sourceStride);
+    return adaptRows(f, meter, [&](const std::uint8_t* src, std::uint8_t* dst) {
+        gatherRow(src, stride, plan.data(), plan.size(), dst);
+        clearTail(dst, plan.size(), f.destStride);
+    });
+}
+#endif
+
+// For 1 bit a picture made smaller gathers the eight pixels of each
+// destination byte at once where the processor can. Otherwise each sampled
+// source row is first spread to a byte a pixel through a table of the 256
+// byte values, so that the eight pixels of a destination byte are eight
+// independent loads. For 4 bits each
 // destination pixel keeps the byte of its source pixel and the shift inside
 // it, so a row needs no arithmetic beyond masking and shifting.
 int adapt1Bit(const Frame& f, Progress& meter) {
@@ -103,6 +190,13 @@ int adapt1Bit(const Frame& f, Progress& meter) {
         return table;
     }();
     const std::vector<std::uint32_t> choice = pixelChoice(f.ws, f.wd);
+#ifdef ZV_BIT_GATHER
+    if (oneBitGatherAllowed && fastBitGather()) {
+        const std::vector<GatherByte> plan = gatherPlan(choice);
+        if (!plan.empty())
+            return gather1Bit(f, plan, meter);
+    }
+#endif
     const std::size_t sourceBytes = (static_cast<std::size_t>(f.ws) + 7) / 8;
     std::vector<std::uint8_t> pixels(sourceBytes * 8);
     const std::size_t whole = static_cast<std::size_t>(f.wd) / 8;
@@ -187,6 +281,10 @@ int adapt24Bit(const Frame& f, Progress& meter) {
 }
 
 } // namespace
+
+void allowOneBitGather(bool allowed) {
+    oneBitGatherAllowed = allowed;
+}
 
 int get1Pixel(unsigned char byte, int x) {
     return (byte & bitMask[x & 7]) != 0 ? 1 : 0;
@@ -285,7 +383,7 @@ int Image::mkMemHdc(const Device& device, int width, int height, Progress& meter
         static_cast<int>(static_cast<double>(height) / 1440.0 * device.logPixelsY());
     const auto targetWidth =
         static_cast<int>(static_cast<double>(width) / 1440.0 * device.logPixelsX());
-    hbitmap = device.createCompatibleBitmap(targetWidth, targetHeight);
+    hbitmap = device.createBitmapToFill(targetWidth, targetHeight);
     if (hbitmap == nullptr) {
         printError(kMsgOutOfMemory,
                    static_cast<long>(std::max(targetWidth, 0)) * 4 * std::max(targetHeight, 0));
@@ -305,8 +403,11 @@ int Image::mkMemHdc(const Device& device, int width, int height, Progress& meter
 
     ImageBlock bits;
     const int result = adaptBits(dib.get(), copy.data(), bits, meter);
-    if (result != 0)
+    if (result != 0) {
+        // Not filled: black, as a new bitmap is, not what its block held.
+        std::fill(hbitmap->bits.begin(), hbitmap->bits.end(), std::uint8_t{0});
         return -1;
+    }
     device.setDIBits(*hdc, *hbitmap, copy.data(), bits.get());
     return 0;
 }

@@ -154,7 +154,15 @@ struct Converter {
         for (int y = 0; y < height; ++y) {
             std::uint8_t* target = dib.row(y);
             std::memset(target, 0, dib.stride());
-            for (int x = 0; x < width; ++x)
+            int x = 0;
+            // A whole byte of eight pixels at a time: a page has millions.
+            for (; x + 8 <= width; x += 8) {
+                unsigned byte = 0;
+                for (int i = 0; i < 8; ++i)
+                    byte = byte << 1 | (lightAt(x + i, y) ? 1u : 0u);
+                target[x / 8] = static_cast<std::uint8_t>(byte);
+            }
+            for (; x < width; ++x)
                 if (lightAt(x, y))
                     target[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
         }
@@ -378,14 +386,25 @@ StraightDib Converter::straight(int channels, const std::function<bool(std::uint
     // as soon as the picture is known to need this depth.
     if (channels == 1) {
         std::array<bool, 256> seen{};
-        int levels = 0;
-        for (int y = 0; y < height && levels <= 2; ++y) {
+        std::vector<int> levels;
+        for (int y = 0; y < height && levels.size() <= 2; ++y) {
             const std::uint8_t* line = dib.row(y);
-            for (int x = 0; x < width && levels <= 2; ++x)
+            for (int x = 0; x < width && levels.size() <= 2; ++x)
                 if (!std::exchange(seen[line[x]], true))
-                    ++levels;
+                    levels.push_back(line[x]);
         }
-        result.declined = levels <= 2;
+        if (levels.size() <= 2) {
+            // Black and white stored as grey levels, as scanners often
+            // write it: the bilevel DIB is made from the rows at hand
+            // rather than decoding the file a second time.
+            const int dark = std::min(levels.front(), levels.back());
+            const int light = std::max(levels.front(), levels.back());
+            result.dib = bilevel(qRgb(dark, dark, dark), qRgb(light, light, light),
+                                 [&dib, light, dark](int x, int y) {
+                                     return light != dark && dib.row(y)[x] == light;
+                                 });
+            return result;
+        }
     } else {
         ColourSet set;
         bool greyOnly = true, few = true;

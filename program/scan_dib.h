@@ -26,10 +26,11 @@ std::optional<PackedDib> packDib(const QImage& image, StatedResolution resolutio
 // A DIB written row by row by the decoder itself, without a picture in
 // between: `readRow` writes the next row, top row first, as grey levels
 // (`channels` 1: 8 bits, grey table) or blue, green, red (`channels` 3: 24
-// bits). A picture whose colours need another depth (at most two grey
-// levels; only greys or at most 256 colours in a colour picture), or a row
-// that cannot be read, is declined without a message: it goes the general
-// way of packDib. Not declined and no DIB: kMsgOutOfMemory was shown.
+// bits). Grey rows of at most two levels become the 1-bit DIB packDib
+// makes of them. A colour picture whose colours need another depth (only
+// greys, or at most 256 colours), or a row that cannot be read, is declined
+// without a message: it goes the general way of packDib. Not declined and
+// no DIB: kMsgOutOfMemory was shown.
 struct StraightDib {
     bool declined = false;
     std::optional<PackedDib> dib;

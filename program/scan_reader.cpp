@@ -11,6 +11,7 @@
 #include "scan_jpeg.h"
 #include "scan_pdf.h"
 #include "scan_pdf_jpeg.h"
+#include "scan_png.h"
 #include "scan_resolution.h"
 #include "scan_tiff.h"
 
@@ -66,6 +67,23 @@ int bitsOf(QImage::Format format) {
     }
 }
 
+// The resolution the file states for `header`'s picture, and the size in
+// millimetres that follows from it; `turned` when the picture is shown
+// turned by a quarter.
+void stateResolution(std::span<const std::uint8_t> bytes, ScanHeader& header, bool turned) {
+    const StatedResolution stated = statedResolution(header.kind, bytes, header.page);
+    header.xPelsPerMeter = stated.xPelsPerMeter;
+    header.yPelsPerMeter = stated.yPelsPerMeter;
+    if (turned) {
+        std::swap(header.width, header.height);
+        std::swap(header.xPelsPerMeter, header.yPelsPerMeter);
+    }
+    if (header.xPelsPerMeter > 0 && header.yPelsPerMeter > 0) {
+        header.widthMm = header.width * 1000.0 / header.xPelsPerMeter;
+        header.heightMm = header.height * 1000.0 / header.yPelsPerMeter;
+    }
+}
+
 std::optional<ScanHeader> rasterHeader(std::span<const std::uint8_t> bytes, ScanKind kind, int page,
                                        RasterReader& reader) {
     ScanHeader header;
@@ -80,17 +98,22 @@ std::optional<ScanHeader> rasterHeader(std::span<const std::uint8_t> bytes, Scan
     header.width = size.width();
     header.height = size.height();
     header.bits = bitsOf(reader->imageFormat());
-    const StatedResolution stated = statedResolution(kind, bytes, page);
-    header.xPelsPerMeter = stated.xPelsPerMeter;
-    header.yPelsPerMeter = stated.yPelsPerMeter;
-    if (reader->transformation() & QImageIOHandler::TransformationRotate90) {
-        std::swap(header.width, header.height);
-        std::swap(header.xPelsPerMeter, header.yPelsPerMeter);
-    }
-    if (header.xPelsPerMeter > 0 && header.yPelsPerMeter > 0) {
-        header.widthMm = header.width * 1000.0 / header.xPelsPerMeter;
-        header.heightMm = header.height * 1000.0 / header.yPelsPerMeter;
-    }
+    stateResolution(bytes, header,
+                    (reader->transformation() & QImageIOHandler::TransformationRotate90) != 0);
+    return header;
+}
+
+// The header of a bilevel TIFF page shown as stored, as Qt's reader would
+// give it, from libtiff alone.
+ScanHeader bilevelTiffHeader(std::span<const std::uint8_t> bytes, int page, const TiffRows& rows) {
+    ScanHeader header;
+    header.kind = ScanKind::tiff;
+    header.page = page;
+    header.pages = std::max(rows.pages(), page + 1);
+    header.width = rows.width();
+    header.height = rows.height();
+    header.bits = 1;
+    stateResolution(bytes, header, false);
     return header;
 }
 
@@ -179,24 +202,49 @@ bool decodeStraight(std::span<const std::uint8_t> jpeg, int width, int height, i
                         decoded);
 }
 
-// The rows of the bilevel TIFF page `page` decoded straight into the DIB;
-// false when that is not the way for it (another kind of TIFF, another
-// size), and the picture is to be decoded as a whole.
-bool decodeTiffStraight(std::span<const std::uint8_t> bytes, int page, int width, int height,
-                        std::uint64_t largestDib, DecodedScan& decoded) {
+// A bilevel TIFF page shown as stored, the usual scan of a form, decoded
+// straight into the DIB, its header read by libtiff alone; false when that
+// is not the way for it (another kind of TIFF, a row that cannot be read),
+// and the picture is to be read as a whole.
+bool decodeTiffStraight(std::span<const std::uint8_t> bytes, int page, std::uint64_t largestDib,
+                        DecodedScan& decoded) {
     TiffRows rows(bytes, page);
-    if (!rows.ready() || rows.width() != width || rows.height() != height)
+    if (!rows.ready() || !rows.upright())
         return false;
+    decoded.header = bilevelTiffHeader(bytes, page, rows);
+    if (tooLarge(decoded.header, largestDib)) {
+        decoded.fault = ScanFault::tooLarge;
+        return true;
+    }
     return takeStraight(
-        packBilevelRows(width, height, rows.whiteIsZero(),
+        packBilevelRows(rows.width(), rows.height(), rows.whiteIsZero(),
                         {decoded.header.xPelsPerMeter, decoded.header.yPelsPerMeter}, largestDib,
                         [&rows](std::uint8_t* row) { return rows.readRow(row); }),
         decoded);
 }
 
+// The rows of a PNG of grey levels or of black and white decoded straight
+// into the DIB; false when that is not the way for it (another kind of
+// PNG, another size), and the picture is to be decoded as a whole.
+bool decodePngStraight(std::span<const std::uint8_t> bytes, int width, int height,
+                       std::uint64_t largestDib, DecodedScan& decoded) {
+    PngRows rows(bytes);
+    if (!rows.ready() || rows.width() != width || rows.height() != height)
+        return false;
+    const StatedResolution resolution{decoded.header.xPelsPerMeter, decoded.header.yPelsPerMeter};
+    const auto readRow = [&rows](std::uint8_t* row) { return rows.readRow(row); };
+    return takeStraight(rows.bits() == 1
+                            ? packBilevelRows(width, height, true, resolution, largestDib, readRow)
+                            : packRows(width, height, 1, resolution, largestDib, readRow),
+                        decoded);
+}
+
 DecodedScan decodeRaster(std::span<const std::uint8_t> bytes, ScanKind kind, int page,
                          std::uint64_t largestDib) {
     DecodedScan decoded;
+    if (kind == ScanKind::tiff && decodeTiffStraight(bytes, page, largestDib, decoded))
+        return decoded;
+    decoded = {};
     RasterReader reader(bytes, kind);
     const std::optional<ScanHeader> header = rasterHeader(bytes, kind, page, reader);
     if (!header) {
@@ -214,10 +262,10 @@ DecodedScan decodeRaster(std::span<const std::uint8_t> bytes, ScanKind kind, int
     if (kind == ScanKind::jpeg && reader->transformation() == QImageIOHandler::TransformationNone &&
         decodeStraight(bytes, header->width, header->height, 0, largestDib, decoded))
         return decoded;
-    // So does a bilevel TIFF page, the usual scan of a form.
-    if (kind == ScanKind::tiff && header->bits == 1 &&
-        reader->transformation() == QImageIOHandler::TransformationNone &&
-        decodeTiffStraight(bytes, page, header->width, header->height, largestDib, decoded))
+    // So does the usual PNG scan of a form, of grey levels or of black and
+    // white.
+    if (kind == ScanKind::png && reader->transformation() == QImageIOHandler::TransformationNone &&
+        decodePngStraight(bytes, header->width, header->height, largestDib, decoded))
         return decoded;
     const AllocationAllowance allowance(*header, reader->imageFormat());
     decoded.image = reader->read();
@@ -303,6 +351,11 @@ std::optional<ScanHeader> readScanHeader(std::span<const std::uint8_t> bytes, in
         }
         const std::optional<PdfPage> result = pdfPage(bytes, page, pdf);
         return result ? std::optional<ScanHeader>(result->header) : std::nullopt;
+    }
+    if (kind == ScanKind::tiff) {
+        const TiffRows rows(bytes, page);
+        if (rows.ready() && rows.upright())
+            return bilevelTiffHeader(bytes, page, rows);
     }
     RasterReader reader(bytes, kind);
     return rasterHeader(bytes, kind, page, reader);

@@ -98,7 +98,17 @@ TiffRows::TiffRows(std::span<const std::uint8_t> bytes, int page)
     width_ = static_cast<int>(width);
     height_ = static_cast<int>(height);
     whiteIsZero_ = photometric == PHOTOMETRIC_MINISWHITE;
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    upright_ = TIFFGetField(tiff, TIFFTAG_ORIENTATION, &orientation) != 1 ||
+               orientation == ORIENTATION_TOPLEFT;
     ready_ = true;
+}
+
+int TiffRows::pages() const {
+    if (tiff_ == nullptr)
+        return 0;
+    return static_cast<int>(
+        std::min<std::uint64_t>(TIFFNumberOfDirectories(asTiff(tiff_)), 0x7fffffff));
 }
 
 TiffRows::~TiffRows() {

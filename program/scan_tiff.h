@@ -24,6 +24,11 @@ public:
     int height() const { return height_; }
     // Whether a 0 bit is white (the fax convention) rather than black.
     bool whiteIsZero() const { return whiteIsZero_; }
+    // Whether the page is shown as stored, its first row at the top left
+    // (it states no other orientation).
+    bool upright() const { return upright_; }
+    // The number of pages of the file.
+    int pages() const;
 
     // Decodes the next row into `row` ((width + 7) / 8 bytes); false on a
     // fault, after which no row follows.
@@ -36,6 +41,7 @@ private:
     void* tiff_ = nullptr;
     bool ready_ = false;
     bool whiteIsZero_ = false;
+    bool upright_ = false;
     int width_ = 0, height_ = 0;
     std::uint32_t nextRow_ = 0;
 };

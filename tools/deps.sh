@@ -20,6 +20,8 @@ packages=(
     libjpeg-dev
     # bilevel TIFF scans decoded straight into the page image
     libtiff-dev
+    # PNG scans of grey levels or black and white decoded straight into the page image
+    libpng-dev
     # running and showing
     fonts-liberation xvfb xauth
     # screenshots of the real program (tools/make-help-screenshots.sh,

@@ -1,6 +1,8 @@
 // Adapting page images to the page and the screen: the closed-form choice of
 // rows and pixels for every depth, the device bitmap and palettes, failures.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <random>
 
 #include "image.h"
@@ -83,10 +85,14 @@ TEST(AdaptBits, RowChoiceProducesTheTopRowAndStepsOncePerRow) {
 
 TEST(AdaptBits, EveryDepthGivesTheClosedFormForEverySize) {
     std::mt19937 random(7);
-    const std::vector<std::pair<int, int>> sizes = {{1, 1},      {1, 9},   {9, 1},    {7, 7},
-                                                    {37, 23},    {23, 37}, {100, 13}, {13, 100},
-                                                    {2480, 793}, {33, 32}, {32, 33},  {65, 8}};
-    for (int bits : {1, 4, 8, 24}) {
+    const std::vector<std::pair<int, int>> sizes = {
+        {1, 1},      {1, 9},   {9, 1},   {7, 7},  {37, 23},    {23, 37},    {100, 13}, {13, 100},
+        {2480, 793}, {33, 32}, {32, 33}, {65, 8}, {2480, 310}, {2481, 300}, {71, 9}};
+    // 1 bit both with the pixels of a byte gathered at once, where the
+    // processor has it, and spread first.
+    const std::pair<int, bool> depths[] = {{1, true}, {1, false}, {4, true}, {8, true}, {24, true}};
+    for (auto [bits, gather] : depths) {
+        allowOneBitGather(gather);
         for (auto [ws, wd] : sizes) {
             const int hs = 1 + ws % 17, hd = 1 + wd % 13;
             auto dib = makeDib(ws, hs, bits, bits == 24 ? 0 : 1 << bits,
@@ -110,6 +116,7 @@ TEST(AdaptBits, EveryDepthGivesTheClosedFormForEverySize) {
             }
         }
     }
+    allowOneBitGather(true);
 }
 
 TEST(AdaptBits, OneBitTo793PixelsFillsTheHighestBitOfByte99) {
@@ -266,12 +273,22 @@ TEST(MkMemHdc, FailuresLeaveNoPicture) {
     EXPECT_EQ(empty.mkMemHdc(screen, 1440, 1440, meter), -1);
     EXPECT_TRUE(boxes.shown().empty());
 
-    // Cancel during "Bitmap anpassen".
+    // Cancel during "Bitmap anpassen": the bitmap left unfilled is black,
+    // not what its memory held for the white page before it.
+    {
+        auto white =
+            imageOf(makeDib(37, 23, 24, 0, [](std::size_t) { return std::uint8_t{0xff}; }));
+        ASSERT_EQ(white->mkMemHdc(screen, 1440, 1440, meter), 0);
+    }
     auto image = imageOf(makeDib(37, 23, 24, 0));
     RecordingProgress cancelling(3);
     EXPECT_EQ(image->mkMemHdc(screen, 1440, 1440, cancelling), -1);
     EXPECT_EQ(cancelling.steps, 3);
     EXPECT_EQ(image->complete(), 1);
+    if (const DeviceBitmap* unfilled = image->getBitmap()) {
+        EXPECT_TRUE(std::all_of(unfilled->bits.begin(), unfilled->bits.end(),
+                                [](std::uint8_t b) { return b == 0; }));
+    }
 
     // No memory device context: kMsgOutOfMemory with 2 bytes.
     struct NoContext : Device {

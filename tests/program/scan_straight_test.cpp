@@ -1,4 +1,5 @@
-// JPEG pictures and bilevel TIFF pages decoded straight into the page's DIB: the same DIB as
+// JPEG pictures, grey and black-and-white PNG pictures and bilevel TIFF pages
+// decoded straight into the page's DIB: the same DIB as
 // decoding the whole picture first and converting it; a PDF page that is one
 // JPEG taken from that JPEG at its own resolution, and any page that shows
 // more than that, or shows it otherwise, rendered as before.
@@ -18,6 +19,7 @@
 #include "scan_jpeg.h"
 #include "scan_pdf.h"
 #include "scan_pdf_jpeg.h"
+#include "scan_png.h"
 #include "scan_reader.h"
 #include "scan_tiff.h"
 #include "scripted_messages.h"
@@ -325,6 +327,70 @@ TEST(StraightTiff, GivesTheDibOfTheDecodedPicture) {
         EXPECT_FALSE(decoded.dib.has_value()) << path;
         EXPECT_FALSE(decoded.image.isNull()) << path;
     }
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST(StraightPng, GreyLevelsAndBlackAndWhiteGiveTheDibOfTheDecodedPicture) {
+    platform::ScriptedMessages boxes;
+    TempDir dir;
+    const std::string page =
+        "convert -size 301x203 gradient:white-black -swirl 120 -units "
+        "PixelsPerInch -density 150 -colorspace Gray -define png:color-type=0 ";
+    const std::string twoLevels = "-threshold 50% ";
+    struct Case {
+        const char* name;
+        std::string options;
+        int depth; // as the file's header states it
+        bool interlaced;
+        bool straight;
+    };
+    const Case cases[] = {
+        {"grey.png", "-depth 8", 8, false, true},
+        {"bw.png", twoLevels + "-define png:bit-depth=1", 1, false, true},
+        // Black and white stored as grey levels becomes a 1-bit DIB.
+        {"bw8.png", twoLevels + "-define png:bit-depth=8", 8, false, true},
+        {"interlaced.png", "-depth 8 -interlace PNG", 8, true, false},
+        {"grey16.png", "-depth 16", 16, false, false},
+        {"grey4.png", "-define png:bit-depth=4", 4, false, false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.file(c.name);
+        ASSERT_TRUE(run(page + c.options + " " + path)) << c.name;
+        const std::vector<std::uint8_t> bytes = readFileBytes(path);
+        ASSERT_GT(bytes.size(), 28u);
+        ASSERT_EQ(bytes[24], c.depth) << c.name;
+        ASSERT_EQ(bytes[28] != 0, c.interlaced) << c.name;
+        EXPECT_EQ(PngRows(bytes).ready(), (c.depth == 8 || c.depth == 1) && !c.interlaced)
+            << c.name;
+        DecodedScan decoded = decodeScan(bytes, 0, kLargest);
+        ASSERT_EQ(decoded.fault, ScanFault::none) << c.name;
+        ASSERT_EQ(decoded.dib.has_value(), c.straight) << c.name;
+        EXPECT_EQ(decoded.image.isNull(), c.straight) << c.name;
+        if (c.straight) {
+            // PNG states its resolution in whole pixels a metre: 5905 here.
+            EXPECT_EQ(bytesOf(*decoded.dib),
+                      decodedThenPacked(
+                          path, {decoded.header.xPelsPerMeter, decoded.header.yPelsPerMeter}))
+                << c.name;
+        }
+    }
+    const std::optional<PackedDib> bw8 =
+        decodeScan(readFileBytes(dir.file("bw8.png")), 0, kLargest).dib;
+    ASSERT_TRUE(bw8.has_value());
+    EXPECT_EQ(BitmapInfoHeader::load(bw8->block.get()).biBitCount, 1);
+
+    // A file cut short in its pixels is not shown half read: it goes to
+    // Qt's reader, which tells it damaged.
+    std::vector<std::uint8_t> cut = readFileBytes(dir.file("grey.png"));
+    cut.resize(cut.size() / 2);
+    PngRows rows(cut);
+    ASSERT_TRUE(rows.ready());
+    std::vector<std::uint8_t> row(301);
+    bool allRead = true;
+    for (int y = 0; allRead && y < 203; ++y)
+        allRead = rows.readRow(row.data());
+    EXPECT_FALSE(allRead);
+    EXPECT_EQ(decodeScan(cut, 0, kLargest).fault, ScanFault::unreadable);
     EXPECT_TRUE(boxes.shown().empty());
 }
 
