@@ -315,6 +315,22 @@ TEST(StraightTiff, GivesTheDibOfTheDecodedPicture) {
     ASSERT_TRUE(expected.has_value());
     EXPECT_EQ(bytesOf(*second.dib), bytesOf(*expected));
 
+    // A page that states another orientation is turned by Qt's reader, as
+    // its header says from the start.
+    const std::string turned = dir.file("turned.tif");
+    ASSERT_TRUE(run(page + "-compress Group4 -orient RightTop " + turned));
+    const std::vector<std::uint8_t> turnedBytes = readFileBytes(turned);
+    ASSERT_TRUE(TiffRows(turnedBytes, 0).ready());
+    EXPECT_FALSE(TiffRows(turnedBytes, 0).upright());
+    const std::optional<ScanHeader> turnedHeader = readScanHeader(turnedBytes, 0);
+    ASSERT_TRUE(turnedHeader.has_value());
+    EXPECT_EQ(turnedHeader->width, 203);
+    EXPECT_EQ(turnedHeader->height, 301);
+    DecodedScan upright = decodeScan(turnedBytes, 0, kLargest);
+    ASSERT_EQ(upright.fault, ScanFault::none);
+    EXPECT_FALSE(upright.dib.has_value());
+    EXPECT_EQ(upright.image.size(), QSize(203, 301));
+
     // Tiles and grey levels go the general way.
     const std::string tiled = dir.file("tiled.tif"), grey = dir.file("grey.tif");
     ASSERT_TRUE(run(page + "-compress None -define tiff:tile-geometry=64x64 " + tiled));
