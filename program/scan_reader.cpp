@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "bitmap_check.h"
@@ -103,18 +104,38 @@ std::optional<ScanHeader> rasterHeader(std::span<const std::uint8_t> bytes, Scan
     return header;
 }
 
-// The header of a bilevel TIFF page shown as stored, as Qt's reader would
-// give it, from libtiff alone.
-ScanHeader bilevelTiffHeader(std::span<const std::uint8_t> bytes, int page, const TiffRows& rows) {
+// The header of a picture its own decoder takes straight, as Qt's reader
+// would give it (such pictures are shown as stored), without opening Qt's
+// reader. The overloads for a decoder give none for a picture it leaves to
+// Qt's reader.
+ScanHeader ownHeader(std::span<const std::uint8_t> bytes, ScanKind kind, int page, int pages,
+                     int width, int height, int bits) {
     ScanHeader header;
-    header.kind = ScanKind::tiff;
+    header.kind = kind;
     header.page = page;
-    header.pages = std::max(rows.pages(), page + 1);
-    header.width = rows.width();
-    header.height = rows.height();
-    header.bits = 1;
+    header.pages = pages;
+    header.width = width;
+    header.height = height;
+    header.bits = bits;
     stateResolution(bytes, header, false);
     return header;
+}
+
+// A bilevel TIFF page shown as stored, the usual scan of a form.
+std::optional<ScanHeader> ownHeader(std::span<const std::uint8_t> bytes, int page,
+                                    const TiffRows& rows) {
+    if (!rows.ready() || !rows.upright())
+        return std::nullopt;
+    return ownHeader(bytes, ScanKind::tiff, page, std::max(rows.pages(), page + 1), rows.width(),
+                     rows.height(), 1);
+}
+
+// A PNG of grey levels or of black and white, the usual PNG scan of a form.
+std::optional<ScanHeader> ownHeader(std::span<const std::uint8_t> bytes, int page,
+                                    const PngRows& rows) {
+    if (page != 0 || !rows.ready())
+        return std::nullopt;
+    return ownHeader(bytes, ScanKind::png, 0, 1, rows.width(), rows.height(), rows.bits());
 }
 
 struct PdfPage {
@@ -202,47 +223,52 @@ bool decodeStraight(std::span<const std::uint8_t> jpeg, int width, int height, i
                         decoded);
 }
 
-// A bilevel TIFF page shown as stored, the usual scan of a form, decoded
-// straight into the DIB, its header read by libtiff alone; false when that
-// is not the way for it (another kind of TIFF, a row that cannot be read),
-// and the picture is to be read as a whole.
-bool decodeTiffStraight(std::span<const std::uint8_t> bytes, int page, std::uint64_t largestDib,
-                        DecodedScan& decoded) {
-    TiffRows rows(bytes, page);
-    if (!rows.ready() || !rows.upright())
-        return false;
-    decoded.header = bilevelTiffHeader(bytes, page, rows);
-    if (tooLarge(decoded.header, largestDib)) {
+// A picture with its own `header` decoded straight into the DIB by `pack`;
+// false when a row cannot be read, and the picture is to be read as a
+// whole by Qt's reader.
+bool takeWithOwnHeader(const ScanHeader& header, std::uint64_t largestDib, DecodedScan& decoded,
+                       const std::function<StraightDib(StatedResolution)>& pack) {
+    decoded.header = header;
+    if (tooLarge(header, largestDib)) {
         decoded.fault = ScanFault::tooLarge;
         return true;
     }
-    return takeStraight(
-        packBilevelRows(rows.width(), rows.height(), rows.whiteIsZero(),
-                        {decoded.header.xPelsPerMeter, decoded.header.yPelsPerMeter}, largestDib,
-                        [&rows](std::uint8_t* row) { return rows.readRow(row); }),
-        decoded);
+    return takeStraight(pack({header.xPelsPerMeter, header.yPelsPerMeter}), decoded);
 }
 
-// The rows of a PNG of grey levels or of black and white decoded straight
-// into the DIB; false when that is not the way for it (another kind of
-// PNG, another size), and the picture is to be decoded as a whole.
-bool decodePngStraight(std::span<const std::uint8_t> bytes, int width, int height,
-                       std::uint64_t largestDib, DecodedScan& decoded) {
+bool decodeTiffStraight(std::span<const std::uint8_t> bytes, int page, std::uint64_t largestDib,
+                        DecodedScan& decoded) {
+    TiffRows rows(bytes, page);
+    const std::optional<ScanHeader> header = ownHeader(bytes, page, rows);
+    return header &&
+           takeWithOwnHeader(*header, largestDib, decoded, [&](StatedResolution resolution) {
+               return packBilevelRows(rows.width(), rows.height(), rows.whiteIsZero(), resolution,
+                                      largestDib,
+                                      [&rows](std::uint8_t* row) { return rows.readRow(row); });
+           });
+}
+
+bool decodePngStraight(std::span<const std::uint8_t> bytes, int page, std::uint64_t largestDib,
+                       DecodedScan& decoded) {
     PngRows rows(bytes);
-    if (!rows.ready() || rows.width() != width || rows.height() != height)
-        return false;
-    const StatedResolution resolution{decoded.header.xPelsPerMeter, decoded.header.yPelsPerMeter};
-    const auto readRow = [&rows](std::uint8_t* row) { return rows.readRow(row); };
-    return takeStraight(rows.bits() == 1
-                            ? packBilevelRows(width, height, true, resolution, largestDib, readRow)
-                            : packRows(width, height, 1, resolution, largestDib, readRow),
-                        decoded);
+    const std::optional<ScanHeader> header = ownHeader(bytes, page, rows);
+    return header &&
+           takeWithOwnHeader(*header, largestDib, decoded, [&](StatedResolution resolution) {
+               const auto readRow = [&rows](std::uint8_t* row) { return rows.readRow(row); };
+               return rows.bits() == 1 ? packBilevelRows(rows.width(), rows.height(), true,
+                                                         resolution, largestDib, readRow)
+                                       : packRows(rows.width(), rows.height(), 1, resolution,
+                                                  largestDib, readRow);
+           });
 }
 
 DecodedScan decodeRaster(std::span<const std::uint8_t> bytes, ScanKind kind, int page,
                          std::uint64_t largestDib) {
+    // The usual scans of a form go straight into the DIB, their headers
+    // read by their own decoders.
     DecodedScan decoded;
-    if (kind == ScanKind::tiff && decodeTiffStraight(bytes, page, largestDib, decoded))
+    if ((kind == ScanKind::tiff && decodeTiffStraight(bytes, page, largestDib, decoded)) ||
+        (kind == ScanKind::png && decodePngStraight(bytes, page, largestDib, decoded)))
         return decoded;
     decoded = {};
     RasterReader reader(bytes, kind);
@@ -261,11 +287,6 @@ DecodedScan decodeRaster(std::span<const std::uint8_t> bytes, ScanKind kind, int
     // straight into the DIB.
     if (kind == ScanKind::jpeg && reader->transformation() == QImageIOHandler::TransformationNone &&
         decodeStraight(bytes, header->width, header->height, 0, largestDib, decoded))
-        return decoded;
-    // So does the usual PNG scan of a form, of grey levels or of black and
-    // white.
-    if (kind == ScanKind::png && reader->transformation() == QImageIOHandler::TransformationNone &&
-        decodePngStraight(bytes, header->width, header->height, largestDib, decoded))
         return decoded;
     const AllocationAllowance allowance(*header, reader->imageFormat());
     decoded.image = reader->read();
@@ -352,11 +373,13 @@ std::optional<ScanHeader> readScanHeader(std::span<const std::uint8_t> bytes, in
         const std::optional<PdfPage> result = pdfPage(bytes, page, pdf);
         return result ? std::optional<ScanHeader>(result->header) : std::nullopt;
     }
-    if (kind == ScanKind::tiff) {
-        const TiffRows rows(bytes, page);
-        if (rows.ready() && rows.upright())
-            return bilevelTiffHeader(bytes, page, rows);
-    }
+    std::optional<ScanHeader> own;
+    if (kind == ScanKind::tiff)
+        own = ownHeader(bytes, page, TiffRows(bytes, page));
+    else if (kind == ScanKind::png)
+        own = ownHeader(bytes, page, PngRows(bytes));
+    if (own)
+        return own;
     RasterReader reader(bytes, kind);
     return rasterHeader(bytes, kind, page, reader);
 }
