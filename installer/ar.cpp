@@ -33,6 +33,7 @@ constexpr unsigned FIXED_HEADER_BYTES = 25;
 // The directory members are extracted into; arExtractInto sets it for one
 // extraction.
 const char* theExtractDirectory = ".";
+ExtractRules theRules;
 
 const char* memberName() {
     return reinterpret_cast<const char*>(header + NAME_POSITION);
@@ -127,14 +128,23 @@ bool mayReplace(int dir, const std::string& last, bool& present, mode_t& mode) {
 }
 
 // A new file for the member beside its name, below the extraction directory
-// and never through a symbolic link. Null on failure.
-std::FILE* openMemberFile(const char* name) {
+// and never through a symbolic link. Null on failure, and when something of
+// the member's name is there and the rules keep it (`kept` is then set).
+std::FILE* openMemberFile(const char* name, bool& kept) {
+    kept = false;
     if (!isSafeMemberName(name))
         return nullptr;
     std::string last;
     const int dir = openMemberDirectory(name, last);
     if (dir < 0)
         return nullptr;
+    struct stat there {};
+    if (theRules.keepExisting && !last.empty() &&
+        ::fstatat(dir, last.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
+        ::close(dir);
+        kept = true;
+        return nullptr;
+    }
     bool present = false;
     mode_t mode = 0;
     if (!mayReplace(dir, last, present, mode)) {
@@ -214,17 +224,17 @@ bool read_header() {
     headersize = static_cast<unsigned>(size);
     int sum = std::getc(arcfile);
     if (sum == EOF)
-        error("Can't read");
+        error(ArFault::Read, "Can't read");
     headersum = static_cast<unsigned>(sum);
     std::memset(header, 0, sizeof header);
     if (fread_crc(header, headersize, arcfile) != headersize)
-        error("Can't read");
+        error(ArFault::Read, "Can't read");
     if (calc_headersum() != headersum)
-        error("Header sum error");
+        error(ArFault::HeaderSum, "Header sum error");
     // A header too short for its own fields is as broken as a wrong sum.
     const unsigned namelen = header[19];
     if (headersize < FIXED_HEADER_BYTES + namelen)
-        error("Header sum error");
+        error(ArFault::HeaderSum, "Header sum error");
     compsize = get_from_header(5, 4);
     origsize = get_from_header(9, 4);
     file_crc = static_cast<std::uint16_t>(get_from_header(static_cast<int>(headersize) - 5, 2));
@@ -247,13 +257,20 @@ void extract(int to_file) {
     // that cannot be extracted leaves an existing file of its name alone.
     if (!known) {
         message("Unbekannte methode: %u", static_cast<unsigned>(method));
+        memberEvent(MemberEvent::UnknownMethod, memberName());
         skip();
         return;
     }
     if (to_file) {
-        outfile = openMemberFile(memberName());
+        bool kept = false;
+        outfile = openMemberFile(memberName(), kept);
         if (!outfile) {
-            message("Kann %s nicht anlegen", memberName());
+            if (kept) {
+                memberEvent(MemberEvent::Kept, memberName());
+            } else {
+                message("Kann %s nicht anlegen", memberName());
+                memberEvent(MemberEvent::CannotCreate, memberName());
+            }
             skip();
             return;
         }
@@ -268,14 +285,14 @@ void extract(int to_file) {
         message("Ein erweiterter Header der Groesse %u.", extsize);
         // A size below 2 would read the same header again forever.
         if (extsize < 2)
-            error("Can't read");
+            error(ArFault::Read, "Can't read");
         compsize = compsize > extsize ? compsize - extsize : 0;
         if (::fseeko(arcfile, extsize - 2, SEEK_CUR) != 0)
-            error("Can't read");
+            error(ArFault::Read, "Can't read");
         int low = std::getc(arcfile);
         int high = std::getc(arcfile);
         if (low == EOF || high == EOF)
-            error("Can't read");
+            error(ArFault::Read, "Can't read");
         extsize = static_cast<unsigned>(low) | static_cast<unsigned>(high) << 8;
     }
 
@@ -288,7 +305,7 @@ void extract(int to_file) {
             decode(n, buffer);
         } else {
             if (std::fread(buffer, 1, n, arcfile) != n)
-                error("Can't read");
+                error(ArFault::Read, "Can't read");
             compsize = compsize > n ? compsize - n : 0;
         }
         fwrite_crc(buffer, n, outfile);
@@ -300,21 +317,29 @@ void extract(int to_file) {
     // next header.
     skip();
 
+    const bool corrupt = crc != file_crc;
     if (to_file) {
         std::FILE* done = outfile;
         outfile = nullptr;
         if (std::fclose(done) != 0)
-            error("Unable to write");
-        // Only now does the member take its name; a wrong CRC still keeps
-        // the complete file.
-        if (!commitTarget())
+            throw ArchiveError("Unable to write", ArFault::Write, memberName(), errno);
+        // Only now does the member take its name; a wrong CRC keeps the
+        // complete file unless the rules drop it, and then an earlier file
+        // of its name stays.
+        if (corrupt && theRules.dropCorrupt) {
+            dropTarget();
+        } else if (!commitTarget()) {
             message("Kann %s nicht anlegen", memberName());
+            memberEvent(MemberEvent::CannotCreate, memberName());
+        }
     } else {
         std::fflush(outfile);
         outfile = nullptr;
     }
-    if (crc != file_crc)
+    if (corrupt) {
         message("CRC error");
+        memberEvent(MemberEvent::CrcError, memberName());
+    }
 }
 
 bool match(const char* text, const char* pattern) {
@@ -363,7 +388,7 @@ bool search(const char* const* names, int count) {
 void getTheArchive(const char* archive) {
     arcfile = std::fopen(archive, "rb");
     if (!arcfile)
-        error("Can't open archive '%s'", archive);
+        error(ArFault::OpenArchive, "Can't open archive '%s'", archive);
     make_crctable();
 }
 
@@ -387,11 +412,21 @@ int arExtract(const char* archive, const char* const* names, int count) {
 }
 
 int arExtractInto(const char* directory, const char* archive, const char* const* names, int count) {
+    return arExtractInto(directory, archive, names, count, ExtractRules{});
+}
+
+int arExtractInto(const char* directory, const char* archive, const char* const* names, int count,
+                  ExtractRules rules) {
     struct Restore {
         const char* previous = theExtractDirectory;
-        ~Restore() { theExtractDirectory = previous; }
+        ExtractRules previousRules = theRules;
+        ~Restore() {
+            theExtractDirectory = previous;
+            theRules = previousRules;
+        }
     } restore;
     theExtractDirectory = directory;
+    theRules = rules;
     return arExtract(archive, names, count);
 }
 

@@ -28,6 +28,20 @@ int arExtract(const char* archive, const char* const* names, int count);
 // directory as always.
 int arExtractInto(const char* directory, const char* archive, const char* const* names, int count);
 
+// How arExtractInto treats what it finds. By default a member with a wrong
+// CRC is kept as written and an existing file of a member's name is
+// replaced.
+struct ExtractRules {
+    // A member whose CRC does not match is removed again; an earlier file
+    // of its name stays as it was.
+    bool dropCorrupt = false;
+    // An existing file of a member's name is left alone (the user's own
+    // documents); the member is reported as kept.
+    bool keepExisting = false;
+};
+int arExtractInto(const char* directory, const char* archive, const char* const* names, int count,
+                  ExtractRules rules);
+
 // Like arExtract with to_file 1; with to_file 0 the members go to standard
 // output.
 int arExtractOrPrint(const char* archive, const char* const* names, int count, int to_file);
@@ -53,21 +67,53 @@ std::uint16_t arMemberCrc();
 // ---------------------------------------------------------------------------
 // Reports
 
-// A fatal archive error ("Header sum error", "Bad table", ...). The
-// installer shows it with arShowFatal and ends with exit code -1.
-class ArchiveError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+// What kind of fatal archive error it is, so that a caller can say it in
+// its own words.
+enum class ArFault {
+    OpenArchive, // "Can't open archive '%s'"
+    HeaderSum,   // "Header sum error"
+    Read,        // "Can't read"
+    Write,       // "Unable to write"
+    BadTable,    // "Bad table"
+    Oversized,   // "fatal": a transfer above the staging buffer
 };
 
-// Formats the text, raises ArchiveError. Never returns.
-[[noreturn]] void error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A fatal archive error ("Header sum error", "Bad table", ...): its text,
+// its kind, the member being extracted (empty when none) and the system's
+// error number of a failed write (0 otherwise).
+class ArchiveError : public std::runtime_error {
+public:
+    ArchiveError(const std::string& text, ArFault kind = ArFault::Read, std::string member = {},
+                 int osError = 0)
+        : std::runtime_error(text), kind_(kind), member_(std::move(member)), osError_(osError) {}
+    ArFault kind() const { return kind_; }
+    const std::string& member() const { return member_; }
+    int osError() const { return osError_; }
+
+private:
+    ArFault kind_;
+    std::string member_;
+    int osError_;
+};
+
+// Formats the text, raises ArchiveError of that kind. Never returns.
+[[noreturn]] void error(ArFault kind, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 
 // Informational texts ("Extrahieren von %s ", "Kann %s nicht anlegen", ...).
 // They are discarded unless a handler is installed (tests record them).
 void message(const char* format, ...) __attribute__((format(printf, 1, 2)));
 using ArMessageHandler = void (*)(const std::string& text);
 ArMessageHandler installArMessageHandler(ArMessageHandler handler);
+
+// What happened to one member besides its extraction: it could not be
+// created, its method is unknown, its CRC is wrong, or an existing file of
+// its name was kept (ExtractRules). The installer reports these; `member`
+// is the member's name.
+enum class MemberEvent { CannotCreate, UnknownMethod, CrcError, Kept };
+using ArMemberHandler = void (*)(MemberEvent event, const char* member);
+ArMemberHandler installArMemberHandler(ArMemberHandler handler);
+void memberEvent(MemberEvent event, const char* member);
 
 // Shows a fatal archive error the way the installer reports it: a warning
 // box with the caption "Fehler", through the message seam.

@@ -83,14 +83,14 @@ void read_pt_len(int nn, int nbit, int i_special) {
     if (n == 0) {
         unsigned c = getbits(static_cast<unsigned>(nbit));
         if (c >= static_cast<unsigned>(nn))
-            error("Bad table");
+            error(ArFault::BadTable, "Bad table");
         std::memset(pt_len, 0, static_cast<std::size_t>(nn));
         for (auto& entry : pt_table)
             entry = static_cast<std::uint16_t>(c);
         return;
     }
     if (n > nn)
-        error("Bad table");
+        error(ArFault::BadTable, "Bad table");
     int i = 0;
     while (i < n) {
         unsigned bits = peekbits16();
@@ -102,7 +102,7 @@ void read_pt_len(int nn, int nbit, int i_special) {
                 ++c;
             }
             if (c > 16)
-                error("Bad table");
+                error(ArFault::BadTable, "Bad table");
         }
         fillbuf(c < 7 ? 3 : c - 3);
         pt_len[i++] = static_cast<unsigned char>(c);
@@ -122,14 +122,14 @@ void read_c_len() {
     if (n == 0) {
         unsigned c = getbits(CBIT);
         if (c >= NC)
-            error("Bad table");
+            error(ArFault::BadTable, "Bad table");
         std::memset(c_len, 0, sizeof c_len);
         for (auto& entry : c_table)
             entry = static_cast<std::uint16_t>(c);
         return;
     }
     if (n > NC)
-        error("Bad table");
+        error(ArFault::BadTable, "Bad table");
     unsigned i = 0;
     while (i < n) {
         unsigned c = pt_table[peekbits16() >> 8];
@@ -144,7 +144,7 @@ void read_c_len() {
         if (c <= 2) {
             unsigned zeros = c == 0 ? 1 : c == 1 ? getbits(4) + 3 : getbits(CBIT) + 20;
             if (zeros > n - i)
-                error("Bad table");
+                error(ArFault::BadTable, "Bad table");
             std::memset(c_len + i, 0, zeros);
             i += zeros;
         } else {

@@ -6,12 +6,16 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
+#include <filesystem>
 #include <sys/stat.h>
 
+#include "ansi_text.h"
 #include "ar.h"
 #include "dde.h"
 #include "dialog_builder.h"
+#include "install_box.h"
 #include "install_group.h"
+#include "install_report.h"
 #include "install_resource.h"
 #include "instspec.h"
 #include "qt_text.h"
@@ -20,6 +24,8 @@
 namespace {
 
 constexpr const char* kSizeLabel = "%d KB installieren";
+// The label of a group none of whose files the distribution holds.
+constexpr const char* kMissingLabel = "nicht vorhanden";
 constexpr std::size_t kLabelChars = 63;
 constexpr QRgb kBarColor = qRgb(255, 0, 0);
 
@@ -54,35 +60,73 @@ QWidget* InstallDialog::control(int id) const {
 }
 
 bool InstallDialog::initDialog() {
-    try {
-        setDefaults();
-    } catch (const archive::ArchiveError& fault) {
-        archive::arShowFatal(fault);
-        finish(-1);
-        return false;
-    }
+    setDefaults();
     if (QWidget* edit = control(kProgramEdit))
         edit->setFocus();
     return true;
 }
 
-void InstallDialog::setDefaults() {
+// Sizes in whole units of 1000 bytes, rounded up: a group of a few bytes
+// still needs room. An archive that is not there asks for its floppy as the
+// copy would; one the user does without, or that is damaged, is left out.
+void InstallDialog::sizeGroups() {
+    unavailable_.assign(CopyTable.size(), false);
     for (NeccRow& row : NeccTable) {
         long total = 0;
-        for (const CopyRow& file : CopyTable) {
+        for (std::size_t k = 0; k < CopyTable.size(); ++k) {
+            const CopyRow& file = CopyTable[k];
             if (file.edit != row.edit)
                 continue;
-            total += install::isArchive(file.fname)
-                         ? static_cast<long>(archive::arSize(file.fname, nullptr, 0))
-                         : plainFileSize(file.fname);
+            if (!install::isArchive(file.fname)) {
+                total += plainFileSize(file.fname);
+                continue;
+            }
+            for (;;) {
+                try {
+                    total += static_cast<long>(archive::arSize(file.fname, nullptr, 0));
+                } catch (const archive::ArchiveError& fault) {
+                    if (fault.kind() == archive::ArFault::OpenArchive &&
+                        install::askForFile(file.fname, file.floppyNo))
+                        continue;
+                    if (fault.kind() != archive::ArFault::OpenArchive)
+                        install::showBox("%s", {install::archiveFaultText(fault, file.fname, "")},
+                                         "Fehler", platform::BoxIcon::Stop);
+                    unavailable_[k] = true;
+                }
+                break;
+            }
         }
-        row.kb = total / 1000;
+        row.kb = (total + 999) / 1000;
     }
+}
+
+namespace {
+
+// Whether none of a group's distribution files can be installed.
+bool groupUnavailable(const std::vector<bool>& unavailable, int edit) {
+    bool any = false;
+    for (std::size_t k = 0; k < CopyTable.size(); ++k)
+        if (CopyTable[k].edit == edit) {
+            if (!unavailable[k])
+                return false;
+            any = true;
+        }
+    return any;
+}
+
+} // namespace
+
+void InstallDialog::setDefaults() {
+    sizeGroups();
     for (const NeccRow& row : NeccTable) {
         if (auto* mark = qobject_cast<QCheckBox*>(control(row.mark))) {
+            const bool missing = groupUnavailable(unavailable_, row.edit);
             mark->setText(platform::toQString(
-                platform::formatText(kSizeLabel, {static_cast<int>(row.kb)}, kLabelChars)));
-            mark->setChecked(true);
+                missing
+                    ? std::string(kMissingLabel)
+                    : platform::formatText(kSizeLabel, {static_cast<int>(row.kb)}, kLabelChars)));
+            mark->setChecked(!missing);
+            mark->setEnabled(!missing);
         }
         if (auto* edit = qobject_cast<QLineEdit*>(control(row.edit)))
             edit->setText(QFile::decodeName(QByteArray::fromStdString(defaultDirectory(row))));
@@ -117,35 +161,61 @@ int InstallDialog::startTheInst() {
             edit->setFocus();
         return -1;
     }
-    setBusy(true);
-    try {
-        copyFiles();
-        if (!stopRequested_)
-            runGroupStep();
-    } catch (const archive::ArchiveError& fault) {
-        archive::arShowFatal(fault);
-        finish(-1);
-        return 0;
+    install::resetReport();
+    for (const NeccRow& row : NeccTable) {
+        install::GroupOutcome& group = install::outcomeOf(row.edit);
+        group.chosen = !install::groupDirectory(row.edit).empty();
+        for (const CopyRow& file : CopyTable)
+            if (file.edit == row.edit)
+                ++group.files;
     }
+    setBusy(true);
+    copyFiles();
+    if (stopRequested_) {
+        // What was copied stays; nothing points at it.
+        install::runOutcome().cancelled = true;
+    } else {
+        runGroupStep();
+        writeSettings();
+    }
+    if (install::worthASummary())
+        install::showSummary();
+    finish(install::incomplete() ? install::kExitIncomplete : install::kExitComplete);
     return 0;
 }
 
 void InstallDialog::copyFiles() {
-    for (const CopyRow& file : CopyTable) {
+    for (std::size_t k = 0; k < CopyTable.size(); ++k) {
+        const CopyRow& file = CopyTable[k];
         const std::string& directory = install::groupDirectory(file.edit);
         if (directory.empty())
             continue;
         // "Abbruch" while copying ends the installation after this file.
         if (stopRequested_)
             return;
+        install::GroupOutcome& group = install::outcomeOf(file.edit);
+        ++group.processed;
+        if (unavailable_[k]) {
+            group.skipped.push_back(file.fname);
+            continue;
+        }
         install::meterSetup(file.edit);
-        install::fileCopy(directory, file.fname, file.floppyNo);
+        install::FileResult result = install::fileCopy(directory, file.fname, file.floppyNo,
+                                                       install::keepsExistingFiles(file.edit));
+        if (result.status == install::FileResult::copied)
+            ++group.filesDone;
+        else if (result.status == install::FileResult::skipped)
+            group.skipped.push_back(file.fname);
+        group.failures.insert(group.failures.end(), result.failures.begin(), result.failures.end());
+        group.kept.insert(group.kept.end(), result.kept.begin(), result.kept.end());
     }
     // Groups without files still get their directory.
     for (const NeccRow& row : NeccTable) {
         const std::string& directory = install::groupDirectory(row.edit);
-        if (row.kb == 0 && !directory.empty())
-            install::createDir(directory, nullptr);
+        if (row.kb == 0 && !directory.empty() && !install::createDir(directory, nullptr))
+            install::outcomeOf(row.edit).failures.push_back("Verzeichnis '" +
+                                                            platform::hostNameForText(directory) +
+                                                            "' kann nicht angelegt werden");
     }
 }
 
@@ -153,16 +223,30 @@ void InstallDialog::runGroupStep() {
     if (install::installGroups == 0)
         return;
     std::string directory = install::execDir;
-    if (directory.empty())
+    if (directory.empty()) {
         if (auto* edit = qobject_cast<QLineEdit*>(control(kProgramEdit)))
             directory = install::absoluteDirectory(QFile::encodeName(edit->text()).toStdString());
+    } else if (!std::filesystem::is_regular_file(directory + "/" + kProgramFile)) {
+        // The program was to come here and did not: an item would start nothing.
+        install::runOutcome().groupMissing = true;
+        return;
+    }
     install::installIt(this, kGroupName, directory + "/" + kProgramFile);
+}
+
+// The settings are written whenever something was installed, with or
+// without the desktop's menu group: the program needs them to find its
+// directories and its paper formats.
+void InstallDialog::writeSettings() {
+    if (!install::writeInstallSettings()) {
+        install::reportSettingsFailure();
+        install::runOutcome().settingsFailed = true;
+    }
 }
 
 void InstallDialog::command(int id) {
     if (id == kStartCommand && !busy_) {
-        if (startTheInst() == 0 && exitCode_ == -2)
-            finish(0);
+        startTheInst();
     } else if (id == kCancelCommand) {
         if (busy_)
             stopRequested_ = true;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <vector>
 
 #include "install_run.h"
 #include "install_space.h"
@@ -19,17 +20,18 @@ public:
     InstallDialog();
     ~InstallDialog() override;
 
-    // WM_INITDIALOG: sizes and default directories. False when an archive
-    // of the distribution cannot be read: the installer has then shown the
-    // archive error and ended with -1.
+    // WM_INITDIALOG: sizes and default directories. An archive that is not
+    // there asks for its floppy (or is skipped), a damaged one is reported;
+    // a group left without any of its files cannot be ticked. True.
     bool initDialog();
 
     // "Start"; 0 when the installation ran and the installer ends, -1 when
     // a check failed and the dialog stays open.
     int startTheInst();
 
-    // The exit code once the installer ended: 0 done or cancelled, -1 after
-    // a fatal archive error. -2 while it runs.
+    // The exit code once the installer ended (install::kExitComplete, or
+    // install::kExitIncomplete when something chosen is not installed).
+    // -2 while it runs.
     int exitCode() const { return exitCode_; }
 
     // The control with `id` (for tests and pictures).
@@ -51,7 +53,9 @@ private:
     void setDefaults();   // may raise an archive error
     void getDir();        // the checked groups' directories
     void getMark();       // installGroups from the check box
-    void runGroupStep();  // the menu group and the settings
+    void sizeGroups();    // the groups' sizes; files that are not there
+    void runGroupStep();  // the menu group
+    void writeSettings(); // Zorvan.ini
     void copyFiles();
     void setBusy(bool busy);
     void finish(int code); // ends the installer
@@ -61,5 +65,8 @@ private:
     install::FreeSpaceQuery query_ = install::dosFreeOnDisk;
     bool busy_ = false;
     bool stopRequested_ = false;
+    // Distribution files (by CopyTable row) found missing or damaged when
+    // the dialog opened: skipped when copying.
+    std::vector<bool> unavailable_;
     int exitCode_ = -2;
 };

@@ -11,7 +11,9 @@
 #include "ansi_text.h"
 #include "ar.h"
 #include "install_box.h"
+#include "install_report.h"
 #include "install_run.h"
+#include "instspec.h"
 
 namespace install {
 namespace {
@@ -41,19 +43,64 @@ int openSource(const char* fname) {
     return file;
 }
 
-void reportWriteError(const std::string& target) {
+// Shows the write error and gives its text for the summary.
+std::string reportWriteError(const std::string& target) {
     showBox(kWriteError, {platform::hostNameForText(target), platform::hostNameForText(target)},
             "fehler", platform::BoxIcon::Stop);
+    return "systemfehler beim Schreiben von " + platform::hostNameForText(target);
+}
+
+// The member reports of the archive being unpacked, gathered for its result.
+struct Unpacking {
+    std::string archive;
+    std::string directory;
+    FileResult* result = nullptr;
+};
+Unpacking theUnpacking;
+
+void noteMember(archive::MemberEvent event, const char* member) {
+    if (theUnpacking.result == nullptr)
+        return;
+    const std::string text =
+        memberEventText(event, member, theUnpacking.archive, theUnpacking.directory);
+    if (event == archive::MemberEvent::Kept)
+        theUnpacking.result->kept.push_back(text);
+    else
+        theUnpacking.result->failures.push_back(text);
+}
+
+void unpack(const std::string& directory, const char* fname, bool keepExisting,
+            FileResult& result) {
+    theUnpacking = {fname, directory, &result};
+    const archive::ArMemberHandler previous = archive::installArMemberHandler(noteMember);
+    archive::ExtractRules rules;
+    rules.dropCorrupt = true;
+    rules.keepExisting = keepExisting;
+    try {
+        // The members land in the target directory; the current directory
+        // stays the distribution's.
+        archive::arExtractInto(directory.c_str(), fname, nullptr, 0, rules);
+    } catch (const archive::ArchiveError& fault) {
+        result.failures.push_back(archiveFaultText(fault, fname, directory));
+    }
+    archive::installArMemberHandler(previous);
+    theUnpacking = {};
 }
 
 // A plain file: written beside its target and put in place once complete,
 // with the permissions it has in the distribution, so that the program
 // stays executable.
-void copyPlainFile(const std::string& directory, const char* fname, int source) {
+void copyPlainFile(const std::string& directory, const char* fname, int source, bool keepExisting,
+                   FileResult& outcome) {
     const std::string target = directory + "/" + fname;
+    struct stat there {};
+    if (keepExisting && ::lstat(target.c_str(), &there) == 0) {
+        outcome.kept.push_back(target);
+        return;
+    }
     platform::SafeFile out;
     if (!out.open(target)) {
-        reportWriteError(target);
+        outcome.failures.push_back(reportWriteError(target));
         return;
     }
     struct stat info {};
@@ -61,12 +108,13 @@ void copyPlainFile(const std::string& directory, const char* fname, int source) 
         ::fchmod(out.handle(), info.st_mode & 0777);
     const int result = fcpy(out, source);
     if (result == copyFailed) {
-        reportWriteError(target);
+        outcome.failures.push_back(reportWriteError(target));
         out.abandon();
     } else if (result == copyNoMemory) {
+        outcome.failures.push_back("zu wenig Speicher f\xfcr " + platform::hostNameForText(target));
         out.abandon();
     } else if (!out.commit()) {
-        reportWriteError(target);
+        outcome.failures.push_back(reportWriteError(target));
     }
 }
 
@@ -94,26 +142,42 @@ int fcpy(platform::SafeFile& target, int source) {
     }
 }
 
-void fileCopy(const std::string& directory, const char* fname, int floppyNo) {
+bool keepsExistingFiles(int edit) {
+    return edit == kFormEdit || edit == kDataEdit;
+}
+
+bool askForFile(const char* fname, int floppyNo) {
+    return showBox(kInsertFloppy, {floppyNo, fname}, "information", platform::BoxIcon::Exclamation,
+                   platform::BoxButtons::OkCancel) == platform::IDOK;
+}
+
+FileResult fileCopy(const std::string& directory, const char* fname, int floppyNo,
+                    bool keepExisting) {
+    FileResult result;
     int source = -1;
     while ((source = openSource(fname)) < 0) {
-        if (showBox(kInsertFloppy, {floppyNo, fname}, "information", platform::BoxIcon::Exclamation,
-                    platform::BoxButtons::OkCancel) != platform::IDOK)
-            return;
+        if (!askForFile(fname, floppyNo)) {
+            result.status = FileResult::skipped;
+            return result;
+        }
     }
     if (!createDir(directory, nullptr)) {
         ::close(source);
-        return;
+        result.failures.push_back("Verzeichnis '" + platform::hostNameForText(directory) +
+                                  "' kann nicht angelegt werden");
+        result.status = FileResult::failed;
+        return result;
     }
     if (!isArchive(fname)) {
-        copyPlainFile(directory, fname, source);
+        copyPlainFile(directory, fname, source, keepExisting, result);
         ::close(source);
-        return;
+    } else {
+        ::close(source);
+        unpack(directory, fname, keepExisting, result);
     }
-    ::close(source);
-    // The members land in the target directory; the current directory
-    // stays the distribution's.
-    archive::arExtractInto(directory.c_str(), fname, nullptr, 0);
+    if (!result.failures.empty())
+        result.status = FileResult::failed;
+    return result;
 }
 
 } // namespace install

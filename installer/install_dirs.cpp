@@ -22,6 +22,7 @@ int installGroups = 1;
 namespace {
 
 constexpr const char* kCannotCreate = "Verzeichnis '%s' kann nicht angelegt werden";
+constexpr const char* kCannotWrite = "In das Verzeichnis '%s' kann nicht geschrieben werden";
 
 // A directory that can be entered (the current directory could be made it).
 bool enterable(const std::string& path) {
@@ -101,10 +102,29 @@ bool correctDir(const std::string& path) {
     return true;
 }
 
+bool checkWritable(const std::string& path) {
+    // Permissions alone do not tell (a read-only file system, root, access
+    // lists): a file made and removed again does.
+    std::string probe = path + "/.tarvik-probe-XXXXXX";
+    const int file = ::mkstemp(probe.data());
+    if (file >= 0) {
+        ::close(file);
+        ::unlink(probe.c_str());
+        return true;
+    }
+    showBox(kCannotWrite, {platform::hostNameForText(path)}, "Fehler", platform::BoxIcon::Stop);
+    return false;
+}
+
 int checkDirectories() {
     for (int edit : {kProgramEdit, kFormEdit, kDataEdit, kImageEdit}) {
         const std::string& directory = groupDirectory(edit);
-        if (!directory.empty() && !correctDir(directory))
+        if (directory.empty())
+            continue;
+        // correctDir leaves a directory that it made removed again; one that
+        // was there already must also take files.
+        const bool existed = enterable(directory);
+        if (!correctDir(directory) || (existed && !checkWritable(directory)))
             return edit;
     }
     return 0;

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QThread>
+#include <filesystem>
 
 #include "ansi_text.h"
 #include "dde.h"
@@ -153,22 +154,33 @@ void installIt(QObject* dialog, const std::string& groupName, const std::string&
     if (!hwndServer.isNull())
         QCoreApplication::postEvent(hwndServer.data(),
                                     new platform::DdeEvent(platform::kDdeTerminate, dialog));
-    // Without its settings the program starts without its directories and
-    // its paper formats: the user must hear of it.
-    if (!writeInstallSettings())
-        showBox(kCannotWriteSettings,
-                {platform::hostNameForText(platform::windowsFile("Zorvan.ini"))}, "error",
-                platform::BoxIcon::Exclamation);
+}
+
+// Without its settings the program starts without its directories and its
+// paper formats: the user must hear of it.
+void reportSettingsFailure() {
+    showBox(kCannotWriteSettings, {platform::hostNameForText(platform::windowsFile("Zorvan.ini"))},
+            "error", platform::BoxIcon::Exclamation);
 }
 
 bool writeInstallSettings() {
+    // A directory is recorded only when it is there, the measures file only
+    // when it is: the program must not be sent to what the installation did
+    // not make.
+    std::error_code error;
+    const auto directory = [&error](const std::string& path) {
+        return !path.empty() && std::filesystem::is_directory(path, error) ? path : std::string();
+    };
+    const std::string measures = execDir.empty() ? std::string() : execDir + "/" + kMeasuresFile;
     // All keys in one save: never some new and some old.
     platform::ProfileFile file(platform::windowsFile("Zorvan.ini"));
     const std::pair<std::string, std::string> keys[] = {
-        {"Formulare", formDir},
-        {"Daten", dataDir},
-        {"Bilder", imageDir},
-        {kMeasuresKey, execDir.empty() ? std::string() : execDir + "/" + kMeasuresFile},
+        {"Formulare", directory(formDir)},
+        {"Daten", directory(dataDir)},
+        {"Bilder", directory(imageDir)},
+        {kMeasuresKey, !measures.empty() && std::filesystem::is_regular_file(measures, error)
+                           ? measures
+                           : std::string()},
     };
     bool any = false;
     for (const auto& [key, value] : keys)

@@ -11,8 +11,8 @@ class QObject;
 namespace install {
 
 // Creates the group `groupName` with an item for the program `programPath`
-// and items for its documents, then writes the settings. Without an
-// answering service only an information box is shown.
+// and items for its documents. Without an answering service only an
+// information box is shown.
 void installIt(QObject* dialog, const std::string& groupName, const std::string& programPath);
 
 // Sends one command and waits for its acknowledgement; 0 on success.
@@ -30,8 +30,10 @@ void ddeMessage(QEvent* event);
 inline constexpr int kAcknowledgeWaitMs = 10000;
 void setAcknowledgeWait(int milliseconds);
 
-// Writes the keys of "Zorvan.ini" for the chosen directories in one save;
-// false when that failed.
+// Writes the keys of "Zorvan.ini" for the chosen directories that are there
+// (and the measures file when it is) in one save; false when that failed.
 bool writeInstallSettings();
+// Tells the user that "Zorvan.ini" could not be written.
+void reportSettingsFailure();
 
 } // namespace install

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "safe_file.h"
 
@@ -46,8 +47,14 @@ bool createDir(const std::string& path, CreatedStart* crStart);
 // again. False (with createDir's message) when it cannot be made.
 bool correctDir(const std::string& path);
 
+// Whether files can be written into the existing directory `path`: a file
+// is made there and removed again. Shows "In das Verzeichnis '%s' kann
+// nicht geschrieben werden" and returns false when that fails.
+bool checkWritable(const std::string& path);
+
 // The selected directories, checked in the order program, forms, data,
-// images; the directory field of the first that cannot be made, or 0.
+// images: each can be made, and an existing one can be written. The
+// directory field of the first that fails, or 0.
 int checkDirectories();
 
 // ---------------------------------------------------------------------------
@@ -64,10 +71,29 @@ enum CopyResult { copyDone = 0, copyFailed = -1, copyNoMemory = 1 };
 // calling theStepFunction after each.
 int fcpy(platform::SafeFile& target, int source);
 
+// What became of one distribution file.
+struct FileResult {
+    enum Status { copied, skipped, failed } status = copied;
+    std::vector<std::string> failures; // texts for the summary
+    std::vector<std::string> kept;     // existing files left alone
+};
+
+// Whether the group with directory field `edit` holds the user's own
+// documents: a file of it that is there already is never replaced.
+bool keepsExistingFiles(int edit);
+
+// Asks for the floppy that holds `fname` while the file cannot be opened:
+// true when it is there, false when the user skips it.
+bool askForFile(const char* fname, int floppyNo);
+
 // Copies the distribution file `fname` into `directory`, or unpacks it
 // there when it is an archive (".ar"). A file missing in the distribution
-// asks for floppy `floppyNo`: OK tries again, Cancel skips the file.
-void fileCopy(const std::string& directory, const char* fname, int floppyNo);
+// asks for floppy `floppyNo`: OK tries again, Cancel skips the file. With
+// `keepExisting` a file that is there already stays as it is. A damaged
+// archive's members that are wrong are not installed; a fatal fault of the
+// archive ends only this file.
+FileResult fileCopy(const std::string& directory, const char* fname, int floppyNo,
+                    bool keepExisting = false);
 
 // ---------------------------------------------------------------------------
 // Progress of a group: percent of its bytes, shown over its directory field.

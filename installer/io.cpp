@@ -1,4 +1,5 @@
 // CRC-16 and the file transfers of the archive code, and its reports.
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 
@@ -20,10 +21,11 @@ constexpr std::uint16_t CRCPOLY = 0xA001; // x^16 + x^15 + x^2 + 1, reflected
 std::uint16_t crcslice[7][256];
 
 ArMessageHandler theMessageHandler = nullptr;
+ArMemberHandler theMemberHandler = nullptr;
 
 void refuseOversized(std::size_t n) {
     std::fprintf(stderr, "n zu groß %d > %d\n", static_cast<int>(n), static_cast<int>(IOBUFSIZ));
-    error("fatal");
+    error(ArFault::Oversized, "fatal");
 }
 
 } // namespace
@@ -74,16 +76,19 @@ void fwrite_crc(const unsigned char* src, std::size_t n, std::FILE* file) {
         refuseOversized(n);
     crc = calc_crc(crc, src, n);
     if (std::fwrite(src, 1, n, file) != n)
-        error("Unable to write");
+        error(ArFault::Write, "Unable to write");
 }
 
-void error(const char* format, ...) {
+void error(ArFault kind, const char* format, ...) {
+    // A failed write leaves its reason in errno; formatting must not lose it.
+    const int osError = kind == ArFault::Write ? errno : 0;
     char text[512];
     va_list args;
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    throw ArchiveError(text);
+    // While a member is written its name tells the user where it broke.
+    throw ArchiveError(text, kind, outfile != nullptr ? arMemberName() : std::string(), osError);
 }
 
 void message(const char* format, ...) {
@@ -101,6 +106,17 @@ ArMessageHandler installArMessageHandler(ArMessageHandler handler) {
     ArMessageHandler previous = theMessageHandler;
     theMessageHandler = handler;
     return previous;
+}
+
+ArMemberHandler installArMemberHandler(ArMemberHandler handler) {
+    ArMemberHandler previous = theMemberHandler;
+    theMemberHandler = handler;
+    return previous;
+}
+
+void memberEvent(MemberEvent event, const char* member) {
+    if (theMemberHandler)
+        theMemberHandler(event, member);
 }
 
 void arShowFatal(const ArchiveError& fault) {

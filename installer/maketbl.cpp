@@ -14,7 +14,7 @@ void make_table(int nchar, const unsigned char* bitlen, int tablebits, std::uint
 
     for (int ch = 0; ch < nchar; ++ch) {
         if (bitlen[ch] > 16)
-            error("Bad table");
+            error(ArFault::BadTable, "Bad table");
         ++count[bitlen[ch]];
     }
     start[1] = 0;
@@ -23,7 +23,7 @@ void make_table(int nchar, const unsigned char* bitlen, int tablebits, std::uint
     // The lengths must form exactly a complete prefix code; anything else
     // would fill the table past its end or leave entries undefined.
     if (start[17] != (1U << 16))
-        error("Bad table");
+        error(ArFault::BadTable, "Bad table");
 
     const int jutbits = 16 - tablebits;
     for (int k = 1; k <= tablebits; ++k) {
@@ -54,7 +54,7 @@ void make_table(int nchar, const unsigned char* bitlen, int tablebits, std::uint
             for (int i = len - tablebits; i != 0; --i) {
                 if (*p == 0) {
                     if (avail >= 2 * NC - 1)
-                        error("Bad table");
+                        error(ArFault::BadTable, "Bad table");
                     right[avail] = left[avail] = 0;
                     *p = static_cast<std::uint16_t>(avail++);
                 }

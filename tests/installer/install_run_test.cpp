@@ -9,12 +9,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "ar.h"
 #include "arbuild.h"
@@ -22,6 +26,7 @@
 #include "desktop_menu.h"
 #include "install.h"
 #include "install_group.h"
+#include "install_report.h"
 #include "instspec.h"
 #include "progman_service.h"
 #include "read_file.h"
@@ -185,16 +190,17 @@ install::FreeSpaceQuery oneFileSystem(std::int64_t bytes) {
 TEST_F(Installation, OpensWithTheSizesAndTheDefaultDirectories) {
     InstallDialog dialog;
     ASSERT_TRUE(dialog.initDialog());
-    // Program: 70,000 + 17 + 1,500 + 24 bytes and 4,000 unpacked.
+    // Program: 70,000 + 17 + 1,500 + 24 bytes and 4,000 unpacked; sizes
+    // are rounded up, so the 700 bytes of data need 1 KB.
     const struct {
         int mark, edit;
         const char* label;
         std::string directory;
     } rows[] = {
-        {11, kProgramEdit, "75 KB installieren", desktop.file("home/zorvan")},
+        {11, kProgramEdit, "76 KB installieren", desktop.file("home/zorvan")},
         {13, kImageEdit, "120 KB installieren", desktop.file("home/zorvan/bilder")},
         {15, kFormEdit, "9 KB installieren", desktop.file("home/zorvan/forms")},
-        {17, kDataEdit, "0 KB installieren", desktop.file("home/zorvan/daten")},
+        {17, kDataEdit, "1 KB installieren", desktop.file("home/zorvan/daten")},
     };
     for (const auto& row : rows) {
         auto* box = qobject_cast<QCheckBox*>(dialog.control(row.mark));
@@ -323,15 +329,20 @@ TEST_F(Installation, CancellingTheFloppyPromptSkipsOnlyThatFile) {
     typeAll(dialog);
     boxes.answer(platform::IDCANCEL);
     start(dialog);
-    ASSERT_EQ(boxes.shown().size(), 1U);
-    EXPECT_EQ(boxes.last().text, "Bitte floppy no. 1 einlegen\nlizenz.wri nicht da");
+    ASSERT_EQ(boxes.shown().size(), 2U);
+    EXPECT_EQ(boxes.shown()[0].text, "Bitte floppy no. 1 einlegen\nlizenz.wri nicht da");
     EXPECT_FALSE(fs::exists(dir("prog/a/b/lizenz.wri")));
     for (const char* name : {"zorvan", "zorvan.par", "readme.txt", "zorvan.qhc"})
         EXPECT_TRUE(fs::exists(dir("prog/a/b/") + name)) << name;
     EXPECT_TRUE(fs::exists(dir("daten/antrag.dat")));
+    // The end says what is missing, and the exit code that it is missing.
+    EXPECT_NE(boxes.last().text.find("Programm in " + dir("prog/a/b") + " (ohne lizenz.wri)"),
+              std::string::npos)
+        << boxes.last().text;
+    EXPECT_EQ(dialog.exitCode(), install::kExitIncomplete);
 }
 
-TEST_F(Installation, WithoutADesktopOnlyTheInformationBox) {
+TEST_F(Installation, WithoutADesktopTheInformationBoxAndTheSettingsAllTheSame) {
     desktop.writeText("data", "no directory");
     platform::ProgmanService progman;
     const int exitCode = installAll();
@@ -340,9 +351,27 @@ TEST_F(Installation, WithoutADesktopOnlyTheInformationBox) {
               "Keine Verbindung zum Programm-Manager\nKann Icons nicht einrichten");
     EXPECT_EQ(boxes.last().caption, "info");
     EXPECT_EQ(boxes.last().icon, BoxIcon::Information);
-    EXPECT_FALSE(fs::exists(desktop.file("config/Zorvan.ini")));
+    // The program needs its settings whether or not its menu group exists.
+    EXPECT_EQ(settings(), "[Zorvan]\nFormulare=" + dir("forms") + "\nDaten=" + dir("daten") +
+                              "\nBilder=" + dir("bilder") + "\nMa\xdf" + "e=" + dir("prog/a/b") +
+                              "/zorvan.par\n");
     EXPECT_TRUE(fs::exists(dir("prog/a/b/zorvan")));
     EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(Installation, WithoutTheMenuGroupTheSettingsAreStillWritten) {
+    RecordingServer progman;
+    InstallDialog dialog;
+    ASSERT_TRUE(dialog.initDialog());
+    typeAll(dialog);
+    mark(dialog, kGroupMark, false);
+    start(dialog);
+    EXPECT_EQ(dialog.exitCode(), 0);
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.last().text;
+    EXPECT_TRUE(progman.commands.empty());
+    EXPECT_EQ(settings(), "[Zorvan]\nFormulare=" + dir("forms") + "\nDaten=" + dir("daten") +
+                              "\nBilder=" + dir("bilder") + "\nMa\xdf" + "e=" + dir("prog/a/b") +
+                              "/zorvan.par\n");
 }
 
 TEST_F(Installation, ARefusedGroupSendsNoItemsButTheSettingsAreWritten) {
@@ -389,15 +418,18 @@ TEST_F(Installation, AServiceThatNeverAnswersEndsEachWaitInTime) {
 TEST_F(Installation, SettingsThatCannotBeWrittenAreReported) {
     platform::ProgmanService progman;
     fs::create_directories(desktop.file("config/Zorvan.ini"));
-    EXPECT_EQ(installAll(), 0);
-    ASSERT_EQ(boxes.shown().size(), 1U);
-    EXPECT_EQ(boxes.last().text,
+    EXPECT_EQ(installAll(), install::kExitIncomplete);
+    ASSERT_EQ(boxes.shown().size(), 2U);
+    EXPECT_EQ(boxes.shown()[0].text,
               "Kann Einstellungen nicht in '" + desktop.file("config/Zorvan.ini") + "' schreiben");
-    EXPECT_EQ(boxes.last().caption, "error");
-    EXPECT_EQ(boxes.last().icon, BoxIcon::Exclamation);
+    EXPECT_EQ(boxes.shown()[0].caption, "error");
+    EXPECT_EQ(boxes.shown()[0].icon, BoxIcon::Exclamation);
+    EXPECT_NE(boxes.last().text.find("Die Einstellungen (Zorvan.ini) wurden nicht geschrieben."),
+              std::string::npos)
+        << boxes.last().text;
 }
 
-TEST_F(Installation, ADamagedArchiveEndsTheInstallerAndWritesNothingOutsideTheTarget) {
+TEST_F(Installation, ACutArchiveFailsItsGroupAndTheRestIsInstalled) {
     platform::ProgmanService progman;
     // The data archive ends in the middle of its stored member.
     archive("data.ar", {{"antrag.dat", someBytes(700, 17)}}, arbuild::Method::Stored);
@@ -408,29 +440,337 @@ TEST_F(Installation, ADamagedArchiveEndsTheInstallerAndWritesNothingOutsideTheTa
 
     const int exitCode = installAll();
     ASSERT_EQ(boxes.shown().size(), 1U);
-    EXPECT_EQ(boxes.last().text, "Can't read");
-    EXPECT_EQ(boxes.last().caption, "Fehler");
-    EXPECT_EQ(exitCode, -1);
+    EXPECT_EQ(boxes.last().text,
+              "Die Installation ist unvollst\xe4ndig.\n\nInstalliert:\n  Programm in " +
+                  dir("prog/a/b") + "\n  Bilder in " + dir("bilder") + "\n  Formulare in " +
+                  dir("forms") +
+                  "\n\nFehlgeschlagen:\n  Daten: Das Archiv 'data.ar' ist unvollst\xe4ndig oder "
+                  "nicht lesbar (bei 'antrag.dat')");
+    EXPECT_EQ(boxes.last().caption, "Zorvan Installation");
+    EXPECT_EQ(boxes.last().icon, BoxIcon::Exclamation);
+    EXPECT_EQ(exitCode, install::kExitIncomplete);
     EXPECT_EQ(treeOf(dist.path()), distBefore);
-    EXPECT_TRUE(treeOf(desktop.path()).empty());
     EXPECT_TRUE(fs::exists(dir("forms/antrag.fpo")));
+    // No cut-off file, and nothing left of the attempt.
+    EXPECT_TRUE(fs::is_empty(dir("daten")));
 }
 
-TEST_F(Installation, ABrokenHeaderEndsTheInstallerWhenItOpens) {
+// One bit flipped in a member: its CRC no longer matches. The member is not
+// installed (an earlier file of its name stays), the user hears of it with
+// the member and the archive named, and the group counts as failed.
+TEST_F(Installation, AFlippedBitIsReportedAndTheDamagedMemberNotInstalled) {
+    const struct {
+        const char* what;
+        const char* archive;
+        const char* directory;
+        const char* group;
+        arbuild::Method method;
+        bool installedBefore;
+    } cases[] = {
+        {"stored form", "forms.ar", "forms", "Formulare", arbuild::Method::Stored, false},
+        {"stored scan over an earlier one", "image.ar", "bilder", "Bilder", arbuild::Method::Stored,
+         true},
+        {"compressed form", "forms.ar", "forms", "Formulare", arbuild::Method::Auto, false},
+    };
+    const std::string member = "antrag.fpo";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(target.path()))
+            fs::remove_all(entry.path());
+        makeDistribution();
+        const std::string where = dir(c.directory);
+        if (c.installedBefore) {
+            fs::create_directories(where);
+            target.write(std::string(c.directory) + "/" + member, someBytes(100, 2));
+        }
+        const Bytes before = c.installedBefore ? readFileBytes(where + "/" + member) : Bytes{};
+        ASSERT_EQ(before.size(), c.installedBefore ? 100U : 0U);
+        archive(c.archive,
+                {{member, readFileBytes(ZV_SOURCE_DIR "/examples/antrag.fpo")},
+                 {"zweites.fpo", someBytes(300, 5)}},
+                c.method);
+        // One bit in the middle of the member's data.
+        Bytes damaged = readFileBytes(dist.file(c.archive));
+        const std::size_t dataStart = 2 + 25 + member.size();
+        const std::uint32_t packed = damaged[7] | damaged[8] << 8 | damaged[9] << 16 |
+                                     static_cast<std::uint32_t>(damaged[10]) << 24;
+        damaged[dataStart + packed / 2] ^= 0x10;
+        dist.write(c.archive, damaged);
+
+        boxes.clear();
+        platform::ProgmanService progman;
+        EXPECT_EQ(installAll(), install::kExitIncomplete);
+        ASSERT_EQ(boxes.shown().size(), 1U);
+        const std::string& summary = boxes.last().text;
+        EXPECT_NE(summary.find("Fehlgeschlagen:\n  " + std::string(c.group) + ": "),
+                  std::string::npos)
+            << summary;
+        EXPECT_NE(summary.find("'" + std::string(c.archive) + "'"), std::string::npos) << summary;
+        if (c.method == arbuild::Method::Stored) {
+            EXPECT_NE(summary.find(std::string(c.group) +
+                                   ": Pr\xfc"
+                                   "fsummenfehler (CRC) in '" +
+                                   member + "' aus dem Archiv '" + c.archive +
+                                   "': die Datei ist besch\xe4"
+                                   "digt und wurde nicht "
+                                   "installiert"),
+                      std::string::npos)
+                << summary;
+        }
+        EXPECT_EQ(summary.find(std::string(c.group) + " in"), std::string::npos) << summary;
+        if (c.installedBefore) {
+            EXPECT_EQ(readFileBytes(where + "/" + member), before);
+        } else {
+            EXPECT_FALSE(fs::exists(where + "/" + member));
+        }
+        // The sound member after it is there, and nothing else.
+        EXPECT_TRUE(fs::exists(where + "/zweites.fpo"));
+        EXPECT_EQ(treeOf(where).size(), c.installedBefore ? 2U : 1U);
+    }
+}
+
+TEST_F(Installation, ADamagedArchiveAtTheStartIsReportedAndItsGroupCannotBeTicked) {
     Bytes broken = readFileBytes(dist.file("forms.ar"));
     broken[1] ^= 0x55;
     dist.write("forms.ar", broken);
+    platform::ProgmanService progman;
     InstallDialog dialog;
-    EXPECT_FALSE(dialog.initDialog());
-    EXPECT_EQ(dialog.exitCode(), -1);
+    EXPECT_TRUE(dialog.initDialog());
     ASSERT_EQ(boxes.shown().size(), 1U);
-    EXPECT_EQ(boxes.last().text, "Header sum error");
+    EXPECT_EQ(boxes.last().text, "Das Archiv 'forms.ar' ist besch\xe4"
+                                 "digt (falsche Kopfpr\xfc"
+                                 "fsumme)");
     EXPECT_EQ(boxes.last().caption, "Fehler");
-    // A missing archive ends it the same way.
-    fs::remove(dist.file("forms.ar"));
+    auto* forms = qobject_cast<QCheckBox*>(dialog.control(15));
+    EXPECT_FALSE(forms->isChecked());
+    EXPECT_FALSE(forms->isEnabled());
+    EXPECT_EQ(forms->text().toStdString(), "nicht vorhanden");
+    // The other groups install as usual.
+    typeAll(dialog);
+    start(dialog);
+    EXPECT_EQ(dialog.exitCode(), install::kExitComplete);
+    EXPECT_EQ(boxes.shown().size(), 1U);
+    EXPECT_TRUE(fs::exists(dir("daten/antrag.dat")));
+    EXPECT_FALSE(fs::exists(dir("forms")));
+    EXPECT_EQ(settings().find("Formulare="), std::string::npos);
+}
+
+// An archive that is not there when the dialog opens asks for its floppy,
+// as it does while copying: OK looks again, Cancel does without it.
+TEST_F(Installation, AMissingArchiveAtTheStartAsksForItsFloppy) {
+    const Bytes images = readFileBytes(dist.file("image.ar"));
+    fs::remove(dist.file("image.ar"));
+    {
+        boxes.answer(platform::IDCANCEL);
+        InstallDialog dialog;
+        EXPECT_TRUE(dialog.initDialog());
+        ASSERT_EQ(boxes.shown().size(), 1U);
+        EXPECT_EQ(boxes.last().text, "Bitte floppy no. 1 einlegen\nimage.ar nicht da");
+        EXPECT_EQ(boxes.last().caption, "information");
+        EXPECT_EQ(boxes.last().buttons, platform::BoxButtons::OkCancel);
+        auto* mark13 = qobject_cast<QCheckBox*>(dialog.control(13));
+        EXPECT_FALSE(mark13->isChecked());
+        EXPECT_FALSE(mark13->isEnabled());
+        EXPECT_EQ(mark13->text().toStdString(), "nicht vorhanden");
+        typeAll(dialog);
+        platform::ProgmanService progman;
+        start(dialog);
+        EXPECT_EQ(dialog.exitCode(), install::kExitComplete);
+        EXPECT_FALSE(fs::exists(dir("bilder")));
+        EXPECT_TRUE(fs::exists(dir("forms/antrag.fpo")));
+    }
+    // The disk put in while the prompt is up: OK finds it.
+    struct PutTheDiskIn final : platform::MessageSeam {
+        std::function<void()> act;
+        int shown = 0;
+        platform::MessageSeam* previous = platform::installMessageSeam(this);
+        ~PutTheDiskIn() override { platform::installMessageSeam(previous); }
+        int showMessageBox(const platform::MessageBoxRequest&) override {
+            ++shown;
+            act();
+            return platform::IDOK;
+        }
+    } disk;
+    disk.act = [&] { dist.write("image.ar", images); };
     InstallDialog again;
-    EXPECT_FALSE(again.initDialog());
-    EXPECT_EQ(boxes.last().text, "Can't open archive 'forms.ar'");
+    EXPECT_TRUE(again.initDialog());
+    EXPECT_EQ(disk.shown, 1);
+    EXPECT_EQ(qobject_cast<QCheckBox*>(again.control(13))->text().toStdString(),
+              "120 KB installieren");
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(again.control(13))->isChecked());
+}
+
+// A file that vanishes after the dialog opened and is skipped: its group is
+// reported as skipped, and the directory it would have made is not recorded.
+TEST_F(Installation, ASkippedArchiveIsNotRecordedInTheSettings) {
+    platform::ProgmanService progman;
+    InstallDialog dialog;
+    ASSERT_TRUE(dialog.initDialog());
+    typeAll(dialog);
+    fs::remove(dist.file("data.ar"));
+    boxes.answer(platform::IDCANCEL);
+    start(dialog);
+    EXPECT_EQ(dialog.exitCode(), install::kExitIncomplete);
+    ASSERT_EQ(boxes.shown().size(), 2U);
+    EXPECT_EQ(boxes.shown()[0].text, "Bitte floppy no. 1 einlegen\ndata.ar nicht da");
+    EXPECT_NE(boxes.last().text.find("\xdc"
+                                     "bersprungen:\n  Daten (data.ar nicht da)"),
+              std::string::npos)
+        << boxes.last().text;
+    EXPECT_FALSE(fs::exists(dir("daten")));
+    EXPECT_EQ(settings(), "[Zorvan]\nFormulare=" + dir("forms") + "\nBilder=" + dir("bilder") +
+                              "\nMa\xdf" + "e=" + dir("prog/a/b") + "/zorvan.par\n");
+}
+
+// A group of a few bytes needs a whole unit: on a disk with less free, the
+// check stops it before anything is copied.
+TEST_F(Installation, AFewBytesAreCountedAsAWholeKilobyte) {
+    archive("data.ar", {{"antrag.dat", someBytes(169, 17)}});
+    platform::ProgmanService progman;
+    InstallDialog dialog;
+    ASSERT_TRUE(dialog.initDialog());
+    EXPECT_EQ(qobject_cast<QCheckBox*>(dialog.control(17))->text().toStdString(),
+              "1 KB installieren");
+    typeAll(dialog);
+    for (int id : {11, 13, 15})
+        mark(dialog, id, false);
+    dialog.setFreeSpaceQuery(oneFileSystem(100));
+    start(dialog);
+    ASSERT_EQ(boxes.shown().size(), 1U);
+    EXPECT_EQ(boxes.last().text, "auf Laufwerk /home ist nicht genug Speicherplatz");
+    EXPECT_EQ(dialog.exitCode(), -2);
+    EXPECT_FALSE(fs::exists(dir("daten")));
+}
+
+// The disk fills up while copying (the free-space figure said otherwise):
+// every file that could not be written is named, the program's menu item is
+// not made for a program that is not there, and the exit code says so.
+TEST_F(Installation, ADiskThatFillsUpWhileCopying) {
+    RecordingServer progman;
+    InstallDialog dialog;
+    ASSERT_TRUE(dialog.initDialog());
+    typeAll(dialog);
+    dialog.setFreeSpaceQuery(oneFileSystem(1000000000));
+    // No file may grow past 50,000 bytes: the kernel refuses the write as
+    // a full disk would.
+    struct rlimit previous {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = previous;
+    small.rlim_cur = 50000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    start(dialog);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_EQ(dialog.exitCode(), install::kExitIncomplete);
+    ASSERT_EQ(boxes.shown().size(), 2U);
+    EXPECT_EQ(boxes.shown()[0].text, "systemfehler beim Schreiben von " + dir("prog/a/b/zorvan") +
+                                         "\n" + dir("prog/a/b/zorvan") + " wird gel\xf6scht");
+    const std::string& summary = boxes.last().text;
+    EXPECT_NE(summary.find("Fehlgeschlagen:\n  Programm: systemfehler beim Schreiben von " +
+                           dir("prog/a/b/zorvan") + "\n  Bilder: Kann '" +
+                           dir("bilder/antrag1.bmp") +
+                           "' aus dem Archiv 'image.ar' nicht schreiben: nicht genug "
+                           "Speicherplatz\n"),
+              std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("Installiert:\n  Formulare in " + dir("forms") + "\n  Daten in " +
+                           dir("daten") + "\n"),
+              std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("Die Programmgruppe wurde nicht eingerichtet"), std::string::npos);
+    EXPECT_TRUE(progman.commands.empty());
+    EXPECT_FALSE(fs::exists(dir("prog/a/b/zorvan")));
+    EXPECT_FALSE(fs::exists(dir("bilder/antrag1.bmp")));
+    EXPECT_EQ(treeOf(dir("bilder")).size(), 0U);
+}
+
+// A directory that is there but takes no files fails the check before
+// anything is copied; the dialog stays open with its field focused.
+TEST_F(Installation, ADirectoryThatCannotBeWrittenFailsTheCheck) {
+    platform::ProgmanService progman;
+    std::vector<std::string> unwritable = {"/proc/self/fdinfo"};
+    // Permissions stop everyone but root.
+    if (::geteuid() != 0) {
+        target.write("readonly/x", {});
+        ::chmod(dir("readonly").c_str(), 0555);
+        unwritable.push_back(dir("readonly"));
+    }
+    for (const std::string& path : unwritable) {
+        SCOPED_TRACE(path);
+        boxes.clear();
+        InstallDialog dialog;
+        ASSERT_TRUE(dialog.initDialog());
+        dialog.show();
+        typeAll(dialog);
+        type(dialog, kDataEdit, path);
+        dialog.setFreeSpaceQuery(oneFileSystem(1000000000));
+        start(dialog);
+        ASSERT_EQ(boxes.shown().size(), 1U);
+        EXPECT_EQ(boxes.last().text,
+                  "In das Verzeichnis '" + path + "' kann nicht geschrieben werden");
+        EXPECT_EQ(boxes.last().caption, "Fehler");
+        EXPECT_EQ(dialog.exitCode(), -2);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.focusWidget(), dialog.control(kDataEdit));
+        EXPECT_FALSE(fs::exists(dir("prog")));
+        EXPECT_FALSE(fs::exists(desktop.file("config/Zorvan.ini")));
+    }
+    ::chmod(dir("readonly").c_str(), 0755);
+}
+
+// "Abbruch" while copying ends the installation after the file in hand:
+// what was copied stays, nothing points at it, and the end says so.
+TEST_F(Installation, CancellingWhileCopying) {
+    RecordingServer progman;
+    InstallDialog dialog;
+    ASSERT_TRUE(dialog.initDialog());
+    dialog.show();
+    typeAll(dialog);
+    // The press waits in the queue until the first copy keeps the dialog
+    // responsive.
+    QMetaObject::invokeMethod(qobject_cast<QPushButton*>(dialog.control(kCancelCommand)), "click",
+                              Qt::QueuedConnection);
+    start(dialog);
+    EXPECT_EQ(dialog.exitCode(), install::kExitIncomplete);
+    ASSERT_EQ(boxes.shown().size(), 1U);
+    EXPECT_EQ(boxes.last().text,
+              "Die Installation wurde abgebrochen.\n\nNicht installiert (abgebrochen):\n"
+              "  Programm (nur zum Teil)\n  Bilder\n  Formulare\n  Daten\n\nAu\xdf"
+              "erdem:\n"
+              "  Programmgruppe und Einstellungen wurden nicht eingerichtet.");
+    EXPECT_TRUE(fs::exists(dir("prog/a/b/zorvan")));
+    EXPECT_FALSE(fs::exists(dir("bilder")));
+    EXPECT_TRUE(progman.commands.empty());
+    EXPECT_FALSE(fs::exists(desktop.file("config/Zorvan.ini")));
+}
+
+// Installing again keeps what the user made of the examples: an edited data
+// file or form is never replaced, and the end says which were kept.
+TEST_F(Installation, AReinstallKeepsTheUsersDataAndForms) {
+    platform::ProgmanService progman;
+    ASSERT_EQ(installAll(), install::kExitComplete);
+    const std::string edited = "Meier;Hauptstra\xdf"
+                               "e 1\n";
+    target.writeText("daten/antrag.dat", edited);
+    target.writeText("forms/antrag.fpo", "mein Formular");
+    target.writeText("prog/a/b/zorvan.par", "alt");
+    boxes.clear();
+    EXPECT_EQ(installAll(), install::kExitComplete);
+    EXPECT_EQ(readFile(dir("daten/antrag.dat")), edited);
+    EXPECT_EQ(readFile(dir("forms/antrag.fpo")), "mein Formular");
+    // The program's own files are brought up to date.
+    EXPECT_EQ(readFile(dir("prog/a/b/zorvan.par")), readFile(dist.file("zorvan.par")));
+    ASSERT_EQ(boxes.shown().size(), 1U);
+    EXPECT_EQ(boxes.last().icon, BoxIcon::Information);
+    EXPECT_EQ(boxes.last().text,
+              "Die Installation ist abgeschlossen.\n\nInstalliert:\n  Programm in " +
+                  dir("prog/a/b") + "\n  Bilder in " + dir("bilder") + "\n  Formulare in " +
+                  dir("forms") + "\n  Daten in " + dir("daten") +
+                  "\n\nSchon vorhanden und behalten, nicht \xfc"
+                  "berschrieben:\n  " +
+                  dir("forms/antrag.fpo") + "\n  " + dir("daten/antrag.dat"));
 }
 
 TEST_F(Installation, TheBarCoversItsGroupsFieldByPercent) {
