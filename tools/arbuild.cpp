@@ -1,5 +1,6 @@
 #include "arbuild.h"
 
+#include <ctime>
 #include <stdexcept>
 
 #include "lh5encode.h"
@@ -9,6 +10,9 @@ namespace arbuild {
 namespace {
 
 constexpr std::size_t kMaxName = 255 - 25;
+// Types of the extended headers mkar writes.
+constexpr unsigned char kUnixMode = 0x50; // permissions and type, 2 bytes
+constexpr unsigned char kUnixTime = 0x54; // modification time, 4 bytes, seconds since 1970
 
 void put(std::vector<unsigned char>& out, std::uint32_t value, int width) {
     for (int k = 0; k < width; ++k)
@@ -31,9 +35,23 @@ bool isRelative(const std::string& name) {
 
 } // namespace
 
+std::uint32_t dosTime(std::int64_t unixTime) {
+    const auto seconds = static_cast<std::time_t>(unixTime);
+    std::tm local{};
+    if (unixTime <= 0 || !::localtime_r(&seconds, &local) || local.tm_year < 80 ||
+        local.tm_year > 80 + 127)
+        return 0;
+    const auto date = static_cast<std::uint32_t>((local.tm_year - 80) << 9 |
+                                                 (local.tm_mon + 1) << 5 | local.tm_mday);
+    const auto time =
+        static_cast<std::uint32_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
+    return date << 16 | time;
+}
+
 std::vector<unsigned char> memberHeader(const std::string& methodId, const std::string& name,
                                         std::uint32_t compressedSize, std::uint32_t originalSize,
-                                        std::uint16_t crc, std::uint16_t extendedSize) {
+                                        std::uint16_t crc, std::uint16_t extendedSize,
+                                        std::uint32_t dosTime, unsigned char system) {
     if (methodId.size() != 5 || name.size() > kMaxName)
         throw std::invalid_argument("member header");
     std::vector<unsigned char> h;
@@ -42,13 +60,13 @@ std::vector<unsigned char> memberHeader(const std::string& methodId, const std::
     h.insert(h.end(), methodId.begin(), methodId.end());
     put(h, compressedSize, 4);
     put(h, originalSize, 4);
-    put(h, 0, 4);      // time stamp
-    h.push_back(0x20); // attribute: archive
-    h.push_back(1);    // header level
+    put(h, dosTime, 4); // time stamp
+    h.push_back(0x20);  // attribute: archive
+    h.push_back(1);     // header level
     h.push_back(static_cast<unsigned char>(name.size()));
     h.insert(h.end(), name.begin(), name.end());
     put(h, crc, 2);
-    h.push_back(0x20); // operating system
+    h.push_back(system); // operating system
     put(h, extendedSize, 2);
     unsigned sum = 0;
     for (std::size_t k = 2; k < h.size(); ++k)
@@ -73,8 +91,32 @@ std::vector<unsigned char> buildMember(const Member& member, Method method) {
             id = method == Method::Lh4 ? "-lh4-" : "-lh5-";
     }
     const std::vector<unsigned char>& body = id == "-lh0-" ? member.data : packed;
+
+    // Extended headers, each: its type, its data, the size of the next.
+    std::vector<std::vector<unsigned char>> extensions;
+    if (member.mode != 0) {
+        std::vector<unsigned char> e = {kUnixMode};
+        put(e, member.mode & 0xFFFF, 2);
+        extensions.push_back(e);
+    }
+    if (member.mtime > 0 && member.mtime <= 0xFFFFFFFF) {
+        std::vector<unsigned char> e = {kUnixTime};
+        put(e, static_cast<std::uint32_t>(member.mtime), 4);
+        extensions.push_back(e);
+    }
+    std::vector<unsigned char> chain;
+    for (std::size_t k = 0; k < extensions.size(); ++k) {
+        chain.insert(chain.end(), extensions[k].begin(), extensions[k].end());
+        put(chain, k + 1 < extensions.size() ? extensions[k + 1].size() + 2 : 0, 2);
+    }
+    const auto first =
+        extensions.empty() ? 0 : static_cast<std::uint16_t>(extensions[0].size() + 2);
+    // Unix LHA tools read the extended headers of a member from a Unix system.
+    const unsigned char system = extensions.empty() ? 0x20 : 'U';
     std::vector<unsigned char> out =
-        memberHeader(id, member.name, static_cast<std::uint32_t>(body.size()), size, crc);
+        memberHeader(id, member.name, static_cast<std::uint32_t>(chain.size() + body.size()), size,
+                     crc, first, dosTime(member.mtime), system);
+    out.insert(out.end(), chain.begin(), chain.end());
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }

@@ -62,7 +62,8 @@ while read -r archive member source; do
         continue
     fi
     [[ -d "$stage/$archive" ]] || { echo "make-dist: unknown archive $archive" >&2; exit 1; }
-    cp "$file" "$stage/$archive/$member"
+    # The member keeps its file's date and permissions.
+    cp -p "$file" "$stage/$archive/$member"
 done <"$root/installer/dist/contents.list"
 for archive in root.ar image.ar forms.ar data.ar; do
     members=()

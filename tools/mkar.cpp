@@ -2,12 +2,14 @@
 //
 //   mkar [-0|-4] ARCHIVE FILE...
 //
-// Each FILE becomes a member named as given (a relative path); -0 stores
-// every member, -4 writes -lh4- (4096-byte window) instead of -lh5-.
+// Each FILE becomes a member named as given (a relative path), with the
+// file's modification time and permissions; -0 stores every member, -4
+// writes -lh4- (4096-byte window) instead of -lh5-.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sys/stat.h>
 
 #include "arbuild.h"
 
@@ -37,7 +39,14 @@ int main(int argc, char** argv) {
             std::cerr << "mkar: cannot read " << argv[at] << "\n";
             return 1;
         }
-        members.push_back({argv[at], {std::istreambuf_iterator<char>(in), {}}});
+        arbuild::Member member{argv[at], {std::istreambuf_iterator<char>(in), {}}};
+        // The file's date and permissions travel with it, as in any archive.
+        struct stat info {};
+        if (::stat(argv[at], &info) == 0) {
+            member.mtime = info.st_mtime;
+            member.mode = static_cast<std::uint32_t>(info.st_mode);
+        }
+        members.push_back(std::move(member));
     }
     std::vector<unsigned char> bytes;
     try {

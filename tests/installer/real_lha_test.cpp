@@ -1,7 +1,9 @@
 // Real components: archives written by Debian's jlha-utils extract byte for
 // byte, and archives of our builder are read by Debian's lhasa.
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "ar.h"
 #include "arbuild.h"
@@ -120,6 +122,79 @@ TEST(RealLha, MkarToolMakesAnArchiveLhasaAccepts) {
     fs::create_directory("sub");
     EXPECT_NE(run("cd sub && '" + mkar + "' bad.ar ../a.txt 2>/dev/null"), 0);
     EXPECT_FALSE(fs::exists("sub/bad.ar"));
+}
+
+// mkar gives every member its file's modification time and permissions:
+// other LHA tools list them, and extract the files with them.
+TEST(RealLha, MkarKeepsEachFilesDateAndMode) {
+    ScratchDir dir;
+    struct Input {
+        const char* name;
+        fs::perms mode;
+        std::int64_t mtime; // UTC
+        const char* listed; // as bsdtar lists the mode
+    };
+    const Input inputs[] = {
+        {"antrag.dat", fs::perms(0644), 1715941230, "-rw-r--r--"}, // 2024-05-17 10:20:30
+        {"start.sh", fs::perms(0755), 981173106, "-rwxr-xr-x"},    // 2001-02-03 04:05:06
+    };
+    for (const Input& input : inputs) {
+        writeFile(input.name, sampleText(3000, 50));
+        fs::permissions(input.name, input.mode);
+        const struct timespec times[2] = {{input.mtime, 0}, {input.mtime, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, input.name, times, 0), 0);
+    }
+    const std::string mkar = std::string(ZV_BINARY_DIR) + "/tools/mkar";
+    ASSERT_EQ(run("'" + mkar + "' dist.ar antrag.dat start.sh"), 0);
+
+    const fs::path log = fs::absolute("out.log");
+    const auto output = [&log](const std::string& command) {
+        EXPECT_EQ(run("(" + command + ") > '" + log.string() + "' 2>&1"), 0) << command;
+        const Bytes bytes = readFile(log);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    struct Extractor {
+        const char* tool;
+        const char* command;
+    };
+    for (const Extractor& x : {Extractor{"lhasa", "lhasa xq ../dist.ar"},
+                               Extractor{"bsdtar", "bsdtar -xpf ../dist.ar"}}) {
+        if (!haveTool(x.tool))
+            continue;
+        SCOPED_TRACE(x.tool);
+        const fs::path out = std::string(x.tool) + "-out";
+        fs::create_directory(out);
+        output("cd '" + out.string() + "' && umask 022 && " + x.command);
+        for (const Input& input : inputs) {
+            SCOPED_TRACE(input.name);
+            struct stat info {};
+            ASSERT_EQ(::stat((out / input.name).c_str(), &info), 0);
+            EXPECT_EQ(info.st_mtime, input.mtime);
+            EXPECT_EQ(info.st_mode & 07777, static_cast<mode_t>(input.mode));
+        }
+    }
+    if (haveTool("bsdtar")) {
+        const std::string listing = output("TZ=UTC bsdtar -tvf dist.ar");
+        for (const Input& input : inputs)
+            EXPECT_NE(listing.find(input.listed), std::string::npos) << listing;
+        EXPECT_NE(listing.find("May 17  2024"), std::string::npos) << listing;
+        EXPECT_NE(listing.find("Feb  3  2001"), std::string::npos) << listing;
+    }
+    if (haveTool("lha")) {
+        // jlha reads the MS-DOS time stamp of the header.
+        const std::string listing = output("TZ=UTC lha v dist.ar");
+        EXPECT_NE(listing.find("May 17  2024"), std::string::npos) << listing;
+        EXPECT_NE(listing.find("Feb 03  2001"), std::string::npos) << listing;
+        EXPECT_EQ(listing.find("1979"), std::string::npos) << listing;
+    }
+    // Our own reader steps over the extended headers.
+    fs::create_directory("ours");
+    fs::current_path("ours");
+    startRecording();
+    EXPECT_EQ(archive::arExtract("../dist.ar", nullptr, 0), 2);
+    fs::current_path("..");
+    EXPECT_FALSE(recorded().saw("CRC error"));
+    EXPECT_EQ(readFile("ours/start.sh"), readFile("start.sh"));
 }
 
 } // namespace
