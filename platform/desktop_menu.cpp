@@ -16,6 +16,10 @@ namespace {
 
 constexpr std::string_view kPrefix = "progman-";
 
+constexpr std::string_view kMenuDocumentType =
+    "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\" "
+    "\"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">";
+
 // Characters that end an argument written without quotes, or that it may
 // not hold.
 constexpr std::string_view kArgumentSyntax = ",()[]\"";
@@ -264,9 +268,11 @@ bool DesktopMenu::writeMenu(std::string_view group) const {
             items.push_back(id + "-" + entry->path().filename().string());
     std::sort(items.begin(), items.end());
 
-    // Menu readers (GLib's markup parser, Qt's DOM) take the file by its
-    // elements and neither read nor need a document type, so none is written.
-    std::string menu = "<Menu>\n"
+    // Every menu file names the menu format's document type on its first
+    // line, in one line as xdg-desktop-menu writes it. Readers take it as
+    // it stands and never fetch the DTD it names.
+    std::string menu = std::string(kMenuDocumentType) + "\n" +
+                       "<Menu>\n"
                        "    <Name>Applications</Name>\n"
                        "    <Menu>\n"
                        "        <Name>" +

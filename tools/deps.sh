@@ -29,8 +29,9 @@ packages=(
     x11-utils xdotool openbox
     # real-world inputs and peers used by the tests
     imagemagick netpbm jlha-utils lhasa p7zip-full libarchive-tools poppler-utils img2pdf
-    # the desktop menu entries and the distribution's Write document, checked
-    desktop-file-utils libwps-tools
+    # the desktop menu entries and the distribution's Write document, checked;
+    # the menu file read by a menu reader (pyxdg) and by xmllint
+    desktop-file-utils libwps-tools python3-xdg libxml2-utils
     # a private print spooler with a PDF queue for the print test
     cups cups-client printer-driver-cups-pdf
 )

@@ -158,6 +158,47 @@ TEST(DesktopMenu, GroupAndItemsBecomeValidMenuEntries) {
               std::string::npos);
 }
 
+// The group's menu file is a menu document with its document type, and a
+// menu reader (pyxdg, as menu editors and panels use it) merges it into the
+// applications menu with its items.
+TEST(DesktopMenu, TheMenuFileIsAMenuDocumentThatReadersMerge) {
+    Homes h;
+    DesktopMenu menu(h.homes);
+    ASSERT_TRUE(menu.execute("[creategroup(zorvan)]"));
+    ASSERT_TRUE(menu.execute("[additem(/opt/zorvan/zorvan,\"zorvan\",,0)]"));
+    const std::string file = menu.menuFile("zorvan");
+    const std::string text = readFile(file);
+    EXPECT_EQ(text.substr(0, text.find('\n')),
+              "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\" "
+              "\"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">");
+    // Well-formed, without fetching anything.
+    EXPECT_EQ(std::system(("xmllint --nonet --noout '" + file + "'").c_str()), 0);
+
+    // The system's applications menu merges the user's menu files.
+    std::filesystem::create_directories(h.dir.file("etc/menus"));
+    h.dir.writeText("etc/menus/applications.menu",
+                    "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\" "
+                    "\"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
+                    "<Menu><Name>Applications</Name><DefaultAppDirs/><DefaultDirectoryDirs/>"
+                    "<DefaultMergeDirs/></Menu>\n");
+    h.dir.writeText("walk.py", "import xdg.Menu\n"
+                               "def walk(menu, depth):\n"
+                               "    for entry in menu.getEntries():\n"
+                               "        if isinstance(entry, xdg.Menu.Menu):\n"
+                               "            print('  ' * depth + 'menu ' + entry.getName())\n"
+                               "            walk(entry, depth + 1)\n"
+                               "        elif isinstance(entry, xdg.Menu.MenuEntry):\n"
+                               "            print('  ' * depth + 'entry ' + entry.DesktopFileID)\n"
+                               "walk(xdg.Menu.parse(), 0)\n");
+    const std::string command = "XDG_CONFIG_DIRS='" + h.dir.file("etc") + "' XDG_CONFIG_HOME='" +
+                                h.homes.configHome + "' XDG_DATA_HOME='" + h.homes.dataHome +
+                                "' XDG_DATA_DIRS='" + h.dir.file("none") + "' /usr/bin/python3 '" +
+                                h.dir.file("walk.py") + "' > '" + h.dir.file("walk.log") + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << readFile(h.dir.file("walk.log"));
+    EXPECT_EQ(readFile(h.dir.file("walk.log")),
+              "menu zorvan\n  entry progman-zorvan-zorvan.desktop\n");
+}
+
 TEST(DesktopMenu, RefusesWhatItCannotDoOrWrite) {
     Homes h;
     DesktopMenu menu(h.homes);
