@@ -24,6 +24,7 @@
 #include "formular.h"
 #include "formwin.h"
 #include "install.h"
+#include "install_report.h"
 #include "instspec.h"
 #include "progman_service.h"
 #include "read_file.h"
@@ -177,4 +178,45 @@ TEST(EndToEnd, MakeTheDistributionInstallItAndOpenTheExampleForm) {
 
     // And the installed executable itself starts there.
     EXPECT_TRUE(keepsRunning(program + "/zorvan", {"antrag.fpo", "antrag.dat"}, program));
+
+    // One bit flipped in the example form's archive, as a damaged medium
+    // gives it: other LHA readers see a CRC error; the installer does not
+    // install the damaged form, names it and its archive, and ends with 1.
+    {
+        std::string forms = readFile(dist.file("forms.ar"));
+        ASSERT_GT(forms.size(), 120001U);
+        forms[120001] = static_cast<char>(forms[120001] ^ 0x01);
+        std::ofstream(dist.file("forms.ar"), std::ios::binary) << forms;
+    }
+    EXPECT_NE(run("lhasa t " + dist.file("forms.ar")).find("CRC error"), std::string::npos);
+    TempDir again;
+    TempDir desktopAgain;
+    ::setenv("HOME", desktopAgain.file("home").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", desktopAgain.file("config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", desktopAgain.file("data").c_str(), 1);
+    fs::current_path(dist.path());
+    boxes.clear();
+    {
+        platform::ProgmanService progman;
+        InstallDialog dialog;
+        ASSERT_TRUE(dialog.initDialog());
+        for (int edit : {kProgramEdit, kImageEdit, kFormEdit, kDataEdit})
+            qobject_cast<QLineEdit*>(dialog.control(edit))
+                ->setText(qobject_cast<QLineEdit*>(dialog.control(edit))
+                              ->text()
+                              .replace(QString::fromStdString(desktopAgain.file("home")),
+                                       QString::fromStdString(again.path().string())));
+        QTest::mouseClick(dialog.control(kStartCommand), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(dialog.exitCode(), install::kExitIncomplete);
+    }
+    fs::current_path(previous);
+    ASSERT_EQ(boxes.shown().size(), 1U);
+    const std::string& summary = boxes.last().text;
+    EXPECT_NE(summary.find("Formulare: "), std::string::npos) << summary;
+    EXPECT_NE(summary.find("'antrag.fpo'"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("'forms.ar'"), std::string::npos) << summary;
+    EXPECT_FALSE(fs::exists(again.file("zorvan/forms/antrag.fpo")));
+    EXPECT_EQ(readFile(again.file("zorvan/daten/antrag.dat")),
+              readFile(source + "/examples/antrag.dat"));
 }
