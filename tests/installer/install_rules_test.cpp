@@ -3,12 +3,14 @@
 // floppy prompt.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "install_report.h"
 #include "install_run.h"
 #include "install_space.h"
 #include "instspec.h"
@@ -267,4 +269,52 @@ TEST(InstallCopy, AReadErrorFailsTheCopyAndLeavesNoFile) {
     ::close(source);
     out.abandon();
     EXPECT_TRUE(fs::is_empty(target.path()));
+}
+
+// Every fault of the archive code reaches the user in German, with the
+// archive named and, where one is being written, the member.
+TEST(InstallReports, ArchiveFaultsAreGermanAndNameTheirFiles) {
+    using archive::ArchiveError;
+    using archive::ArFault;
+    const struct {
+        ArchiveError fault;
+        std::string text;
+    } cases[] = {
+        {ArchiveError("Can't open archive 'image.ar'", ArFault::OpenArchive),
+         "Kann das Archiv 'image.ar' nicht \xf6"
+         "ffnen"},
+        {ArchiveError("Header sum error", ArFault::HeaderSum), "Das Archiv 'image.ar' ist besch\xe4"
+                                                               "digt (falsche Kopfpr\xfc"
+                                                               "fsumme)"},
+        {ArchiveError("Bad table", ArFault::BadTable, "antrag1.bmp"),
+         "Das Archiv 'image.ar' ist besch\xe4"
+         "digt: 'antrag1.bmp' l\xe4sst sich nicht entpacken"},
+        {ArchiveError("Can't read", ArFault::Read, "antrag1.bmp"),
+         "Das Archiv 'image.ar' ist unvollst\xe4ndig oder nicht lesbar (bei 'antrag1.bmp')"},
+        {ArchiveError("Unable to write", ArFault::Write, "antrag1.bmp", ENOSPC),
+         "Kann '/z/bilder/antrag1.bmp' aus dem Archiv 'image.ar' nicht schreiben: nicht genug "
+         "Speicherplatz"},
+        {ArchiveError("Unable to write", ArFault::Write, "antrag1.bmp", EROFS),
+         "Kann '/z/bilder/antrag1.bmp' aus dem Archiv 'image.ar' nicht schreiben: keine "
+         "Schreibberechtigung"},
+        {ArchiveError("fatal", ArFault::Oversized), "Interner Fehler beim Entpacken des Archivs "
+                                                    "'image.ar'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault.what());
+        EXPECT_EQ(install::archiveFaultText(c.fault, "image.ar", "/z/bilder"), c.text);
+    }
+    const std::pair<archive::MemberEvent, std::string> events[] = {
+        {archive::MemberEvent::CrcError, "Pr\xfc"
+                                         "fsummenfehler (CRC) in 'antrag1.bmp' aus dem Archiv "
+                                         "'image.ar': die Datei ist besch\xe4"
+                                         "digt und wurde nicht installiert"},
+        {archive::MemberEvent::CannotCreate,
+         "Kann '/z/bilder/antrag1.bmp' aus dem Archiv 'image.ar' nicht anlegen"},
+        {archive::MemberEvent::UnknownMethod, "'antrag1.bmp' im Archiv 'image.ar' ist mit einem "
+                                              "unbekannten Verfahren gepackt und wurde nicht "
+                                              "installiert"},
+    };
+    for (const auto& [event, text] : events)
+        EXPECT_EQ(install::memberEventText(event, "antrag1.bmp", "image.ar", "/z/bilder"), text);
 }
