@@ -31,6 +31,8 @@ packages=(
     imagemagick netpbm jlha-utils lhasa p7zip-full libarchive-tools poppler-utils img2pdf
     # the desktop menu entries and the distribution's Write document, checked
     desktop-file-utils libwps-tools
+    # the manual pages, checked
+    groff-base
     # a private print spooler with a PDF queue for the print test
     cups cups-client printer-driver-cups-pdf
 )
