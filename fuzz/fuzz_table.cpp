@@ -1,6 +1,6 @@
 // Arbitrary bytes as a table of data sets: read as CSV, every row taken
 // onto the fields of a two-page form whose second field holds at most four
-// characters, and every error worded.
+// characters in one line, and every error worded.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
