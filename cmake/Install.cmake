@@ -1,20 +1,25 @@
 # The usual Linux layout (cmake --install, cpack -G DEB):
 #   bin/zorvan, bin/tarvikinstall
-#   share/zorvan/         help collection, measures file form.par, the example
-#                         form (forms/), its data (data/) and scan (bilder/)
+#   share/zorvan/         help collection, measures file zorvan.par, the
+#                         example form (forms/), its data (daten/) and scan
+#                         (bilder/)
 #   share/applications/zorvan.desktop, share/icons/hicolor/*/apps/zorvan.*
-# zorvan in PREFIX/bin takes PREFIX/share/zorvan as the base of its default
-# directories and of its help file (program/settings.cpp), so these names
-# are its defaults: forms, data, bilder, form.par.
+#   share/man/man1/zorvan.1.gz, tarvikinstall.1.gz
+#   share/doc/zorvan/     copyright, changelog.gz, readme.txt
+# zorvan in PREFIX/bin reads its help and measures file from
+# PREFIX/share/zorvan and finds the examples there by name while the user's
+# own directories (~/zorvan/forms, daten, bilder) have no file of that name
+# (program/settings.cpp). The names are the installer's
+# (platform/install_names.h).
 include(GNUInstallDirs)
 
 set(ZV_SHARE ${CMAKE_INSTALL_DATADIR}/zorvan)
 
 install(TARGETS zorvan tarvikinstall RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES examples/antrag.fpo DESTINATION ${ZV_SHARE}/forms)
-install(FILES examples/antrag.dat DESTINATION ${ZV_SHARE}/data)
+install(FILES examples/antrag.dat DESTINATION ${ZV_SHARE}/daten)
 install(FILES examples/antrag1.bmp DESTINATION ${ZV_SHARE}/bilder)
-install(FILES examples/beispiel.par DESTINATION ${ZV_SHARE} RENAME form.par)
+install(FILES examples/beispiel.par DESTINATION ${ZV_SHARE} RENAME zorvan.par)
 # The help collection where the build makes it (beside the program, named
 # like it), with its full-text index, and the program's icon in every size
 # the build draws of it; each only when the build has it.
@@ -22,7 +27,28 @@ install(FILES ${PROJECT_BINARY_DIR}/program/zorvan.qhc ${PROJECT_BINARY_DIR}/pro
         DESTINATION ${ZV_SHARE} OPTIONAL)
 install(DIRECTORY ${PROJECT_BINARY_DIR}/program/.zorvan DESTINATION ${ZV_SHARE} OPTIONAL)
 install(FILES program/resources/zorvan.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES installer/dist/readme.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zorvan)
+install(FILES installer/dist/readme.txt packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zorvan)
+
+# The manual pages and the changelog go compressed, as Debian keeps them:
+# gzip -9n, without the file's name and time, so that every build gives
+# the same bytes.
+set(zv_gzipped "")
+foreach(source docs/man/zorvan.1 docs/man/tarvikinstall.1 packaging/changelog)
+    get_filename_component(name ${source} NAME)
+    set(gzipped ${PROJECT_BINARY_DIR}/package/${name}.gz)
+    add_custom_command(OUTPUT ${gzipped}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/package
+        COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/${source} > ${gzipped}
+        DEPENDS ${PROJECT_SOURCE_DIR}/${source}
+        VERBATIM)
+    list(APPEND zv_gzipped ${gzipped})
+endforeach()
+add_custom_target(zv_package_docs ALL DEPENDS ${zv_gzipped})
+install(FILES ${PROJECT_BINARY_DIR}/package/zorvan.1.gz ${PROJECT_BINARY_DIR}/package/tarvikinstall.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/package/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zorvan)
 foreach(size 16 32 48 64 128 256)
     install(FILES ${PROJECT_BINARY_DIR}/program/icons/zorvan-${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
@@ -38,11 +64,16 @@ install(FILES program/resources/zorvan.svg
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zorvan)
 set(CPACK_PACKAGE_VENDOR "Zorvan")
-set(CPACK_PACKAGE_CONTACT "Zorvan <zorvan@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fills in paper forms on screen and prints the entries onto them")
-set(CPACK_PACKAGE_DESCRIPTION "Zorvan shows scanned pages of paper forms, takes the entries \
-in text fields placed where the paper expects them, and prints only the entries onto the paper \
-form. tarvikinstall installs Zorvan from its distribution.")
+# The maintainer, as packaging/changelog and packaging/copyright name them.
+set(CPACK_PACKAGE_CONTACT "Zorvan developers <entwickler@zorvan.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fill in paper forms on screen and print the entries")
+# One line a line of the control file: no line over 80 characters.
+set(CPACK_PACKAGE_DESCRIPTION "Zorvan shows the scanned pages of a paper form, takes the entries in\n\
+text fields placed where the paper expects them, and prints only the\n\
+entries, at true size and place, onto the paper form in the printer.\n\
+Forms and their data are saved separately; many data sets or the rows of\n\
+a table can be printed or exported as PDF from the command line.\n\
+tarvikinstall installs Zorvan from its distribution of LHA archives.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)

@@ -85,7 +85,10 @@ public:
         theForm.setFname(options_.form);
         theForm.setDname("");
         SilentProgress quiet;
-        if (theForm.read(&pageArea_, quiet) != 0)
+        // A page left without its picture (the reader said why) would be
+        // exported without its scan: the form is as unusable as one that
+        // cannot be read at all.
+        if (theForm.read(&pageArea_, quiet) != 0 || theForm.picturesLost != 0)
             return kExitInput;
         if (options_.mode == BatchMode::Fields) {
             listFields();

@@ -180,8 +180,19 @@ bool isValidUtf8(std::string_view bytes) {
     return true;
 }
 
+bool isBinary(std::string_view bytes) {
+    // Tabs, line and page breaks, escape and the old end-of-file mark occur
+    // in text files; the other control characters do not.
+    constexpr std::string_view kTextControls = "\t\n\v\f\r\x1a\x1b";
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) < 0x20 && kTextControls.find(c) == std::string_view::npos)
+            return true;
+    return false;
+}
+
 CsvTable readCsv(std::string_view bytes) {
     CsvTable table;
+    table.binary = isBinary(bytes);
     if (bytes.starts_with(kByteOrderMark)) {
         bytes.remove_prefix(kByteOrderMark.size());
         table.encoding = TableEncoding::Utf8;

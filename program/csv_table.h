@@ -31,12 +31,20 @@ struct CsvRow {
 };
 
 struct CsvTable {
+    // The bytes hold what no text holds (a zero byte, control characters
+    // other than tabs, line and page breaks): a spreadsheet's own file, a
+    // picture, a program. The rows are read all the same; the cells with
+    // such bytes are marked.
+    bool binary = false;
     TableEncoding encoding = TableEncoding::Windows1252;
     char separator = ',';
     std::vector<CsvRow> rows; // empty lines are left out; their numbers are kept
 };
 
 CsvTable readCsv(std::string_view bytes);
+
+// Whether `bytes` hold a zero byte or a control character no text holds.
+bool isBinary(std::string_view bytes);
 
 // Whether `bytes` are well-formed UTF-8 (no overlong forms, no surrogates).
 bool isValidUtf8(std::string_view bytes);

@@ -45,7 +45,7 @@ FieldTextLayout layoutFieldText(const TextField& field, double left, int top,
     return layout;
 }
 
-bool fieldTextFits(const TextField& field, std::string_view text) {
+FieldFit fieldTextFit(const TextField& field, std::string_view text) {
     TextField probe = field;
     std::string copy(text);
     probe.text = copy.data();
@@ -55,10 +55,12 @@ bool fieldTextFits(const TextField& field, std::string_view text) {
     const double width = rect.right - rect.left;
     for (const FieldTextRun& run : layout.runs)
         if (run.x + exact.horizontalAdvance(platform::toQString(run.text)) > width)
-            return false;
+            return FieldFit::TooWide;
     const std::vector<PrintLine> lines = splitPrintLines(text);
     const int height = platform::textMetricHeight(QFontMetrics(layout.font));
-    return lines.size() <= 1 || int(lines.size()) * height <= rect.bottom - rect.top;
+    return lines.size() <= 1 || int(lines.size()) * height <= rect.bottom - rect.top
+               ? FieldFit::Fits
+               : FieldFit::TooManyLines;
 }
 
 void drawFieldText(QPainter& painter, const TextField& field, double left, int top,

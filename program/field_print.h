@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "table_fields.h"
+
 class QPainter;
 class QPaintDevice;
 struct TextField;
@@ -42,7 +44,7 @@ FieldTextLayout layoutFieldText(const TextField& field, double left, int top,
 // Whether `text` printed in `field` stays inside the field's rectangle:
 // no line runs past its right edge, and the lines fit its height (a first
 // line always does).
-bool fieldTextFits(const TextField& field, std::string_view text);
+FieldFit fieldTextFit(const TextField& field, std::string_view text);
 
 // Draws the text of `field` on `painter`, which draws in twips, with the
 // field's top-left corner at (`left`, `top`). `afterPiece` runs after every

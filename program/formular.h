@@ -161,6 +161,10 @@ public:
     unsigned stores[maxPages] = {};
     unsigned short pageCount = maxPages;
     unsigned short curPage = 0;
+    // The pages the last read of a form file left without the picture its
+    // file holds for them (a damaged record, no memory). The window goes on
+    // with such a form; a run without a window must not print or export it.
+    unsigned short picturesLost = 0;
 };
 
 extern Formular theForm;

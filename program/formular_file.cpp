@@ -263,20 +263,25 @@ int readTextPart(Formular& form, int file, long length, FieldWindowMaker& window
 
 // The image records, page by page. A page whose record fails, and every
 // later page with a record, is left without image; the read still succeeds.
-void readImages(Formular& form, int file, int portable, const Device& device, Progress& meter) {
+// The number of pages so left.
+unsigned short readImages(Formular& form, int file, int portable, const Device& device,
+                          Progress& meter) {
     bool failed = false;
+    unsigned short lost = 0;
     for (int i = 0; i < form.pageCount; ++i) {
         Page& page = form.pages[i];
         if (!page.hasImageMark())
             continue;
         if (failed) {
             page.newImage(nullptr);
+            ++lost;
             continue;
         }
         auto* image = new (std::nothrow) Image;
         if (!image) {
             page.newImage(nullptr);
             failed = true;
+            ++lost;
             continue;
         }
         int result = portable ? image->readDib(file, meter) : image->readDdb(file, meter);
@@ -289,10 +294,12 @@ void readImages(Formular& form, int file, int portable, const Device& device, Pr
             delete image;
             page.newImage(nullptr);
             failed = true;
+            ++lost;
             continue;
         }
         page.newImage(image);
     }
+    return lost;
 }
 
 int readForm(Formular& form, int file, FieldWindowMaker& windows, const Device& screen,
@@ -300,6 +307,7 @@ int readForm(Formular& form, int file, FieldWindowMaker& windows, const Device& 
     // The pages' old images go while the text part is read; their memory
     // serves the new ones.
     KeepImageMemory keep;
+    form.picturesLost = 0;
     const int portable = isPortableName(form.fname);
     char area[kHeaderArea];
     if (readBytes(file, area, kHeaderArea) != kHeaderArea)
@@ -329,7 +337,7 @@ int readForm(Formular& form, int file, FieldWindowMaker& windows, const Device& 
     if (readTextPart(form, file, header.textLength, windows, meter) != 0)
         return -1;
     meter.step();
-    readImages(form, file, portable, screen, meter);
+    form.picturesLost = readImages(form, file, portable, screen, meter);
     return 0;
 }
 

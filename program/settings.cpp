@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "ansi_text.h"
+#include "install_names.h"
 #include "profile_file.h"
 #include "string_ids.h"
 #include "system_paths.h"
@@ -17,6 +18,7 @@ std::string theDataDir;
 std::string theImageDir;
 std::string theRootDir;
 std::string theMeasuresFile;
+std::string theSharedDir;
 
 namespace {
 
@@ -78,9 +80,26 @@ std::string withDirectory(const std::string& directory, const std::string& name)
     return directory + "/" + name;
 }
 
+bool exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+// `name` in the user's `directory`; an installation for every user keeps
+// its examples in the shared `examples` directory, where a name missing
+// from the user's directory is looked for next.
+std::string lookedUp(const std::string& directory, const std::string& examples,
+                     const std::string& name) {
+    const std::string path = withDirectory(directory, name);
+    if (path == name || examples.empty() || exists(path))
+        return path;
+    const std::string example = withDirectory(examples, name);
+    return exists(example) ? example : path;
+}
+
 } // namespace
 
-std::string defaultsDirectory(const std::string& programDir) {
+std::string sharedFilesDirectory(const std::string& programDir) {
     // A program installed as PREFIX/bin/zorvan keeps its files in
     // PREFIX/share/zorvan.
     const std::filesystem::path dir(programDir);
@@ -100,7 +119,12 @@ std::string settingsFilePath() {
 void readSettings(const std::string& programFile, platform::ColorRef windowTextColor,
                   FieldDefaults& defaults) {
     const std::string file = settingsFilePath();
-    const std::string programDir = defaultsDirectory(platform::directoryOf(programFile));
+    const std::string sharedDir = sharedFilesDirectory(platform::directoryOf(programFile));
+    theSharedDir = sharedDir;
+    // The user's own directories; nobody can write beside a program that
+    // every user shares.
+    const std::string userDir =
+        platform::homeDirectory() + "/" + platform::kHomeDirectoryName + "/";
 
     const auto slash = programFile.find_last_of('/');
     // The help file is a Qt help collection; it registers the compressed
@@ -108,16 +132,16 @@ void readSettings(const std::string& programFile, platform::ColorRef windowTextC
     const std::string programName =
         slash == std::string::npos ? programFile : programFile.substr(slash + 1);
     const auto dot = programName.find_last_of('.');
-    theHelpFile = programDir + "/" +
+    theHelpFile = sharedDir + "/" +
                   (dot == std::string::npos ? programName : programName.substr(0, dot)) + ".qhc";
 
     const ProfileFile ini(file);
     readable(ini, file);
-    theRootDir = readPath(ini, "Root", programDir);
-    theOption = readPath(ini, "Formulare", programDir + "/forms");
-    theDataDir = readPath(ini, "Daten", programDir + "/data");
-    theImageDir = readPath(ini, "Bilder", programDir + "/bilder");
-    theMeasuresFile = readPath(ini, kMeasuresKey, programDir + "/form.par");
+    theRootDir = readPath(ini, "Root", sharedDir);
+    theOption = readPath(ini, "Formulare", userDir + platform::kFormsDirectoryName);
+    theDataDir = readPath(ini, "Daten", userDir + platform::kDataDirectoryName);
+    theImageDir = readPath(ini, "Bilder", userDir + platform::kImagesDirectoryName);
+    theMeasuresFile = readPath(ini, kMeasuresKey, sharedDir + "/" + platform::kMeasuresFileName);
 
     platform::LogFont& font = defaults.logFont;
     font = platform::LogFont{};
@@ -170,8 +194,11 @@ CommandLineNames parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLineNames names;
     if (arguments.empty() || arguments[0].empty())
         return names;
-    names.form = withDirectory(theOption, arguments[0]);
+    const auto examples = [](const char* directory) {
+        return theSharedDir.empty() ? std::string() : theSharedDir + "/" + directory;
+    };
+    names.form = lookedUp(theOption, examples(platform::kFormsDirectoryName), arguments[0]);
     if (arguments.size() > 1)
-        names.data = withDirectory(theDataDir, arguments[1]);
+        names.data = lookedUp(theDataDir, examples(platform::kDataDirectoryName), arguments[1]);
     return names;
 }

@@ -18,6 +18,9 @@ extern std::string theDataDir;      // data directory, key "Daten"
 extern std::string theImageDir;     // bitmap directory, key "Bilder"
 extern std::string theRootDir;      // key "Root", kept as read
 extern std::string theMeasuresFile; // the measures file, key "Maße"
+// The installation's shared files (help, measures file, the examples in
+// its forms, daten and bilder); not a setting.
+extern std::string theSharedDir;
 
 // The default font (height in points, negative) and colour of new fields.
 struct FieldDefaults {
@@ -28,14 +31,16 @@ struct FieldDefaults {
 // The settings file: Zorvan.ini in the Windows directory.
 std::string settingsFilePath();
 
-// The directory every default is built from: the program's directory
+// Where the installation keeps its shared files: the program's directory
 // `programDir`, or PREFIX/share/zorvan for a program in PREFIX/bin when that
 // directory exists.
-std::string defaultsDirectory(const std::string& programDir);
+std::string sharedFilesDirectory(const std::string& programDir);
 
-// Reads the settings file into the globals and `defaults`. `programFile` is
-// the program's full path; the defaults directory of its directory is the
-// base of every default directory and of the help file. `windowTextColor` is
+// Reads the settings file into the globals and `defaults`. The forms, data
+// and bitmap directories default to the user's (~/zorvan/forms, daten,
+// bilder: the installer's names); the help file and the measures file
+// (zorvan.par) to the shared files of the program `programFile` (its full
+// path), which are also the root directory's default. `windowTextColor` is
 // the system's window-text colour, the default of the colour. A file that is
 // there but cannot be read gives the defaults, and the user is told
 // (kMsgSettingsUnreadable) once while it stays so.
@@ -50,7 +55,9 @@ bool writeSettings(const FieldDefaults& defaults);
 // The form and data file names given on the command line (the arguments
 // after the program's name): the first names the form, the second the
 // data. Absolute paths are taken as they are; other names are relative to
-// the forms and data directories.
+// the forms and data directories, and a name that is not there but among
+// the installation's examples (theSharedDir's forms and daten) is that
+// example.
 struct CommandLineNames {
     std::string form;
     std::string data;

@@ -114,6 +114,12 @@ inline constexpr unsigned short kMsgTableOpenQuote = 144; // "... Anführungszei
 inline constexpr unsigned short kMsgTableSameField = 145; // "... steht zweimal in der Kopfzeile."
 inline constexpr unsigned short kMsgTableNoHeader = 146;  // "Die Tabelle hat keine Kopfzeile ..."
 inline constexpr unsigned short kMsgTableError = 147;     // "Tabelle %s: %s"
+// 290 stays without text: the directories dialog's search from its help
+// button (400) asks for it and must find none.
+inline constexpr unsigned short kMsgTableNoRows = 291; // "... nur die Kopfzeile und keine ..."
+inline constexpr unsigned short kMsgTableTooManyLines =
+    292; // "Zeile %ld, Spalte %d: ... zu viele Zeilen ..."
+inline constexpr unsigned short kMsgTableNotText = 293; // "Die Datei ist keine Tabelle ..."
 
 // The command line without a window.
 inline constexpr unsigned short kMsgBatchHelp = 150;          // the text of --help

@@ -79,7 +79,8 @@ std::string fieldName(int page, int place) {
 }
 
 bool TableError::refusesTable() const {
-    return problem == TableProblem::NoHeader || problem == TableProblem::UnknownField ||
+    return problem == TableProblem::NotText || problem == TableProblem::NoHeader ||
+           problem == TableProblem::NoRows || problem == TableProblem::UnknownField ||
            problem == TableProblem::SameField;
 }
 
@@ -90,6 +91,8 @@ TableData tableDataSets(const CsvTable& table, const FormFields& fields, const F
         data.refused = true;
         return data;
     };
+    if (table.binary)
+        return refuse(problemAt(TableProblem::NotText, 0, 0));
     if (table.rows.empty())
         return refuse(problemAt(TableProblem::NoHeader, 0, 0));
 
@@ -110,6 +113,8 @@ TableData tableDataSets(const CsvTable& table, const FormFields& fields, const F
         named[static_cast<std::size_t>(*index)] = true;
         fieldOf.push_back(*index);
     }
+    if (table.rows.size() == 1)
+        return refuse(problemAt(TableProblem::NoRows, header.row, 0));
 
     const int columns = static_cast<int>(fieldOf.size());
     for (std::size_t r = 1; r < table.rows.size(); ++r) {
@@ -132,9 +137,12 @@ TableData tableDataSets(const CsvTable& table, const FormFields& fields, const F
         for (int c = 0; c < columns && whole; ++c) {
             const int index = fieldOf[static_cast<std::size_t>(c)];
             const std::string& value = row.cells[static_cast<std::size_t>(c)];
-            if (fits && !fits(index, value)) {
-                data.errors.push_back(
-                    {TableProblem::TooLong, row.row, c + 1, fields.name(index), 0, 0});
+            const FieldFit fit = fits ? fits(index, value) : FieldFit::Fits;
+            if (fit != FieldFit::Fits) {
+                const TableProblem problem = fit == FieldFit::TooManyLines
+                                                 ? TableProblem::TooManyLines
+                                                 : TableProblem::TooLong;
+                data.errors.push_back({problem, row.row, c + 1, fields.name(index), 0, 0});
                 whole = false;
             }
             set.values.emplace_back(index, value);
@@ -151,8 +159,12 @@ std::string tableErrorText(const TableError& error) {
     };
     const long row = error.row;
     switch (error.problem) {
+    case TableProblem::NotText:
+        return loadString(kMsgTableNotText, kMessageChars);
     case TableProblem::NoHeader:
         return loadString(kMsgTableNoHeader, kMessageChars);
+    case TableProblem::NoRows:
+        return loadString(kMsgTableNoRows, kMessageChars);
     case TableProblem::UnknownField:
         return format(kMsgTableUnknownField, {row, error.column, error.text});
     case TableProblem::SameField:
@@ -165,6 +177,8 @@ std::string tableErrorText(const TableError& error) {
         return format(kMsgTableColumnCount, {row, error.count, error.expected});
     case TableProblem::TooLong:
         return format(kMsgTableValueTooLong, {row, error.column, error.text});
+    case TableProblem::TooManyLines:
+        return format(kMsgTableTooManyLines, {row, error.column, error.text});
     }
     return {};
 }

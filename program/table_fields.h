@@ -40,13 +40,16 @@ private:
 std::string fieldName(int page, int place);
 
 enum class TableProblem {
+    NotText,      // the file is no table but binary bytes (refuses the table)
     NoHeader,     // the table holds no row at all
+    NoRows,       // the table holds its header and no row of data (refuses the table)
     UnknownField, // a header cell names no field of the form (refuses the table)
     SameField,    // two header cells name one field (refuses the table)
     Unencodable,  // a character outside Windows-1252
     OpenQuote,    // a quoted cell runs to the end of the table
     ColumnCount,  // a row with another number of cells than the header
-    TooLong,      // a value its field cannot hold
+    TooLong,      // a line of a value runs past its field's right edge
+    TooManyLines, // a value has more lines than its field's height holds
 };
 
 struct TableError {
@@ -65,8 +68,15 @@ struct DataSet {
     std::vector<std::pair<int, std::string>> values;
 };
 
+// How a value stands in its field as printed.
+enum class FieldFit {
+    Fits,
+    TooWide,      // a line runs past the field's right edge
+    TooManyLines, // more lines than the field's height holds
+};
+
 // Whether the field with the running index can take the value whole.
-using FieldFits = std::function<bool(int index, std::string_view value)>;
+using FieldFits = std::function<FieldFit(int index, std::string_view value)>;
 
 struct TableData {
     std::vector<DataSet> sets;

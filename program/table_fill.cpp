@@ -45,7 +45,7 @@ FormFieldRefs formFieldRefs() {
 
 TableData formTableData(std::string_view bytes, const FormFieldRefs& refs) {
     return tableDataSets(readCsv(bytes), refs.layout, [&refs](int index, std::string_view value) {
-        return fieldTextFits(*refs.fields[static_cast<std::size_t>(index)], value);
+        return fieldTextFit(*refs.fields[static_cast<std::size_t>(index)], value);
     });
 }
 

@@ -30,7 +30,7 @@ cleanup() {
 trap cleanup EXIT
 mkdir -p "$work/config" "$work/bilder"
 cp "$root"/tests/data/bitmaps/*.bmp "$root/examples/antrag1.bmp" "$work/bilder/"
-cp "$root/examples/beispiel.par" "$work/form.par"
+cp "$root/examples/beispiel.par" "$work/zorvan.par"
 
 # A window manager, so that the dialog has its title bar.
 openbox --sm-disable >/dev/null 2>&1 &
@@ -38,7 +38,7 @@ pids+=($!)
 sleep 1
 
 printf '[Zorvan]\nRoot=%s\nFormulare=%s\nDaten=%s\nBilder=%s\nMa\xdfe=%s\n' \
-    "$work" "$work" "$work" "$work/bilder" "$work/form.par" >"$work/config/Zorvan.ini"
+    "$work" "$work" "$work" "$work/bilder" "$work/zorvan.par" >"$work/config/Zorvan.ini"
 export XDG_CONFIG_HOME=$work/config
 export QT_QPA_PLATFORM=xcb
 

@@ -32,6 +32,8 @@ packages=(
     # the desktop menu entries and the distribution's Write document, checked;
     # the menu file read by a menu reader (pyxdg) and by xmllint
     desktop-file-utils libwps-tools python3-xdg libxml2-utils
+    # the manual pages, checked
+    groff-base
     # a private print spooler with a PDF queue for the print test
     cups cups-client printer-driver-cups-pdf
 )

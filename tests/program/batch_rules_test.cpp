@@ -2,6 +2,7 @@
 // bytes, its rows on the fields of a form, the list of the fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,9 +144,13 @@ TEST(TableFields, HeaderNamesAFieldByPageAndPlaceOrByItsNumber) {
 
 TEST(TableFields, RowsBecomeDataSetsOrErrorsWithRowAndColumn) {
     const FormFields fields({2, 1});
-    // The field S1F2 holds at most three characters.
+    // The field S1F2 holds at most three characters in one line, S2F1 two
+    // lines.
     const FieldFits fits = [](int index, std::string_view value) {
-        return index != 1 || value.size() <= 3;
+        const auto lines = std::count(value.begin(), value.end(), '\n') + 1;
+        if (lines > (index == 1 ? 1 : 2))
+            return FieldFit::TooManyLines;
+        return index != 1 || value.size() <= 3 ? FieldFit::Fits : FieldFit::TooWide;
     };
     // Row numbers count records: the cell with a line break is one row.
     const CsvTable table = readCsv("S2F1;S1F2\n"
@@ -154,7 +159,8 @@ TEST(TableFields, RowsBecomeDataSetsOrErrorsWithRowAndColumn) {
                                    "Carl\n"
                                    "\"Dora\nDuck\";x\n"
                                    "Emil;\xE2\x86\x92\n"
-                                   "Fritz;z;zz\n");
+                                   "Fritz;z;zz\n"
+                                   "\"Gerd\nGans\nGut\";y\n");
     const TableData data = tableDataSets(table, fields, fits);
     EXPECT_FALSE(data.refused);
     ASSERT_EQ(data.sets.size(), 2u);
@@ -174,6 +180,8 @@ TEST(TableFields, RowsBecomeDataSetsOrErrorsWithRowAndColumn) {
                          "Zeile 6, Spalte 2: ein Zeichen liegt außerhalb von Windows-1252; die "
                          "Zeile wird übersprungen.",
                          "Zeile 7: 3 Spalten statt 2; die Zeile wird übersprungen.",
+                         "Zeile 8, Spalte 1: der Wert hat zu viele Zeilen für das Feld S2F1; "
+                         "die Zeile wird übersprungen.",
                      }));
 }
 
@@ -192,6 +200,14 @@ TEST(TableFields, AnUnusableHeaderRefusesTheWholeTable) {
         {"one field twice", "S1F2,2\nx,y\n",
          "Zeile 1, Spalte 2: das Feld '2' steht zweimal in der Kopfzeile."},
         {"empty table", "", "Die Tabelle hat keine Kopfzeile mit den Namen der Felder."},
+        {"header alone", "S1F1;S1F2\r\n\r\n",
+         "Die Tabelle hat nur die Kopfzeile und keine Zeile mit Daten."},
+        // The first bytes of a PNG file and of a spreadsheet's own (zip)
+        // file, which name no field but are no table at all.
+        {"picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+         "Die Datei ist keine Tabelle im Textformat (CSV), sondern enthält Binärdaten."},
+        {"spreadsheet", std::string("PK\x03\x04\x14\0\x06\0", 8) + "S1F1;S1F2\nx;y\n",
+         "Die Datei ist keine Tabelle im Textformat (CSV), sondern enthält Binärdaten."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

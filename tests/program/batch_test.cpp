@@ -204,6 +204,53 @@ TEST_F(Batch, AHeaderNamingNoFieldRefusesTheTableBeforeAnythingIsDone) {
     EXPECT_TRUE(std::filesystem::is_empty(path("out")));
 }
 
+// Whatever makes the input unusable stops the run before anything is
+// written, with a message and status 3: a form cut short (its scan
+// damaged), a table of a header alone, a file that is no table.
+TEST_F(Batch, UnusableInputDoesNothingAndSaysWhy) {
+    const std::string example = std::string(ZV_SOURCE_DIR) + "/examples/";
+    std::ifstream in(example + "antrag.fpo", std::ios::binary);
+    std::string form(20000, '\0');
+    ASSERT_TRUE(in.read(form.data(), static_cast<std::streamsize>(form.size())));
+    write("t.fpo", form);
+    std::filesystem::copy_file(example + "antrag.dat", path("antrag.dat"));
+    std::filesystem::copy_file(example + "antrag1.bmp", path("antrag1.bmp"));
+    write("kopf.csv", "S1F1;S1F2\r\n\r\n");
+
+    struct Case {
+        QStringList arguments;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {{"--pdf", "out", "t.fpo", "antrag.dat"}, "zorvan: Datei t.fpo ist fehlerhaft\n"},
+        {{"--fields", "t.fpo"}, "zorvan: Datei t.fpo ist fehlerhaft\n"},
+        {{"--pdf", "out", "f.fpo", "--table", "kopf.csv"},
+         "zorvan: Tabelle kopf.csv: Die Tabelle hat nur die Kopfzeile und keine Zeile mit "
+         "Daten.\n"},
+        {{"--pdf", "out", "f.fpo", "--table", "antrag1.bmp"},
+         "zorvan: Tabelle antrag1.bmp: Die Datei ist keine Tabelle im Textformat (CSV), sondern "
+         "enthält Binärdaten.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result result = run(c.arguments);
+        EXPECT_EQ(result.exit, 3);
+        EXPECT_EQ(result.err, c.message);
+        EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+        EXPECT_TRUE(std::filesystem::is_empty(path("out")));
+    }
+}
+
+// A value with more lines than its field holds is named so, not "too long".
+TEST_F(Batch, AValueOfTooManyLinesIsSaidToBeSo) {
+    write("z.csv", "S1F1;S1F2\nAnna;\"1\n2\n3\n4\n5\n6\"\nBert;drei\n");
+    const Result result = run({"--pdf", "out", "f.fpo", "--table", "z.csv"});
+    EXPECT_EQ(result.exit, 1);
+    EXPECT_EQ(result.err, "zorvan: Tabelle z.csv: Zeile 2, Spalte 2: der Wert hat zu viele "
+                          "Zeilen für das Feld S1F2; die Zeile wird übersprungen.\n");
+    EXPECT_TRUE(std::filesystem::exists(path("out/z-3.pdf")));
+}
+
 TEST_F(Batch, PrintsOneJobPerRowAndPageInOrder) {
     const QString queue = qEnvironmentVariable("ZV_CUPS_QUEUE");
     const QDir dir(qEnvironmentVariable("ZV_CUPS_DIR"));

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -217,6 +219,36 @@ TEST_F(DirectoriesDialog, MeasuresFilesNewAndExisting) {
               }),
               kCancel);
     EXPECT_EQ(theMeasuresFile, old.measures);
+}
+
+// Without settings, OK makes the user's directories below the home, where
+// the installer puts them; nothing is made beside a program installed for
+// every user, and the measures file stays the installation's.
+TEST_F(DirectoriesDialog, OkOnTheDefaultsMakesTheUsersDirectoriesBelowTheHome) {
+    const fs::path prefix = dir.path() / "usr";
+    const fs::path share = prefix / "share/zorvan";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(share);
+    dir.writeText("usr/share/zorvan/zorvan.par", "DINA4 210 297 cm\n");
+    const std::string keptHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", dir.file("anna").c_str(), 1);
+    FieldDefaults defaults;
+    readSettings((prefix / "bin/zorvan").string(), 0, defaults);
+    ::setenv("HOME", keptHome.c_str(), 1);
+
+    EXPECT_EQ(run([&](QDialog& d) { click(d, kOk); }), kOk);
+    for (const char* made : {"anna/zorvan/forms", "anna/zorvan/daten", "anna/zorvan/bilder"})
+        EXPECT_TRUE(fs::is_directory(dir.file(made))) << made;
+    EXPECT_EQ(theOption, dir.file("anna/zorvan/forms"));
+    EXPECT_EQ(theMeasuresFile, (share / "zorvan.par").string());
+    // The installation is as it was.
+    std::vector<std::string> installed;
+    for (const auto& entry : fs::recursive_directory_iterator(prefix))
+        installed.push_back(fs::relative(entry.path(), prefix).string());
+    std::sort(installed.begin(), installed.end());
+    EXPECT_EQ(installed, (std::vector<std::string>{"bin", "share", "share/zorvan",
+                                                   "share/zorvan/zorvan.par"}));
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(DirectoriesDialog, CancelChangesNothing) {

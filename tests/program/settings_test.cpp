@@ -17,7 +17,13 @@ namespace {
 
 class Settings : public ::testing::Test {
 protected:
-    void SetUp() override { config.useAsConfigHome(); }
+    void SetUp() override {
+        config.useAsConfigHome();
+        if (const char* home = std::getenv("HOME"))
+            oldHome = home;
+        ::setenv("HOME", "/home/anna", 1);
+    }
+    void TearDown() override { ::setenv("HOME", oldHome.c_str(), 1); }
 
     void putIni(const std::string& text) { config.writeText("Zorvan.ini", text); }
     std::string iniBytes() const { return readFile(config.file("Zorvan.ini")); }
@@ -27,20 +33,25 @@ protected:
 
     TempDir config;
     FieldDefaults defaults;
+    std::string oldHome;
 };
 
 constexpr platform::ColorRef kWindowText = 0x00112233;
 
 } // namespace
 
-TEST_F(Settings, DefaultsComeFromTheProgramDirectory) {
+// The directories the user works in are the user's, below the home, under
+// the names the installer offers; the help and the measures file are the
+// installation's, beside the program or in PREFIX/share/zorvan.
+TEST_F(Settings, DefaultsAreTheUsersDirectoriesAndTheInstallationsFiles) {
     readSettings("/opt/zorvan/zorvan", kWindowText, defaults);
     EXPECT_EQ(theRootDir, "/opt/zorvan");
-    EXPECT_EQ(theOption, "/opt/zorvan/forms");
-    EXPECT_EQ(theDataDir, "/opt/zorvan/data");
-    EXPECT_EQ(theImageDir, "/opt/zorvan/bilder");
-    EXPECT_EQ(theMeasuresFile, "/opt/zorvan/form.par");
+    EXPECT_EQ(theOption, "/home/anna/zorvan/forms");
+    EXPECT_EQ(theDataDir, "/home/anna/zorvan/daten");
+    EXPECT_EQ(theImageDir, "/home/anna/zorvan/bilder");
+    EXPECT_EQ(theMeasuresFile, "/opt/zorvan/zorvan.par");
     EXPECT_EQ(theHelpFile, "/opt/zorvan/zorvan.qhc");
+    EXPECT_EQ(theSharedDir, "/opt/zorvan");
     EXPECT_EQ(defaults.logFont.faceName(), "Arial");
     EXPECT_EQ(defaults.logFont.lfHeight, -12);
     EXPECT_EQ(defaults.logFont.lfWeight, 400);
@@ -53,16 +64,18 @@ TEST_F(Settings, AProgramInABinDirectoryFindsItsFilesInShare) {
     TempDir prefix;
     const std::string program = prefix.file("bin/zorvan");
     readSettings(program, kWindowText, defaults);
-    EXPECT_EQ(theOption, prefix.file("bin/forms")); // no share/zorvan: beside the program
+    EXPECT_EQ(theHelpFile, prefix.file("bin/zorvan.qhc")); // no share/zorvan: beside the program
     std::filesystem::create_directories(prefix.file("share/zorvan"));
     readSettings(program, kWindowText, defaults);
     const std::string share = prefix.file("share/zorvan");
     EXPECT_EQ(theRootDir, share);
-    EXPECT_EQ(theOption, share + "/forms");
-    EXPECT_EQ(theDataDir, share + "/data");
-    EXPECT_EQ(theImageDir, share + "/bilder");
-    EXPECT_EQ(theMeasuresFile, share + "/form.par");
+    EXPECT_EQ(theSharedDir, share);
+    EXPECT_EQ(theMeasuresFile, share + "/zorvan.par");
     EXPECT_EQ(theHelpFile, share + "/zorvan.qhc");
+    // The user's directories stay the user's.
+    EXPECT_EQ(theOption, "/home/anna/zorvan/forms");
+    EXPECT_EQ(theDataDir, "/home/anna/zorvan/daten");
+    EXPECT_EQ(theImageDir, "/home/anna/zorvan/bilder");
     // Only a directory called bin looks there.
     std::filesystem::create_directories(prefix.file("opt/share/zorvan"));
     readSettings(prefix.file("opt/zorvan"), kWindowText, defaults);
@@ -77,7 +90,7 @@ TEST_F(Settings, ValuesFromTheFile) {
     readSettings("/opt/zorvan/zorvan", kWindowText, defaults);
     EXPECT_EQ(theRootDir, "/Ab/Cd"); // case kept: paths here are case-sensitive
     EXPECT_EQ(theOption, "/f");
-    EXPECT_EQ(theDataDir, "/opt/zorvan/data");
+    EXPECT_EQ(theDataDir, "/home/anna/zorvan/daten");
     EXPECT_EQ(theMeasuresFile, "/m.par");
     EXPECT_EQ(defaults.logFont.faceName(), "Courier New");
     EXPECT_EQ(defaults.logFont.lfHeight, -10);
@@ -98,13 +111,13 @@ TEST_F(Settings, WrittenValuesReadBackUnchanged) {
     EXPECT_EQ(key("Schriftgr\xf6\xdf"
                   "e"),
               "12");
-    EXPECT_EQ(key("Formulare"), "/opt/zorvan/forms");
+    EXPECT_EQ(key("Formulare"), "/home/anna/zorvan/forms");
 
     FieldDefaults again;
     readSettings("/elsewhere/zorvan", 0, again);
     EXPECT_EQ(again.color, 0x0000C800u);
     EXPECT_EQ(again.logFont, defaults.logFont);
-    EXPECT_EQ(theOption, "/opt/zorvan/forms");
+    EXPECT_EQ(theOption, "/home/anna/zorvan/forms");
 
     for (int weight : {600, 800}) {
         defaults.logFont.lfWeight = static_cast<std::int16_t>(weight);
@@ -116,6 +129,7 @@ TEST_F(Settings, WrittenValuesReadBackUnchanged) {
 TEST_F(Settings, CommandLine) {
     theOption = "/f";
     theDataDir = "/d";
+    theSharedDir = "/usr/share/zorvan"; // holds no examples here
     struct Case {
         std::vector<std::string> arguments;
         std::string form, data;
@@ -132,6 +146,39 @@ TEST_F(Settings, CommandLine) {
         EXPECT_EQ(names.form, c.form);
         EXPECT_EQ(names.data, c.data);
     }
+}
+
+// The examples of an installation for every user are found by their names
+// while the user's own directories do not hold files of those names.
+TEST_F(Settings, CommandLineNamesFallBackOnTheInstalledExamples) {
+    TempDir root;
+    const std::string share = root.file("usr/share/zorvan");
+    std::filesystem::create_directories(share + "/forms");
+    std::filesystem::create_directories(share + "/daten");
+    std::filesystem::create_directories(root.file("home/forms"));
+    std::filesystem::create_directories(root.file("home/daten"));
+    root.writeText("usr/share/zorvan/forms/antrag.fpo", "form");
+    root.writeText("usr/share/zorvan/daten/antrag.dat", "data");
+    root.writeText("home/forms/eigen.fpo", "own");
+    theOption = root.file("home/forms");
+    theDataDir = root.file("home/daten");
+    theSharedDir = share;
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string form, data;
+    } cases[] = {
+        {{"antrag.fpo", "antrag.dat"}, share + "/forms/antrag.fpo", share + "/daten/antrag.dat"},
+        {{"eigen.fpo", "fehlt.dat"}, theOption + "/eigen.fpo", theDataDir + "/fehlt.dat"},
+        {{"fehlt.fpo"}, theOption + "/fehlt.fpo", ""}, // named as the user's when missing
+    };
+    for (const auto& c : cases) {
+        const CommandLineNames names = parseCommandLine(c.arguments);
+        EXPECT_EQ(names.form, c.form);
+        EXPECT_EQ(names.data, c.data);
+    }
+    // The user's own file of an example's name comes first.
+    root.writeText("home/forms/antrag.fpo", "own");
+    EXPECT_EQ(parseCommandLine({"antrag.fpo"}).form, theOption + "/antrag.fpo");
 }
 
 namespace {
@@ -249,7 +296,7 @@ TEST_F(Settings, AnUnreadableFileIsLeftAsItWasAndReportedOnce) {
             return result;
         },
         uid_t(-1), gid_t(-1), 5);
-    EXPECT_EQ(outcome, "/opt/zorvan/forms refused|" + message);
+    EXPECT_EQ(outcome, "/home/anna/zorvan/forms refused|" + message);
     EXPECT_TRUE(std::filesystem::is_fifo(file));
 
     if (!child_process::canRunAsOtherUser())
