@@ -32,7 +32,7 @@ protected:
         if (queue.isEmpty() || queue2.isEmpty() || qEnvironmentVariableIsEmpty("ZV_CUPS_DIR"))
             GTEST_SKIP() << "runs under tools/cups_print_test.sh";
         takeDefaultPrinterSetup(defaultPrinter());
-        ASSERT_EQ(toQString(defaultDevMode.deviceName()), queue);
+        ASSERT_EQ(toQString(defaultDevMode.get().deviceName()), queue);
     }
 
     int run() { return theForm.printDialog(&owner, names, copies, from, to); }
