@@ -4,9 +4,10 @@
 // The window is on the screen when the X server maps a new window below the
 // root (a window manager's frame, or the window itself without one).
 //
-// Needs an X server: run under Xvfb, for example
-//   xvfb-run -a -s "-screen 0 1280x1024x24" sh -c \
-//     'openbox & sleep 1; build/release/bench/startup_bench --benchmark_repetitions=7'
+// Needs an X server: run it under Xvfb with a window manager, for example
+// xvfb-run -a -s "-screen 0 1280x1024x24" sh -c 'openbox & sleep 1; startup_bench'
+// with --benchmark_repetitions as wanted.
+// ZV_STARTUP_PROGRAM names another zorvan to start (an earlier build, say).
 // Counters: zorvan and minimal in milliseconds a start, and their ratio.
 #include <benchmark/benchmark.h>
 
@@ -84,11 +85,14 @@ void BM_StartToWindow(benchmark::State& state) {
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x.get())).data->root;
     const std::string examples = std::string(ZV_SOURCE_DIR) + "/examples/";
+    // ZV_STARTUP_PROGRAM compares another build of zorvan.
+    const char* other = std::getenv("ZV_STARTUP_PROGRAM");
+    const std::string program = other ? other : ZV_ZORVAN_PROGRAM;
     double zorvanTotal = 0;
     double minimalTotal = 0;
     for (auto _ : state) {
         const double zorvan = millisecondsToWindow(
-            x.get(), root, {ZV_ZORVAN_PROGRAM, examples + "antrag.fpo", examples + "antrag.dat"});
+            x.get(), root, {program, examples + "antrag.fpo", examples + "antrag.dat"});
         const double minimal = millisecondsToWindow(x.get(), root, {ZV_MINIMAL_PROGRAM});
         if (zorvan < 0 || minimal < 0) {
             state.SkipWithError("no window came");

@@ -24,7 +24,11 @@ function(zv_add_test name)
     elseif(ARG_QT)
         set(env "QT_QPA_PLATFORM=offscreen")
     endif()
+    set(labels "")
+    if(ARG_LABEL)
+        set(labels LABELS ${ARG_LABEL})
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABEL}")
+        PROPERTIES ENVIRONMENT "${env}" ${labels})
 endfunction()
