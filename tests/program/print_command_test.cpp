@@ -22,6 +22,7 @@
 #include "qt_dialog_seam.h"
 #include "scripted_dialogs.h"
 #include "scripted_messages.h"
+#include "shown_window.h"
 #include "temp_dir.h"
 #include "the_form.h"
 
@@ -39,9 +40,7 @@ protected:
         theForm.setDname("");
         window = std::make_unique<FormWindow>(std::vector<std::string>{}, "/opt/zorvan/zorvan");
         window->resize(900, 700);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QApplication::processEvents();
+        showActive(*window);
     }
     void TearDown() override {
         window->close();
