@@ -1,9 +1,13 @@
-# zv_add_test(<name> SOURCES <files...> LIBS <targets...> [QT] [PLATFORM <qpa-platform>])
+# zv_add_test(<name> SOURCES <files...> LIBS <targets...> [QT] [PLATFORM <qpa-platform>]
+#             [LABEL files|ui])
 # One GoogleTest executable per area. QT tests get a main with one
 # QApplication and run on the offscreen platform, so no X server is needed;
 # PLATFORM gives them another QT_QPA_PLATFORM (an offscreen screen of its own).
+# LABEL picks the tests that tools/test.sh runs again under a German UTF-8
+# locale: "files" for those that write files, "ui" for the menus, help and
+# dialogs, which it also runs on a real X server (ZV_TEST_PLATFORM=xcb).
 function(zv_add_test name)
-    cmake_parse_arguments(ARG "QT" "PLATFORM" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "QT" "PLATFORM;LABEL" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     if(ARG_QT)
         target_link_libraries(${name} PRIVATE ${ARG_LIBS} zv_qt_test_main GTest::gtest)
@@ -20,7 +24,11 @@ function(zv_add_test name)
     elseif(ARG_QT)
         set(env "QT_QPA_PLATFORM=offscreen")
     endif()
+    set(labels "")
+    if(ARG_LABEL)
+        set(labels LABELS ${ARG_LABEL})
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "${env}")
+        PROPERTIES ENVIRONMENT "${env}" ${labels})
 endfunction()

@@ -209,6 +209,11 @@ int runPrintDialog(PrintDlg& record, std::uint32_t& error) {
     printer.setCopyCount(std::max(record.copies, 1));
 
     QPrintDialog dialog(&printer, record.owner);
+    // As it is made, Qt's dialog selects a queue of the printing service (the
+    // default one) and turns the printer into that queue's: a setup of a
+    // PDF file would start on the default printer. Its PDF entry follows the
+    // printer's output format when the dialog shows.
+    choosePrinter(printer, record.devMode);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, !(record.flags & PD_NOSELECTION));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, !(record.flags & PD_NOPAGENUMS));
     // The job prints the copies of a range page by page, always collated.

@@ -55,11 +55,11 @@ SaveOutcome askSave(DocumentMarks& marks, SaveSteps& steps) {
             outcome.goOn = false;
             return outcome;
         }
-        if (saved == Saved::Cancelled) {
-            // The data changes go with the form's, without a question.
-            outcome.dropped = marks;
-            marks.dataModified = 0;
-        }
+        // Cancelling the form's dialog drops the form's changes alone: the
+        // data typed into it are still offered below, so that no typing is
+        // lost with a form the user chose not to save.
+        if (saved == Saved::Cancelled)
+            outcome.dropped.formModified = 1;
         marks.formModified = 0;
     }
     if (marks.dataModified) {

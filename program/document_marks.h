@@ -46,8 +46,8 @@ struct SaveOutcome {
 
 // The save prompt before the form or the data are replaced or the program
 // ends. A changed form gets the form save dialog; cancelling it drops the
-// data changes too, without a further question. Changed data (still
-// marked) get the data save dialog; cancelling drops them. There is no
+// form's changes alone. Changed data then get the data save dialog, whatever
+// the user did with the form's; cancelling that drops them. There is no
 // yes/no question: the save dialog itself asks. A write that fails (its
 // message shown) keeps its mark and ends the prompt: the caller must not go
 // on, so that nothing is lost that the user meant to keep.

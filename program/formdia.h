@@ -1,9 +1,10 @@
 // The file and font dialogs of the form program: the one file-dialog record
 // all file dialogs share, the helpers that fill it, the selection helpers
-// of the directories dialog, and the default printer's setup taken at
-// start-up. The form's own dialogs are members of Formular.
+// of the directories dialog, and the default printer's setup. The form's own
+// dialogs are members of Formular.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,9 +18,31 @@ class QWidget;
 // members it needs and leaves the others as the last dialog left them.
 extern platform::OpenFileName fileDialogRecord;
 
-// The default printer's setup, taken at start-up; 68 zero bytes when there
-// is none.
-extern platform::DevMode defaultDevMode;
+// The default printer's setup; 68 zero bytes when there is none. Asking the
+// printing service for it is slow (a scheduler over the network, a queue's
+// driver description), so it is fetched when the print dialog first needs
+// it, not at start-up. Setting it makes it known without asking.
+class DefaultPrinterSetup {
+public:
+    // How the default printer is asked for; tests count the asking.
+    using Source = std::function<platform::DefaultPrinter()>;
+
+    // The setup, fetched from the printing service on the first use.
+    const platform::DevMode& get() const;
+    operator const platform::DevMode&() const { return get(); }
+    DefaultPrinterSetup& operator=(const platform::DevMode& setup);
+    // The next use asks the printing service again.
+    void forget() { known_ = false; }
+
+    // Replaces the source (platform::defaultPrinter unless replaced); returns
+    // the one before.
+    static Source replaceSource(Source source);
+
+private:
+    mutable platform::DevMode setup_;
+    mutable bool known_ = false;
+};
+extern DefaultPrinterSetup defaultDevMode;
 
 // A path split at its last "/": the name after it and the directory before
 // it ("/" for a name right below the root). A path without "/" is all name,

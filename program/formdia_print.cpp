@@ -39,6 +39,9 @@ int PRNDLGFUNC(QWidget*, unsigned message, std::uintptr_t, const void*) {
 
 int Formular::printDialog(QWidget* hwnd, std::vector<std::uint8_t>& hDevNames, int& copies,
                           int& from, int& to) {
+    // The default printer's setup is fetched now, the first time; a printer
+    // that gives none is reported before the dialog shows.
+    defaultDevMode.get();
     platform::PrintDlg record;
     record.owner = hwnd;
     if (!(flags & noPrinterSetup))

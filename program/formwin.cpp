@@ -223,8 +223,13 @@ void FormWindow::buildMenus() {
         // The menu closes: no menu entry is looked at any more.
         connect(menu, &QMenu::aboutToHide, this, [] { helpEnterMenu(0); });
     }
-    connect(menuBar(), &QMenuBar::hovered, this,
-            [](QAction* action) { helpEnterMenuByHandle(action->menu()); });
+    // The bar hears of its own popups' titles, and then again of every entry
+    // looked at in the popups it opened, after the popup itself set that
+    // entry's context: only its own titles are its to set.
+    connect(menuBar(), &QMenuBar::hovered, this, [this](QAction* action) {
+        if (menuBar()->actions().contains(action))
+            helpEnterMenuByHandle(action->menu());
+    });
     for (QMenu* menu : {fileMenu, editMenu, formsMenu, dataMenu, gridMenu})
         if (menu)
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { enableMenu(menu); });
@@ -373,12 +378,10 @@ void FormWindow::command(int command) {
     default:
         // Calibrating a printer, the proof print and the PDF export.
         storeEditedText();
-        if (!runPrintCommand(this, command)) {
+        if (!markingSetupChanges([this, command] { return runPrintCommand(this, command); })) {
             notThereYet();
             break;
         }
-        if (theForm.flags & Formular::printerSetupChanged)
-            noteMark(*this, MarkEvent::PrinterSetupChanged);
         if (std::exchange(closeAfterPrint, false)) {
             close();
             return;

@@ -113,6 +113,9 @@ private:
     void closeTable();
     // Command 6; true when the window closed after the print job.
     bool printCommand();
+    // Runs `print`, a command with the print dialog, and marks the form when
+    // that dialog changed the form's printer setup; gives print's result.
+    bool markingSetupChanges(const std::function<bool()>& print);
 
     // Laying out fields and the field commands (formwin_fields.cpp).
     void createFieldAt(QPoint at);

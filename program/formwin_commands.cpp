@@ -1,5 +1,6 @@
 // The main window's file commands: opening and saving forms and data, and
 // the save prompt before either is replaced.
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -150,17 +151,32 @@ void FormWindow::saveDataAs() {
         noteMark(*this, MarkEvent::DataWritten);
 }
 
+bool FormWindow::markingSetupChanges(const std::function<bool()>& print) {
+    // The form's flag that the print dialog changed its setup stays set once
+    // set; the form is marked when this print's dialog changed the setup, so
+    // that printing a saved form again with its setup as it is leaves the
+    // form unmarked.
+    const auto earlier = static_cast<std::uint8_t>(theForm.flags & Formular::printerSetupChanged);
+    theForm.flags = static_cast<std::uint8_t>(theForm.flags & ~Formular::printerSetupChanged);
+    const bool done = print();
+    if (theForm.flags & Formular::printerSetupChanged)
+        noteMark(*this, MarkEvent::PrinterSetupChanged);
+    theForm.flags = static_cast<std::uint8_t>(theForm.flags | earlier);
+    return done;
+}
+
 bool FormWindow::printCommand() {
     helpEnterMenu(kContextPrintDialog);
     storeEditedText();
-    std::vector<std::uint8_t> devNames;
-    int copies = 0;
-    int from = 0;
-    int to = 0;
-    if (theForm.printDialog(this, devNames, copies, from, to) == 1)
-        theForm.print(this, std::move(devNames), copies, from, to);
-    if (theForm.flags & Formular::printerSetupChanged)
-        noteMark(*this, MarkEvent::PrinterSetupChanged);
+    markingSetupChanges([this] {
+        std::vector<std::uint8_t> devNames;
+        int copies = 0;
+        int from = 0;
+        int to = 0;
+        if (theForm.printDialog(this, devNames, copies, from, to) == 1)
+            theForm.print(this, std::move(devNames), copies, from, to);
+        return true;
+    });
     if (std::exchange(closeAfterPrint, false)) {
         close(); // the job has ended: the close that came meanwhile
         return true;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, the build under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
-# libFuzzer target. Exits non-zero when anything fails.
+# libFuzzer target; then the tests that write files and those of the menus,
+# help and dialogs again under a German UTF-8 locale, the latter on xcb under
+# Xvfb. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -39,3 +41,21 @@ echo "== tests under the sanitizers"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 echo "== tests"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
+
+# A German desktop again: the tests that write files (no number may take the
+# locale's decimal comma) offscreen; and those of the menus, help and dialogs
+# on a real X server with a window manager, where menus get their keys and
+# the pointer otherwise than offscreen. They share one display, so they run
+# one at a time.
+export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8
+echo "== tests that write files, under $LANG"
+ctest --test-dir build/release --output-on-failure -j "$jobs" -L '^files$'
+echo "== menus, help and dialogs on xcb (Xvfb, openbox), under $LANG"
+ZV_TEST_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    openbox >/dev/null 2>&1 &
+    wm=$!
+    for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+    status=0
+    ctest --test-dir build/release --output-on-failure -L "^ui$" || status=$?
+    kill $wm
+    exit $status'

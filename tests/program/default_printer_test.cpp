@@ -25,7 +25,9 @@ TEST(DefaultPrinterNone, NoPrinterGivesAZeroSetupQuietly) {
     ::unsetenv("LPDEST");
     ScriptedMessages boxes;
     QWidget main;
-    defaultDevMode.dmCopies = 3; // anything but zero bytes
+    DevMode some;
+    some.dmCopies = 3; // anything but zero bytes
+    defaultDevMode = some;
     fileDialogRecord.filterIndex = 5;
 
     const DefaultPrinter printer = defaultPrinter();
@@ -33,7 +35,7 @@ TEST(DefaultPrinterNone, NoPrinterGivesAZeroSetupQuietly) {
     EXPECT_FALSE(printer.setup);
 
     Formular::initDialog(&main);
-    EXPECT_EQ(defaultDevMode.toBytes(), (std::array<std::uint8_t, kDevModeSize>{}));
+    EXPECT_EQ(defaultDevMode.get().toBytes(), (std::array<std::uint8_t, kDevModeSize>{}));
     EXPECT_TRUE(boxes.shown().empty());
     // The file-dialog record as every dialog first finds it.
     EXPECT_EQ(fileDialogRecord.owner, &main);

@@ -146,16 +146,29 @@ TEST(SavePrompt, OnlyTheChangedPartsAreOffered) {
     EXPECT_EQ(outcome.dropped.dataModified, 0);
 }
 
-TEST(SavePrompt, CancellingTheFormDropsTheDataWithoutAQuestion) {
-    ScriptedSteps steps;
-    DocumentMarks both{1, 1};
-    const SaveOutcome outcome = askSave(both, steps);
-    EXPECT_EQ(steps.done, (Steps{"form dialog"}));
-    EXPECT_EQ(both.formModified, 0);
-    EXPECT_EQ(both.dataModified, 0);
-    EXPECT_TRUE(outcome.goOn);
-    EXPECT_EQ(outcome.dropped.formModified, 1);
-    EXPECT_EQ(outcome.dropped.dataModified, 1);
+TEST(SavePrompt, CancellingTheFormStillOffersTheData) {
+    // The data are offered and saved; or cancelled too, and both dropped.
+    struct Case {
+        std::deque<int> dataDialogs;
+        Steps done;
+        short dataDropped;
+    };
+    const Case cases[] = {
+        {{1}, {"form dialog", "data dialog", "write data", "title"}, 0},
+        {{}, {"form dialog", "data dialog"}, 1},
+    };
+    for (const Case& c : cases) {
+        ScriptedSteps steps;
+        steps.dataDialogs = c.dataDialogs;
+        DocumentMarks both{1, 1};
+        const SaveOutcome outcome = askSave(both, steps);
+        EXPECT_EQ(steps.done, c.done);
+        EXPECT_EQ(both.formModified, 0);
+        EXPECT_EQ(both.dataModified, 0);
+        EXPECT_TRUE(outcome.goOn);
+        EXPECT_EQ(outcome.dropped.formModified, 1);
+        EXPECT_EQ(outcome.dropped.dataModified, c.dataDropped);
+    }
 }
 
 TEST(SavePrompt, ASavedFormStillOffersTheData) {

@@ -16,6 +16,7 @@
 #include "formwin.h"
 #include "menu_commands.h"
 #include "scripted_messages.h"
+#include "shown_window.h"
 #include "temp_dir.h"
 #include "the_form.h"
 
@@ -28,9 +29,7 @@ protected:
         theForm.curPage = 0;
         window = std::make_unique<FormWindow>(std::vector<std::string>{}, "/opt/zorvan/zorvan");
         window->resize(900, 700);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QApplication::processEvents();
+        showActive(*window);
     }
     void TearDown() override {
         window->close();

@@ -321,14 +321,14 @@ TEST_F(FormDialogs, TheDefaultPrintersSetupIsTakenOrReported) {
 
     // A printer that gives no setup: kMsgOldPrinterDriver with its name, no setup.
     takeDefaultPrinterSetup({"Laser", std::nullopt});
-    EXPECT_EQ(defaultDevMode.toBytes(), zero);
+    EXPECT_EQ(defaultDevMode.get().toBytes(), zero);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().text, "Der Ger\xe4tetreiber von Laser unterst\xfctztWindows 3.0 nicht");
     EXPECT_EQ(boxes.last().icon, BoxIcon::Exclamation);
 
     // No printer at all: no message.
     takeDefaultPrinterSetup({"", std::nullopt});
-    EXPECT_EQ(defaultDevMode.toBytes(), zero);
+    EXPECT_EQ(defaultDevMode.get().toBytes(), zero);
     EXPECT_EQ(boxes.shown().size(), 1u);
 }
 

@@ -86,18 +86,29 @@ TEST_F(MenuCommands, ChangesDroppedForAnOpenThatIsCancelledStayMarked) {
     EXPECT_EQ(dialogs.last().file.title, "Daten speichern");
 }
 
-TEST_F(MenuCommands, ClosingAfterTheFormSaveIsCancelledOffersNoDataDialog) {
+TEST_F(MenuCommands, QuittingAfterTheFormSaveIsCancelledStillOffersTheData) {
     doubleClick({100, 100});
     type("Meier");
     EXPECT_EQ(window->formModified, 1);
     EXPECT_EQ(window->dataModified, 1);
-    closeWindow();
-    ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_EQ(dialogs.last().kind, DialogKind::Save);
-    EXPECT_EQ(dialogs.last().file.title, "Formular speichern");
+    // "Beenden": "Abbrechen" in the form's save dialog, then the data are
+    // saved all the same.
+    dialogs.cancelFile();
+    dialogs.choosePath(data + "/meier", 1);
+    window->command(kCmdExit);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].kind, DialogKind::Save);
+    EXPECT_EQ(dialogs.shown()[0].file.title, "Formular speichern");
     // An untitled form's dialog starts in the forms directory, filter 1.
-    EXPECT_EQ(dialogs.last().file.initialDir, forms);
-    EXPECT_EQ(dialogs.last().file.filterIndex, 1u);
+    EXPECT_EQ(dialogs.shown()[0].file.initialDir, forms);
+    EXPECT_EQ(dialogs.shown()[0].file.filterIndex, 1u);
+    EXPECT_EQ(dialogs.shown()[1].kind, DialogKind::Save);
+    EXPECT_EQ(dialogs.shown()[1].file.title, "Daten speichern");
+    EXPECT_EQ(readFile(data + "/meier.dat"), std::string("Meier\0", 6));
+    EXPECT_TRUE(std::filesystem::is_empty(forms));
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(MenuCommands, ClosingStoresTheTextBeingTypedBeforeTheDataAreSaved) {
@@ -319,6 +330,60 @@ QUrl shownHelp() {
 }
 
 } // namespace
+
+TEST_F(MenuCommands, F1OnAnEntryReachedWithTheKeyboardShowsItsTopic) {
+    // The example: its pages have pictures, so the proof print is enabled.
+    open({std::string(ZV_SOURCE_DIR) + "/examples/antrag.fpo"});
+    theHelpFile = ZV_HELP_COLLECTION;
+    // Keys pressed where the keyboard is: the open menu once there is one.
+    const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::activePopupWidget();
+        if (!target)
+            target = window.get();
+        QTest::keyClick(target, key, modifiers);
+        QApplication::processEvents();
+    };
+    // Down until the open menu looks at the entry of `command`.
+    const auto downTo = [&](int command) {
+        for (int i = 0; i < 20; ++i) {
+            const auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return false;
+            if (const QAction* at = menu->activeAction(); at && at->data().toInt() == command)
+                return true;
+            press(Qt::Key_Down);
+        }
+        return false;
+    };
+    struct Case {
+        Qt::Key menuKey;  // with Alt
+        Qt::Key firstKey; // then this one, before going down
+        int command;
+        std::uint32_t topic;
+    };
+    const Case cases[] = {
+        {Qt::Key_D, Qt::Key_Down, kCmdPrint, 26},
+        {Qt::Key_D, Qt::Key_Right, kCmdFormNew, 7},
+        {Qt::Key_D, Qt::Key_Down, kCmdProofPrint, 61},
+        {Qt::Key_B, Qt::Key_Down, kCmdFont, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.topic);
+        helpQuit();
+        QApplication::setActiveWindow(window.get());
+        press(c.menuKey, Qt::AltModifier);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        press(c.firstKey);
+        ASSERT_TRUE(downTo(c.command));
+        press(Qt::Key_F1);
+        EXPECT_EQ(shownHelp(), topicPage(c.topic));
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.last().text;
+        boxes.clear();
+        while (QWidget* open = QApplication::activePopupWidget())
+            open->close();
+        QApplication::processEvents();
+    }
+}
 
 TEST_F(MenuCommands, TheMenuEntryLookedAtIsTheHelpContext) {
     theHelpFile = ZV_HELP_COLLECTION;

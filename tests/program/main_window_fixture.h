@@ -22,6 +22,7 @@
 #include "formwin.h"
 #include "scripted_dialogs.h"
 #include "scripted_messages.h"
+#include "shown_window.h"
 #include "temp_dir.h"
 #include "the_form.h"
 
@@ -49,9 +50,7 @@ protected:
         closeWindow();
         window = std::make_unique<FormWindow>(arguments, "/opt/zorvan/zorvan");
         window->resize(size);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QApplication::processEvents();
+        showActive(*window);
         return *window;
     }
     void closeWindow() {

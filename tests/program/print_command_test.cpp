@@ -22,6 +22,7 @@
 #include "qt_dialog_seam.h"
 #include "scripted_dialogs.h"
 #include "scripted_messages.h"
+#include "shown_window.h"
 #include "temp_dir.h"
 #include "the_form.h"
 
@@ -39,9 +40,7 @@ protected:
         theForm.setDname("");
         window = std::make_unique<FormWindow>(std::vector<std::string>{}, "/opt/zorvan/zorvan");
         window->resize(900, 700);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        QApplication::processEvents();
+        showActive(*window);
     }
     void TearDown() override {
         window->close();
@@ -121,6 +120,56 @@ TEST_F(PrintCommand, TheDefaultPrintersSetupLeavesTheFormUnmodified) {
     window->command(kCmdPrint);
     EXPECT_TRUE(pdfFiles().isEmpty());
     EXPECT_EQ(window->formModified, 0);
+}
+
+TEST_F(PrintCommand, OnlyAPrintThatChangesTheSetupMarksTheForm) {
+    ScriptedDialogs dialogs;
+    addField(0, {1440, 1440, 5760, 2160}, "Text");
+    defaultDevMode = DevMode{};
+    // The first print takes a setup of the form's own: marked. Saved.
+    dialogs.confirmPrint(pdfNames(), landscapePdf());
+    window->command(kCmdPrint);
+    EXPECT_EQ(theForm.flags, Formular::printerSetupChanged);
+    EXPECT_EQ(window->formModified, 1);
+    window->formModified = 0;
+    // Printing the saved form again with the same setup: not marked, and
+    // the flag stays set.
+    QFile::remove(QString::fromStdString(pdf));
+    dialogs.confirmPrint(pdfNames(), landscapePdf());
+    window->command(kCmdPrint);
+    EXPECT_EQ(pdfFiles(), QStringList{"out.pdf"});
+    EXPECT_EQ(theForm.flags, Formular::printerSetupChanged);
+    EXPECT_EQ(window->formModified, 0);
+    // A print whose dialog changes the setup marks it again.
+    DevMode portrait = landscapePdf();
+    portrait.dmOrientation = DMORIENT_PORTRAIT;
+    dialogs.confirmPrint(pdfNames(), portrait);
+    window->command(kCmdPrint);
+    EXPECT_EQ(window->formModified, 1);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(PrintCommand, TheStartAsksTheDefaultPrinterNothingAndTheFirstPrintAsksOnce) {
+    int asked = 0;
+    const auto before = DefaultPrinterSetup::replaceSource([&] {
+        ++asked;
+        return DefaultPrinter{kPdfDevice, landscapePdf()};
+    });
+    window->close();
+    window = std::make_unique<FormWindow>(std::vector<std::string>{}, "/opt/zorvan/zorvan");
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(asked, 0);
+    ScriptedDialogs dialogs;
+    dialogs.confirmPrint(pdfNames(), landscapePdf());
+    dialogs.confirmPrint(pdfNames(), landscapePdf());
+    window->command(kCmdPrint);
+    window->command(kCmdPrint);
+    EXPECT_EQ(asked, 1);
+    // The default printer's setup: the form keeps none and stays unmarked.
+    EXPECT_EQ(theForm.flags, Formular::noPrinterSetup);
+    EXPECT_EQ(window->formModified, 0);
+    DefaultPrinterSetup::replaceSource(before);
 }
 
 TEST_F(PrintCommand, AClosingWindowCancelsTheJobAndClosesWhenItHasEnded) {

@@ -15,6 +15,8 @@
 #include "default_printer.h"
 #include "formdia.h"
 #include "formdia_print_rules.h"
+#include "formwin.h"
+#include "menu_commands.h"
 #include "print_dialog_support.h"
 #include "print_support.h"
 #include "printer_defaults.h"
@@ -32,7 +34,7 @@ protected:
         if (queue.isEmpty() || queue2.isEmpty() || qEnvironmentVariableIsEmpty("ZV_CUPS_DIR"))
             GTEST_SKIP() << "runs under tools/cups_print_test.sh";
         takeDefaultPrinterSetup(defaultPrinter());
-        ASSERT_EQ(toQString(defaultDevMode.deviceName()), queue);
+        ASSERT_EQ(toQString(defaultDevMode.get().deviceName()), queue);
     }
 
     int run() { return theForm.printDialog(&owner, names, copies, from, to); }
@@ -82,6 +84,24 @@ TEST_F(PrintDialogCups, TheDefaultPrinterAsItIsKeepsTheFormWithoutASetup) {
     EXPECT_EQ(toQString(*devNamesString(names, DevNamesField::Device)), queue);
     EXPECT_EQ(names[6], 1); // the default printer
     EXPECT_TRUE(form.boxes.shown().empty());
+}
+
+TEST_F(PrintDialogCups, PrintingOnTheDefaultQueueAsItIsLeavesTheWindowsFormUnmarked) {
+    // The main window asks for the default printer only as it prints.
+    theForm.flags = Formular::noPrinterSetup;
+    FormWindow window({}, "/opt/zorvan/zorvan");
+    window.show();
+    QApplication::processEvents();
+    auto answer = answerPrintDialog(&window, [&](QPrintDialog& dialog) {
+        EXPECT_EQ(printerList(dialog)->currentText(), queue);
+        pressPrint(dialog);
+    });
+    window.command(kCmdPrint);
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(theForm.flags, Formular::noPrinterSetup);
+    EXPECT_EQ(window.formModified, 0);
+    EXPECT_TRUE(form.boxes.shown().empty());
+    window.close();
 }
 
 TEST_F(PrintDialogCups, TheSecondQueueGetsTheJobsOfTheRangeWithItsOwnSetup) {

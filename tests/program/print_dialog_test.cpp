@@ -117,6 +117,39 @@ TEST_F(PrintDialog, StartsFromTheDefaultPrinterOrFromTheFormsOwnSetup) {
     theForm.pageCount = 10;
 }
 
+TEST_F(PrintDialog, TheDefaultPrinterIsAskedForWhenTheDialogFirstNeedsIt) {
+    int asked = 0;
+    const DevMode laser = printerSetup("Laser");
+    const auto before = DefaultPrinterSetup::replaceSource([&] {
+        ++asked;
+        return DefaultPrinter{"Laser", laser};
+    });
+    // The start of the program asks nothing.
+    Formular::initDialog(&owner);
+    EXPECT_EQ(asked, 0);
+    ScriptedDialogs dialogs;
+    for (int i = 0; i < 2; ++i)
+        dialogs.confirmPrint(makeDevNames("CUPS", "Laser", ""), laser);
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(asked, 1);
+    // The default printer's setup as it is: the form keeps none.
+    EXPECT_EQ(theForm.flags, Formular::noPrinterSetup);
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(asked, 1);
+    // A printer that gives no setup is named (message 42).
+    Formular::initDialog(&owner);
+    DefaultPrinterSetup::replaceSource([&] {
+        ++asked;
+        return DefaultPrinter{"Alt", std::nullopt};
+    });
+    dialogs.cancelPrint();
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(asked, 2);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.last().text.find("Alt"), std::string::npos);
+    DefaultPrinterSetup::replaceSource(before);
+}
+
 TEST_F(PrintDialog, CancelReturnsZeroAndChangesNothing) {
     const DevMode own = printerSetup("Laser", DMORIENT_LANDSCAPE);
     giveSetup(own);
