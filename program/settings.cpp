@@ -78,6 +78,19 @@ std::string withDirectory(const std::string& directory, const std::string& name)
     return directory + "/" + name;
 }
 
+// A name given on the command line: a relative path that names a file from
+// the current directory is that file, as the shell that completed it meant;
+// any other name is looked for in `directory`.
+std::string commandLineName(const std::string& directory, const std::string& name) {
+    std::error_code error;
+    if (!name.empty() && name.front() != '/' && std::filesystem::is_regular_file(name, error)) {
+        const std::filesystem::path absolute = std::filesystem::absolute(name, error);
+        if (!error)
+            return absolute.lexically_normal().string();
+    }
+    return withDirectory(directory, name);
+}
+
 } // namespace
 
 std::string defaultsDirectory(const std::string& programDir) {
@@ -170,8 +183,8 @@ CommandLineNames parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLineNames names;
     if (arguments.empty() || arguments[0].empty())
         return names;
-    names.form = withDirectory(theOption, arguments[0]);
+    names.form = commandLineName(theOption, arguments[0]);
     if (arguments.size() > 1)
-        names.data = withDirectory(theDataDir, arguments[1]);
+        names.data = commandLineName(theDataDir, arguments[1]);
     return names;
 }
