@@ -8,10 +8,13 @@
 
 namespace {
 
-constexpr std::size_t kPage = 4096;
-
+// A block takes whole huge pages. The system maps a huge page only where
+// all of it lies in the block; a tail of small pages is mapped in with one
+// fault per 4 KB, and on a virtual machine whose host takes part in every
+// change of the page tables those faults alone cost more than reading the
+// whole picture. The tail's unused bytes are the price.
 std::size_t wholePages(std::size_t size) {
-    return (size + kPage - 1) & ~(kPage - 1);
+    return (size + kSystemBlock - 1) & ~(kSystemBlock - 1);
 }
 
 // Blocks given back, kept for the next blocks of their sizes: a page image

@@ -1,7 +1,8 @@
 // Memory of page images. A scan's DIB and the screen bitmap of its page are
-// megabytes each. Such a block is taken straight from the system, aligned to
-// and backed by huge pages: it is mapped in with one fault per 2 MB instead of
-// one per 4 KB, comes cleared without a pass of its own, and goes back to the
+// megabytes each. Such a block is taken straight from the system in whole
+// huge pages, aligned to and backed by them: it is mapped in with one fault
+// per 2 MB instead of one per 4 KB, comes cleared without a pass of its own,
+// and goes back to the
 // system when it is freed (the last two are kept for blocks of their sizes:
 // a page's picture and its screen bitmap).
 // Smaller blocks come from the heap.

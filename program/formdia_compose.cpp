@@ -33,6 +33,7 @@ std::uint16_t dialogFlags = 0;
 bool checkArmed = false;
 QPointer<QWidget> checkedField;
 bool dialogCancelled = false;
+std::string reportedPicturePath;
 
 namespace {
 
@@ -299,6 +300,7 @@ void ParDlgProc::initDialog(ComposeDialog& dialog) {
     currentPage = 0;
     pendingImage = {};
     pendingPath.clear();
+    reportedPicturePath.clear();
     shownFormat = workPages[0].paper;
 
     controls.resetContent(kUnitBox);

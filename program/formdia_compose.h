@@ -72,6 +72,9 @@ extern std::uint16_t dialogFlags;
 extern bool checkArmed;                // leaving a number field is checked
 extern QPointer<QWidget> checkedField; // the number field whose check failed last
 extern bool dialogCancelled;
+// The file named last that is no picture and was reported; each is reported
+// once while it stays named.
+extern std::string reportedPicturePath;
 
 // The hook of the dialog.
 platform::FileDialogHook& parDlgProc();

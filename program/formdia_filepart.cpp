@@ -16,6 +16,14 @@
 
 namespace {
 
+// A name typed to list files (a pattern) or to go into a directory is no
+// file the user meant to insert.
+bool namesAFile(const std::string& name, const std::string& path) {
+    std::error_code error;
+    return !name.empty() && name.find_first_of("*?") == std::string::npos &&
+           !std::filesystem::is_directory(path, error);
+}
+
 void setReady(bool ready) {
     if (ready)
         dialogFlags |= bitmapReady;
@@ -59,15 +67,27 @@ void checkPendingImage(ComposeDialog& dialog) {
     // the DOS days.
     const std::string name = dialog.fileNameText();
     pendingPath = platform::joinPath(dialog.directory(), name);
-    Image* image = name.empty() ? nullptr : Image::processHeader(pendingPath.c_str());
-    if (image != nullptr) {
-        pendingImage.image.reset(image);
+    PictureHeader header;
+    if (!name.empty())
+        header = readPictureHeader(pendingPath.c_str(), 0);
+    if (header.image != nullptr) {
+        pendingImage.image = std::move(header.image);
         pendingImage.name = std::filesystem::path(pendingPath).filename().native();
         setReady(true);
+        reportedPicturePath.clear();
     } else {
+        const std::string checked = pendingPath;
         pendingImage = {};
         pendingPath.clear();
         setReady(false);
+        enableControls(dialog);
+        // The name is checked again whenever its field loses the focus, and
+        // so while the box itself has it: a file is reported once.
+        if (namesAFile(name, checked) && checked != reportedPicturePath) {
+            reportedPicturePath = checked;
+            reportPictureHeaderFault(header, checked, 0);
+        }
+        return;
     }
     enableControls(dialog);
 }
@@ -91,11 +111,22 @@ void insertPendingImage(ComposeDialog& dialog) {
     // A file of several pictures (a PDF's pages, a TIFF's) fills this page
     // and the ones after it, one picture each, up to the tenth.
     const int filled = pagesFilled(currentPage, picturePages(*pendingImage.image), kComposePages);
+    int done = 0;
     for (int i = 0; i < filled; ++i) {
-        Image* image =
-            i == 0 ? pendingImage.image.release() : processPageHeader(pendingPath.c_str(), i);
-        if (image == nullptr)
-            break;
+        PictureHeader header;
+        if (i == 0) {
+            header.image = std::move(pendingImage.image);
+        } else {
+            header = readPictureHeader(pendingPath.c_str(), i);
+            if (header.image == nullptr) {
+                // The file changed since it was checked: the pages filled
+                // so far keep their pictures, the rest stay as they were.
+                reportPictureHeaderFault(header, pendingPath, i);
+                break;
+            }
+        }
+        Image* image = header.image.release();
+        ++done;
         const int index = currentPage + i;
         // A scan that fits a named format shows it, as if it had been chosen
         // in the size box; the pages after take it too.
@@ -115,8 +146,10 @@ void insertPendingImage(ComposeDialog& dialog) {
         showPageEntry(dialog, index);
     }
     setReady(false);
-    // The tenth page has no next one: it stays selected.
-    currentPage = std::min(currentPage + std::max(filled, 1), kComposePages - 1);
+    // The selection moves on to the page after the last one filled, as far
+    // as the pictures went; the tenth page has no next one: it stays
+    // selected.
+    currentPage = std::min(currentPage + std::max(done, 1), kComposePages - 1);
     platform::DialogControls& controls = dialog.controls();
     controls.setCurSel(kPageList, currentPage);
     controls.setCurSel(platform::filepart::fileList, -1);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,9 +92,14 @@ public:
     int read(QWidget* pageArea, Progress& meter);
 
     // The data file `dname`: every field text with a zero byte, in page and
-    // slot order. 0, or -1 after a message.
+    // slot order. 0, or -1 after a message. A file whose count of texts is
+    // not the form's count of fields is taken only when the user agrees;
+    // readData returns dataDeclined, no field changed, when the user does not.
+    // `beforeTaking` runs once the file is read and taken, before any field
+    // changes.
+    static constexpr int dataDeclined = 1;
     int writeData();
-    int readData();
+    int readData(const std::function<void()>& beforeTaking = {});
 
     // The window title of page `page` (-1: the current one), Windows-1252.
     std::string getTitle(int page, int shortForm) const;

@@ -3,7 +3,9 @@
 // the inserted scans and fitting each picture to its page.
 #include <QPointer>
 #include <QWidget>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "ansi_text.h"
 #include "dialog_resource.h"
@@ -78,6 +80,25 @@ int loadPageImage(int index, Progress& meter) {
     return result;
 }
 
+// "2, 3 und 4": the page numbers as the message names them.
+std::string pageList(const std::vector<int>& pages) {
+    std::string list;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == pages.size() ? " und " : ", ";
+        list += std::to_string(pages[i]);
+    }
+    return list;
+}
+
+// After a cancel at the meter the pages after it are not loaded either: the
+// user learns which pages stayed without their picture.
+void reportPagesLeftBlank(const std::vector<int>& pages) {
+    if (pages.empty())
+        return;
+    printError(pages.size() == 1 ? kMsgPageLeftBlank : kMsgPagesLeftBlank, pageList(pages));
+}
+
 // The main window takes no commands while the pages are applied: the meter
 // keeps its events flowing, and a second composition or another form must
 // not start in the middle.
@@ -123,7 +144,10 @@ int Formular::newDialog(QWidget* window, int isNew) {
         }
     }
     emptyWorkPages();
-    flags |= noPrinterSetup;
+    // A confirmed dialog may have changed the pages' formats: the form's own
+    // printer setup no longer fits them. A cancelled one changed nothing.
+    if (result == 1)
+        flags |= noPrinterSetup;
     return result;
 }
 
@@ -155,6 +179,7 @@ void Formular::exitNewDialog(QWidget* window, Progress& meter) {
     // The blocks of the pictures that go serve the pictures that come.
     const KeepImageMemory keep;
     pageCount = maxPages;
+    std::vector<int> cancelled; // pages (1 the first) a cancel left without picture
     for (int i = 0; i < kComposePages; ++i) {
         Page& page = pages[i];
         Page& work = workPages[i];
@@ -187,9 +212,12 @@ void Formular::exitNewDialog(QWidget* window, Progress& meter) {
         if (result != 0) {
             delete image;
             page.setImage(nullptr);
+            if (result == 1)
+                cancelled.push_back(i + 1);
             continue;
         }
         page.setImage(image);
     }
     emptyWorkPages();
+    reportPagesLeftBlank(cancelled);
 }

@@ -2,6 +2,7 @@
 // byte, in page order and within a page in slot order; nothing else (layout
 // in docs/data-file.md).
 #include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
 
 #include "ansi_text.h"
@@ -24,6 +25,26 @@ struct DataReader {
     Tokenizer& tok;
     int taken = 0;
 };
+
+// The fields the data file fills, in all pages of the form.
+int fieldsOfForm(const unsigned* stores, int pageCount) {
+    int fields = 0;
+    for (int i = 0; i < pageCount; ++i)
+        fields += countField(stores[i]);
+    return fields;
+}
+
+// Texts are taken by their order alone: a file written for another form
+// puts them into the wrong fields, or drops some. The user decides, knowing
+// both counts; an empty file changes nothing and is not asked about.
+bool takeDataOfOtherCount(const std::string& path, int entries, int fields) {
+    if (entries == 0 || entries == fields)
+        return true;
+    const std::string name = std::filesystem::path(path).filename().string();
+    const unsigned short id = entries > fields ? kMsgDataMoreValues : kMsgDataFewerValues;
+    return YesNoQuery(id, platform::hostNameForText(name), entries, fields,
+                      entries > fields ? entries - fields : fields - entries) == IDYES;
+}
 
 } // namespace
 
@@ -75,12 +96,16 @@ int Formular::writeData() {
     return 0;
 }
 
-int Formular::readData() {
+int Formular::readData(const std::function<void()>& beforeTaking) {
     Tokenizer tok(dname.c_str());
     if (!tok.valid()) {
         printError(kMsgCannotOpenFile, platform::hostNameForText(dname));
         return -1;
     }
+    if (!takeDataOfOtherCount(dname, tok.countParagraphs(), fieldsOfForm(stores, pageCount)))
+        return dataDeclined;
+    if (beforeTaking)
+        beforeTaking();
     resetFieldEdit();
     for (int i = 0; i < pageCount; ++i) {
         DataReader reader{tok};

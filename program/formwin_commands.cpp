@@ -121,12 +121,21 @@ void FormWindow::openData() {
     const SaveOutcome saved = askSave();
     if (!saved.goOn)
         return;
+    const std::string before = theForm.getDName();
     if (theForm.openDDialog(this) != 1) {
         restore(*this, saved.dropped);
         return;
     }
-    textFieldEditReload();
-    if (theForm.readData() != 0)
+    // What was typed and not saved leaves the edit window, once the data
+    // are taken.
+    const int read = theForm.readData(textFieldEditReload);
+    if (read == Formular::dataDeclined) {
+        // The data stay as they were, with their file and their marks.
+        theForm.setDname(before);
+        restore(*this, saved.dropped);
+        return;
+    }
+    if (read != 0)
         theForm.resetData();
     textFieldEditReload();
     resetView();

@@ -1,20 +1,27 @@
 #include "scanimage.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <unistd.h>
 
+#include "ansi_text.h"
+#include "bytes_le.h"
 #include "file_access.h"
 #include "rawfile.h"
 #include "scan_dib.h"
 #include "scan_reader.h"
 #include "string_ids.h"
+#include "stringtable.h"
 #include "util.h"
 
 namespace {
 
 constexpr std::uint32_t kReadPiece = 32767;
+// The room of the reason a file gives no picture.
+constexpr std::size_t kReasonChars = 255;
 
 struct FileBytes {
     std::unique_ptr<std::uint8_t[]> data;
@@ -118,39 +125,116 @@ int ScanImage::readImage(const int file, Progress& meter) {
 
 namespace {
 
-std::unique_ptr<Image> recognise(int file, const char* head, int page) {
+// The picture of page `page` of the open file `file`, whose first bytes
+// are `head`, or why there is none.
+PictureHeader recognise(int file, const char* head, int page) {
+    PictureHeader result;
     if (page == 0) {
         auto pcx = std::make_unique<PCXImage>();
-        if (pcx->readHeader(head) == 0)
-            return pcx;
+        if (pcx->readHeader(head) == 0) {
+            result.image = std::move(pcx);
+            return result;
+        }
         pcx.reset();
         auto bmp = std::make_unique<BMImage>();
-        if (bmp->readHeader(head) == 0)
-            return bmp;
+        if (bmp->readHeader(head) == 0) {
+            result.image = std::move(bmp);
+            return result;
+        }
+        if (head[0] == 'B' && head[1] == 'M') {
+            result.fault = HeaderFault::otherBitmapHeader;
+            result.bitmapHeaderBytes =
+                loadLe32(reinterpret_cast<const std::uint8_t*>(head) + BMImage::headerSize());
+            return result;
+        }
     }
     auto scan = std::make_unique<ScanImage>();
-    if (scan->readHeader(head) != 0)
-        return nullptr;
+    if (scan->readHeader(head) != 0) {
+        result.fault = HeaderFault::unknownKind;
+        return result;
+    }
+    result.kind = scan->header().kind;
     FileBytes bytes;
     SilentProgress quiet;
-    if (readWholeFile(file, bytes, quiet, false) != 0 || scan->takeHeader(bytes.span(), page) != 0)
-        return nullptr;
-    return scan;
+    if (readWholeFile(file, bytes, quiet, false) != 0) {
+        result.fault = HeaderFault::damaged;
+        return result;
+    }
+    if (scan->takeHeader(bytes.span(), page) != 0) {
+        // A later page that the file does not hold (any more) is told apart
+        // from a damaged file by the first page's count.
+        const std::optional<ScanHeader> first =
+            page > 0 ? readScanHeader(bytes.span(), 0) : std::nullopt;
+        result.fault = first && page >= first->pages ? HeaderFault::noPage : HeaderFault::damaged;
+        return result;
+    }
+    result.image = std::move(scan);
+    return result;
 }
 
 } // namespace
 
-Image* processPageHeader(const char* path, int page) {
-    if (path == nullptr || page < 0)
-        return nullptr;
+PictureHeader readPictureHeader(const char* path, int page) {
+    PictureHeader result;
+    if (path == nullptr || page < 0) {
+        result.fault = HeaderFault::cannotOpen;
+        result.error = ENOENT;
+        return result;
+    }
     const int file = platform::openRegularFile(path);
-    if (file < 0)
-        return nullptr;
+    if (file < 0) {
+        result.fault = HeaderFault::cannotOpen;
+        result.error = errno;
+        return result;
+    }
     char head[std::max(PCXImage::headerSize(), BMImage::headerSize())] = {};
-    readBytes(file, head, sizeof head);
-    std::unique_ptr<Image> image = recognise(file, head, page);
+    const std::size_t got = readBytes(file, head, sizeof head);
+    if (got == 0) {
+        result.fault = HeaderFault::empty;
+    } else {
+        result = recognise(file, head, page);
+    }
     ::close(file);
-    return image.release();
+    return result;
+}
+
+void reportPictureHeaderFault(const PictureHeader& header, const std::string& path, int page) {
+    std::string reason;
+    const auto text = [](unsigned short id, std::initializer_list<FormatArg> args) {
+        return platform::formatText(loadString(id, kReasonChars), args, kReasonChars);
+    };
+    switch (header.fault) {
+    case HeaderFault::none:
+        return;
+    case HeaderFault::cannotOpen:
+        reason =
+            text(kMsgPictureCannotOpen, {platform::hostNameForText(std::strerror(header.error))});
+        break;
+    case HeaderFault::empty:
+        reason = text(kMsgPictureEmpty, {});
+        break;
+    case HeaderFault::unknownKind:
+        reason = text(kMsgPictureUnknownKind, {});
+        break;
+    case HeaderFault::otherBitmapHeader:
+        reason = text(kMsgPictureOtherHeader, {static_cast<long>(header.bitmapHeaderBytes)});
+        break;
+    case HeaderFault::damaged:
+        reason = text(kMsgPictureDamaged, {scanKindName(header.kind)});
+        break;
+    case HeaderFault::noPage:
+        reason = text(kMsgPictureNoPage, {scanKindName(header.kind), page + 1});
+        break;
+    }
+    const std::string name = platform::hostNameForText(path);
+    if (page > 0)
+        printError(kMsgPageNotAPicture, page + 1, name, reason);
+    else
+        printError(kMsgNotAPicture, name, reason);
+}
+
+Image* processPageHeader(const char* path, int page) {
+    return readPictureHeader(path, page).image.release();
 }
 
 Image* Image::processHeader(const char* path) {

@@ -6,9 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string>
 
 #include "image.h"
+#include "scan_format.h"
 #include "scan_header.h"
 
 class ScanImage : public Image {
@@ -37,10 +40,36 @@ private:
     ScanHeader header_;
 };
 
+// Why a file gives no header of the picture asked for.
+enum class HeaderFault {
+    none,
+    cannotOpen,        // the system's reason in `error`
+    empty,             // the file holds no byte
+    unknownKind,       // its first bytes start no picture the program reads
+    otherBitmapHeader, // a bitmap whose header is not the 40-byte one
+    damaged,           // a scan file of `kind` whose header cannot be read
+    noPage,            // a scan file of `kind` without that page
+};
+
+struct PictureHeader {
+    std::unique_ptr<Image> image; // null unless `fault` is none
+    HeaderFault fault = HeaderFault::none;
+    int error = 0;                       // errno, for cannotOpen
+    ScanKind kind = ScanKind::none;      // for damaged and noPage
+    std::uint32_t bitmapHeaderBytes = 0; // for otherBitmapHeader
+};
+
 // The header of picture `page` (0 the first) of the picture file at `path`:
 // a BMImage or PCXImage for page 0 of a bitmap or PCX file, a ScanImage for
-// a scan file; null when there is no such picture (no message). The caller
-// owns the result. Image::processHeader is page 0.
+// a scan file; else the reason why there is none. No message.
+PictureHeader readPictureHeader(const char* path, int page);
+
+// The warning that picture `page` of the file at `path` cannot be read, and
+// why (the page is named for a file of several pictures, `page` > 0).
+void reportPictureHeaderFault(const PictureHeader& header, const std::string& path, int page);
+
+// As readPictureHeader, the image alone: null when there is no such picture
+// (no message). The caller owns the result. Image::processHeader is page 0.
 Image* processPageHeader(const char* path, int page);
 
 // The pictures a file holds as the header of one of them tells: a PDF's

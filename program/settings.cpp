@@ -80,6 +80,19 @@ std::string withDirectory(const std::string& directory, const std::string& name)
     return directory + "/" + name;
 }
 
+// A name given on the command line: a relative path that names a file from
+// the current directory is that file, as the shell that completed it meant;
+// any other name is looked for in `directory`.
+std::string commandLineName(const std::string& directory, const std::string& name) {
+    std::error_code error;
+    if (!name.empty() && name.front() != '/' && std::filesystem::is_regular_file(name, error)) {
+        const std::filesystem::path absolute = std::filesystem::absolute(name, error);
+        if (!error)
+            return absolute.lexically_normal().string();
+    }
+    return withDirectory(directory, name);
+}
+
 bool exists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
@@ -90,7 +103,7 @@ bool exists(const std::string& path) {
 // from the user's directory is looked for next.
 std::string lookedUp(const std::string& directory, const std::string& examples,
                      const std::string& name) {
-    const std::string path = withDirectory(directory, name);
+    const std::string path = commandLineName(directory, name);
     if (path == name || examples.empty() || exists(path))
         return path;
     const std::string example = withDirectory(examples, name);

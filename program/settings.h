@@ -54,10 +54,11 @@ bool writeSettings(const FieldDefaults& defaults);
 
 // The form and data file names given on the command line (the arguments
 // after the program's name): the first names the form, the second the
-// data. Absolute paths are taken as they are; other names are relative to
-// the forms and data directories, and a name that is not there but among
-// the installation's examples (theSharedDir's forms and daten) is that
-// example.
+// data. Absolute paths are taken as they are; a relative path that names a
+// file from the current directory is that file (made absolute); other names
+// are relative to the forms and data directories, and a name that is not
+// there but among the installation's examples (theSharedDir's forms and
+// daten) is that example.
 struct CommandLineNames {
     std::string form;
     std::string data;

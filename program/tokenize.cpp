@@ -1,5 +1,6 @@
 #include "tokenize.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -160,6 +161,19 @@ char* Tokenizer::getParagraph() {
         --remaining;
     }
     return paragraph;
+}
+
+int Tokenizer::countParagraphs() const {
+    if (error != ok || pos == nullptr)
+        return 0;
+    const char* const stop = pos + std::min<std::ptrdiff_t>(remaining, end - pos);
+    int count = 0;
+    for (const char* at = pos; at < stop; ++at)
+        if (*at == '\0')
+            ++count;
+    if (stop > pos && stop[-1] != '\0')
+        ++count;
+    return count;
 }
 
 char* Tokenizer::getLine() {

@@ -44,6 +44,10 @@ public:
     // The text from the current position to the next zero byte; an empty text
     // once everything has been consumed. Ignores a token put back.
     char* getParagraph();
+    // How many texts getParagraph would hand out from the current position
+    // before everything is consumed; a last text without its zero byte
+    // counts too.
+    int countParagraphs() const;
     // The text from the current position to the next line feed, or null.
     char* getLine();
     // Not available: shows a fatal-error box and does nothing else.

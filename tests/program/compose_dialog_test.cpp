@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cerrno>
+#include <cstring>
 
+#include "ansi_text.h"
 #include "dialog_resource.h"
 #include "formdia_numbers.h"
 #include "image.h"
+#include "read_file.h"
 
 namespace {
 
@@ -285,6 +289,78 @@ TEST_F(BitmapLoad, APdfOfThreePagesOnPageEightFillsPagesEightToTen) {
     EXPECT_EQ(dynamic_cast<const ScanImage*>(workPages[9]())->header().page, 0);
 }
 
+// Why a file gives no picture: a table of files written by ImageMagick
+// and netpbm, and of files that are none.
+TEST_F(BitmapLoad, AFileThatIsNoPictureSaysWhyWhenItIsChosen) {
+    const std::string scans = std::string(ZV_TEST_DATA_DIR) + "/scans/";
+    for (const char* kind : {"jpg", "tif", "pdf"})
+        std::filesystem::copy_file(scans + "damaged." + kind, images + "/kaputt." + kind);
+    dir.writeText("bilder/leer.png", "");
+    // A bitmap with the 124-byte header of later Windows versions.
+    std::string v5 = readFile(images + "/im8.bmp");
+    v5[14] = 124;
+    dir.writeText("bilder/v5.bmp", v5);
+    const std::string cannot = " kann nicht als Bild gelesen werden:\n";
+    const std::string damaged =
+        "-Datei ist besch\xe4"
+        "digt oder in einer Form gespeichert, die nicht gelesen werden kann.";
+    const struct {
+        const char* file;
+        std::string reason;
+    } cases[] = {
+        {"kaputt.jpg", "Die JPEG" + damaged},
+        {"kaputt.tif", "Die TIFF" + damaged},
+        {"kaputt.pdf", "Die PDF" + damaged},
+        {"leer.png", "Sie ist leer."},
+        {"v5.bmp",
+         "Ihr Bitmap-Kopf hat 124 Bytes; gelesen werden Bitmaps mit dem Kopf von 40 Bytes."},
+    };
+    openDialog();
+    for (const auto& c : cases) {
+        boxes.clear();
+        ui.pickFile(c.file);
+        EXPECT_FALSE(ui.enabled(kInsertImage)) << c.file;
+        ASSERT_EQ(boxes.shown().size(), 1u) << c.file;
+        EXPECT_EQ(boxes.last().text, "Die Datei " + images + "/" + c.file + cannot + c.reason);
+        // Chosen again, or its name left, it is not reported twice.
+        ui.type(fileName, c.file);
+        ui.tab();
+        EXPECT_EQ(boxes.shown().size(), 1u) << c.file;
+    }
+    // A pattern or a directory typed into the name field is no file.
+    boxes.clear();
+    for (const char* typed : {"*.png", "alt"}) {
+        ui.type(fileName, typed);
+        ui.tab();
+    }
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+// A file of several pictures that lost pages since it was chosen: the pages
+// it still fills get their pictures, the user learns which page failed, and
+// the selection stops after the last page filled.
+TEST_F(BitmapLoad, AFileThatFailsPartWayKeepsTheSelectionAfterTheLastPageFilled) {
+    const std::string scans = std::string(ZV_TEST_DATA_DIR) + "/scans/";
+    std::filesystem::copy_file(scans + "pdf3pages.pdf", images + "/scan.pdf");
+    openDialog();
+    ui.pickPage(2);
+    ui.pickFile("scan.pdf");
+    ASSERT_TRUE(ui.enabled(kInsertImage));
+    std::filesystem::copy_file(scans + "pdfjpeg.pdf", images + "/scan.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
+    ui.click(kInsertImage);
+    ASSERT_NE(workPages[2](), nullptr);
+    EXPECT_EQ(workPages[3](), nullptr);
+    EXPECT_EQ(workPages[4](), nullptr);
+    EXPECT_EQ(ui.entries(kPageList)[2], "3: scan.pdf");
+    EXPECT_EQ(ui.entries(kPageList)[3], "4: ohne Bild");
+    EXPECT_EQ(currentPage, 3);
+    EXPECT_EQ(ui.selected(kPageList), 3);
+    EXPECT_EQ(messages(), std::vector<std::string>{"Seite 2 der Datei " + images +
+                                                   "/scan.pdf kann nicht als Bild gelesen "
+                                                   "werden:\nDie PDF-Datei hat keine Seite 2."});
+}
+
 TEST_F(BitmapLoad, AScanOfANamedFormatShowsThatFormatForItsPage) {
     useMeasures("A5 148 210 cm\nDINA4 210 295 cm\n");
     // PNGs at 100 dpi: 583 x 827 pixels are 148,1 x 210,1 mm, within 2 mm of
@@ -332,7 +408,17 @@ TEST_F(BitmapLoad, OnlyARecognisedBitmapCanBeInserted) {
     ui.tab();
     EXPECT_TRUE(ui.enabled(kInsertImage));
     EXPECT_EQ(pendingPath, images + "/im4.bmp");
-    EXPECT_TRUE(boxes.shown().empty());
+    // Each file that is no picture was reported once, with the reason.
+    const std::string cannot = " kann nicht als Bild gelesen werden:\n";
+    EXPECT_EQ(messages(), (std::vector<std::string>{
+                              "Die Datei " + images + "/notiz.bmp" + cannot +
+                                  "Sie ist kein Bild der Arten BMP, PCX, PNG, JPEG, TIFF oder PDF.",
+                              "Die Datei " + images + "/fehlt.bmp" + cannot +
+                                  "Sie kann nicht ge\xf6"
+                                  "ffnet werden (" +
+                                  platform::hostNameForText(std::strerror(ENOENT)) + ")."}));
+    for (const auto& box : boxes.shown())
+        EXPECT_EQ(box.icon, platform::BoxIcon::Exclamation);
     // A double click in the file list does not end the dialog.
     auto* files = ui.control<QListWidget>(fileList);
     QTest::mouseDClick(files->viewport(), Qt::LeftButton, {},

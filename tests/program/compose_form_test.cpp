@@ -126,7 +126,11 @@ TEST_F(Compose, CancelLeavesEveryPictureOfTheForm) {
     addImage(1, "im1.bmp");
     const Image* first = theForm.page(0)();
     const Image* second = theForm.page(1)();
+    // The form's own printer setup: landscape Letter.
     theForm.flags = 0;
+    theForm.devMode.dmOrientation = 2;
+    theForm.devMode.dmPaperSize = 1;
+    const platform::DevMode setup = theForm.devMode;
     const int result = compose(0, [](ComposeDriver& ui) {
         ui.click(kDeleteImage);
         ui.pickPage(1);
@@ -142,8 +146,9 @@ TEST_F(Compose, CancelLeavesEveryPictureOfTheForm) {
     EXPECT_STREQ(theForm.page(1).getImageName(), "im1.bmp");
     EXPECT_EQ(theForm.page(1).paper.width, 210);
     EXPECT_NE(first->getHdc(), nullptr);
-    // The form has no printer setup of its own any more, also after Cancel.
-    EXPECT_EQ(theForm.flags, Formular::noPrinterSetup);
+    // A cancelled dialog changed nothing: the form keeps its printer setup.
+    EXPECT_EQ(theForm.flags, 0);
+    EXPECT_EQ(theForm.devMode, setup);
     for (int i = 0; i < kComposePages; ++i)
         EXPECT_EQ(workPages[i](), nullptr) << i;
 }
@@ -190,7 +195,10 @@ TEST_F(Compose, ACancelAtTheMeterLeavesThatPageAndEveryLaterLoadWithoutPicture) 
     EXPECT_EQ(theForm.page(2)(), nullptr);
     EXPECT_STREQ(theForm.page(2).getImageName(), "netpbm8.bmp");
     EXPECT_EQ(theForm.page(3)(), unchanged);
-    EXPECT_TRUE(boxes.shown().empty());
+    // The user learns which pages stayed without their picture.
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"Nach dem Abbruch bleiben die Seiten 2 und 3 ohne Bild."});
+    EXPECT_EQ(boxes.last().icon, platform::BoxIcon::Exclamation);
     EXPECT_TRUE(window.isEnabled());
 }
 

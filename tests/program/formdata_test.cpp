@@ -71,11 +71,71 @@ TEST_F(DataFile, FewerMoreOrNoEntries) {
         textFieldSetText(a, "a0");
         textFieldSetText(b, "b0");
         textFieldSetText(c, "c0");
+        boxes.answer(IDYES); // the question of another count, where it comes
         ASSERT_EQ(readData(dir.write("n.dat", {k.bytes.begin(), k.bytes.end()})), 0);
         EXPECT_EQ(textOf(a), k.a);
         EXPECT_EQ(textOf(b), k.b);
         EXPECT_EQ(textOf(c), k.c);
     }
+}
+
+// Nine values (a person's data) read into a form of five fields: the texts
+// go by position alone, so the user is asked first, with both counts, and
+// may keep the fields as they are; the same for a file of two values.
+TEST_F(DataFile, AFileOfAnotherCountOfValuesIsTakenOnlyWhenTheUserAgrees) {
+    const char* const before[] = {"Meier", "Hans", "01.02.1970", "Hauptstr. 1", "12345"};
+    std::vector<TextField*> fields;
+    for (int i = 0; i < 5; ++i)
+        fields.push_back(addField(i < 3 ? 0 : 1, 0, static_cast<std::int16_t>(500 * i), before[i]));
+    std::string nine;
+    for (const char* value : {"Schulz", "Erika", "Musterstadt", "03.04.1980", "Weg 2", "54321",
+                              "Musterland", "0123", "x@y.de"})
+        nine += std::string(value) + '\0';
+    const std::string two = std::string("Schulz") + '\0' + "Erika" + '\0';
+    const std::string moreText =
+        "Die Datei neun.dat enth\xe4lt 9 Werte, das Formular hat 5 Felder:\n"
+        "die letzten 4 Werte w\xfcrden nicht \xfc"
+        "bernommen.\nTrotzdem \xfc"
+        "bernehmen?";
+    const std::string fewerText =
+        "Die Datei zwei.dat enth\xe4lt 2 Werte, das Formular hat 5 Felder:\n"
+        "die letzten 3 Felder behielten ihren Text.\nTrotzdem \xfc"
+        "bernehmen?";
+    struct Case {
+        const char* file;
+        const std::string& bytes;
+        const std::string& question;
+        int answer;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"neun.dat", nine, moreText, IDNO, {before, before + 5}},
+        {"neun.dat",
+         nine,
+         moreText,
+         IDYES,
+         {"Schulz", "Erika", "Musterstadt", "03.04.1980", "Weg 2"}},
+        {"zwei.dat", two, fewerText, IDNO, {before, before + 5}},
+        {"zwei.dat", two, fewerText, IDYES, {"Schulz", "Erika", before[2], before[3], before[4]}},
+    };
+    for (const Case& k : cases) {
+        for (int i = 0; i < 5; ++i)
+            textFieldSetText(fields[static_cast<std::size_t>(i)], before[i]);
+        boxes.clear();
+        boxes.answer(k.answer);
+        const std::string path = dir.write(k.file, {k.bytes.begin(), k.bytes.end()});
+        EXPECT_EQ(readData(path), k.answer == IDYES ? 0 : Formular::dataDeclined) << k.file;
+        ASSERT_EQ(boxes.shown().size(), 1u) << k.file;
+        EXPECT_EQ(boxes.last().text, k.question);
+        EXPECT_EQ(boxes.last().icon, platform::BoxIcon::Question);
+        EXPECT_EQ(boxes.last().buttons, platform::BoxButtons::YesNo);
+        for (std::size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(textOf(fields[i]), k.after[i]) << k.file << " " << k.answer << " " << i;
+    }
+    // A file of as many values as the form has fields is taken unasked.
+    boxes.clear();
+    const std::string five = nine.substr(0, nine.find("54321"));
+    ASSERT_EQ(readData(dir.write("fuenf.dat", {five.begin(), five.end()})), 0);
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(DataFile, FilesBeyond32767BytesOrMissingAreMessage22) {

@@ -273,6 +273,49 @@ TEST_F(MenuCommands, NewDataEmptyEveryFieldAndOpenDataFillThem) {
     EXPECT_EQ(window->dataModified, 0);
 }
 
+// A data file of another form declined: the fields keep what was typed,
+// the data keep their file name and their mark, and closing still offers
+// to save them.
+TEST_F(MenuCommands, DataOfAnotherFormDeclinedLeaveTheTypedDataAsTheyWere) {
+    QWidget* first = addField(fieldRectAt(1500, 1500));
+    QWidget* second = addField(fieldRectAt(1500, 3000));
+    const std::string own = dir.write("eigen.dat", {'A', 0, 'B', 0});
+    dialogs.choosePath(own, 1);
+    window->command(kCmdDataOpen);
+    ASSERT_EQ(theForm.getDName(), own);
+    click(second);
+    type("neu");
+    ASSERT_EQ(window->dataModified, 1);
+    const QString typed = control()->toPlainText();
+    const QString title = window->windowTitle();
+
+    const std::string other = dir.write("andere.dat", {'X', 0, 'Y', 0, 'Z', 0, 'W', 0});
+    dialogs.cancelFile();         // the data save dialog: the typing is not saved
+    dialogs.choosePath(other, 1); // the data open dialog
+    boxes.answer(platform::IDNO); // the other form's data: not taken
+    window->command(kCmdDataOpen);
+    ASSERT_FALSE(boxes.shown().empty());
+    EXPECT_EQ(boxes.last().text, "Die Datei andere.dat enth\xe4lt 4 Werte, das Formular hat 2 "
+                                 "Felder:\ndie letzten 2 Werte w\xfcrden nicht \xfc"
+                                 "bernommen.\nTrotzdem \xfc"
+                                 "bernehmen?");
+    EXPECT_STREQ(asTextField(fieldOf(first))->text, "A");
+    EXPECT_EQ(control()->toPlainText(), typed);
+    EXPECT_EQ(theForm.getDName(), own);
+    EXPECT_EQ(window->dataModified, 1);
+    EXPECT_EQ(window->windowTitle(), title);
+
+    // Taken when the user agrees: the first two values, unmarked.
+    dialogs.cancelFile(); // the data save dialog
+    dialogs.choosePath(other, 1);
+    boxes.answer(platform::IDYES); // the other form's data: taken
+    window->command(kCmdDataOpen);
+    EXPECT_STREQ(asTextField(fieldOf(first))->text, "X");
+    EXPECT_STREQ(asTextField(fieldOf(second))->text, "Y");
+    EXPECT_EQ(theForm.getDName(), other);
+    EXPECT_EQ(window->dataModified, 0);
+}
+
 TEST_F(MenuCommands, ADialogCommandGivesTheEditedFieldItsFocusBack) {
     // The real font dialog takes the focus; cancelling it gives it back.
     platform::QtDialogSeam realDialogs;

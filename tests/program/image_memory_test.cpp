@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +23,37 @@ bool allZero(const PixelBytes& bytes) {
 // program exits, after all of them are gone.
 __attribute__((init_priority(101))) ImageBlock heldAtExit;
 
+// The start and end of the mapping of this process that holds `address`,
+// from /proc/self/maps.
+std::pair<std::uintptr_t, std::uintptr_t> mappingOf(const void* address) {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const std::size_t dash = line.find('-');
+        const std::uintptr_t start = std::stoull(line.substr(0, dash), nullptr, 16);
+        const std::uintptr_t end = std::stoull(line.substr(dash + 1), nullptr, 16);
+        if (start <= at && at < end)
+            return {start, end};
+    }
+    return {0, 0};
+}
+
 } // namespace
+
+// A block from the system lies in whole huge pages, its tail too: a tail of
+// small pages would be mapped in with a fault for every 4 KB of it.
+TEST(ImageMemory, ABlockFromTheSystemTakesWholeHugePages) {
+    for (std::size_t size : {kSystemBlock, kSystemBlock + 1, std::size_t{8700000}}) {
+        ImageBlock block = newImageBlock(size);
+        ASSERT_NE(block, nullptr);
+        const auto [start, end] = mappingOf(block.get());
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.get()) % kSystemBlock, 0u) << size;
+        EXPECT_EQ(start % kSystemBlock, 0u) << size;
+        EXPECT_EQ(end % kSystemBlock, 0u) << size;
+        EXPECT_GE(end - reinterpret_cast<std::uintptr_t>(block.get()), size);
+    }
+    releaseKeptImageMemory();
+}
 
 TEST(ImageMemory, ABlockGivenBackWhileTheProgramExitsIsTakenCleanly) {
     const pid_t child = ::fork();

@@ -48,3 +48,31 @@ TEST_F(MainWindowFixture, TheFirstRoadFromNothingToSavedFormAndData) {
     EXPECT_EQ(window->formModified, 0);
     EXPECT_EQ(window->dataModified, 0);
 }
+
+// From a shell in another directory: "zorvan work/steuer.fsa work/meier.dat"
+// opens the files that the shell's directory names, not names below the
+// forms and data directories.
+TEST_F(MainWindowFixture, AFormAndDataNamedFromAShellInAnotherDirectory) {
+    doubleClick({60, 80});
+    QTest::keyClicks(control(), "Meier");
+    QApplication::processEvents();
+    const std::string work = dir.file("work");
+    std::filesystem::create_directory(work);
+    dialogs.choosePath(work + "/steuer", 1);
+    window->command(kCmdFormSaveAs);
+    dialogs.choosePath(work + "/meier", 1);
+    window->command(kCmdDataSaveAs);
+    ASSERT_TRUE(std::filesystem::exists(work + "/steuer.fsa"));
+    ASSERT_TRUE(std::filesystem::exists(work + "/meier.dat"));
+    closeWindow();
+
+    const CurrentDirectory shell(dir.path());
+    open({"work/steuer.fsa", "work/meier.dat"});
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(theForm.getName(), work + "/steuer.fsa");
+    EXPECT_EQ(theForm.getDName(), work + "/meier.dat");
+    const std::vector<Field*> fields = fieldsOf(0);
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_STREQ(asTextField(fields[0])->text, "Meier");
+    EXPECT_TRUE(window->windowTitle().contains("steuer.fsa meier.dat"));
+}

@@ -181,6 +181,36 @@ TEST_F(Settings, CommandLineNamesFallBackOnTheInstalledExamples) {
     EXPECT_EQ(parseCommandLine({"antrag.fpo"}).form, theOption + "/antrag.fpo");
 }
 
+// From a shell in another directory, a relative name that names a file from
+// there is that file; any other name is still looked for in the forms and
+// data directories.
+TEST_F(Settings, CommandLineNamesOfFilesFromTheCurrentDirectory) {
+    theOption = "/f";
+    theDataDir = "/d";
+    const std::string here = config.path().string();
+    std::filesystem::create_directory(config.file("work"));
+    config.writeText("work/a.fpo", "");
+    config.writeText("work/a.dat", "");
+    config.writeText("b.fsa", "");
+    const CurrentDirectory cwd(config.path());
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string form, data;
+    } cases[] = {
+        {{"work/a.fpo", "work/a.dat"}, here + "/work/a.fpo", here + "/work/a.dat"},
+        {{"./b.fsa", "../" + config.path().filename().string() + "/work/a.dat"},
+         here + "/b.fsa",
+         here + "/work/a.dat"},
+        {{"work/fehlt.fpo", "x.dat"}, "/f/work/fehlt.fpo", "/d/x.dat"},
+        {{"b.fsa", "work"}, here + "/b.fsa", "/d/work"}, // a directory is no file
+    };
+    for (const auto& c : cases) {
+        const CommandLineNames names = parseCommandLine(c.arguments);
+        EXPECT_EQ(names.form, c.form) << c.arguments[0];
+        EXPECT_EQ(names.data, c.data) << c.arguments[0];
+    }
+}
+
 namespace {
 
 // A settings file with every key old, a comment and another section.
