@@ -16,9 +16,9 @@
 namespace install {
 namespace {
 
-constexpr const char* kInsertFloppy = "Bitte floppy no. %d einlegen\n%s nicht da";
-constexpr const char* kWriteError = "systemfehler beim Schreiben von %s\n%s wird gel\xf6scht";
-constexpr const char* kNoMemory = "zu wenig speicher f\xfcr %d bytes";
+constexpr const char* kInsertFloppy = "Bitte Floppy no. %d einlegen\n%s nicht da";
+constexpr const char* kWriteError = "Systemfehler beim Schreiben von %s\n%s wird gel\xf6scht";
+constexpr const char* kNoMemory = "Zu wenig Speicher f\xfcr %d Bytes";
 
 // Reads up to `size` bytes, going on after an interrupted call; -1 on error.
 ssize_t readChunk(int file, unsigned char* buffer, std::size_t size) {
@@ -43,7 +43,7 @@ int openSource(const char* fname) {
 
 void reportWriteError(const std::string& target) {
     showBox(kWriteError, {platform::hostNameForText(target), platform::hostNameForText(target)},
-            "fehler", platform::BoxIcon::Stop);
+            "Fehler", platform::BoxIcon::Stop);
 }
 
 // A plain file: written beside its target and put in place once complete,
@@ -79,7 +79,7 @@ bool isArchive(const std::string& name) {
 int fcpy(platform::SafeFile& target, int source) {
     std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[kCopyChunk]);
     if (!buffer) {
-        showBox(kNoMemory, {static_cast<int>(kCopyChunk)}, "fehler", platform::BoxIcon::Stop);
+        showBox(kNoMemory, {static_cast<int>(kCopyChunk)}, "Fehler", platform::BoxIcon::Stop);
         return copyNoMemory;
     }
     for (;;) {
@@ -97,7 +97,7 @@ int fcpy(platform::SafeFile& target, int source) {
 void fileCopy(const std::string& directory, const char* fname, int floppyNo) {
     int source = -1;
     while ((source = openSource(fname)) < 0) {
-        if (showBox(kInsertFloppy, {floppyNo, fname}, "information", platform::BoxIcon::Exclamation,
+        if (showBox(kInsertFloppy, {floppyNo, fname}, "Information", platform::BoxIcon::Exclamation,
                     platform::BoxButtons::OkCancel) != platform::IDOK)
             return;
     }
