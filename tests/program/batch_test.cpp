@@ -207,8 +207,8 @@ TEST_F(Batch, PdfsWrittenOnAGermanDesktopKeepTheirPageSizeAndTexts) {
     static const QRegularExpression mediaBox(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])");
     const auto box = mediaBox.match(QString::fromLatin1(pdf));
     ASSERT_TRUE(box.hasMatch()) << pdf.left(2000).toStdString();
-    EXPECT_NEAR(box.captured(1).toDouble(), 595.28, 0.01);
-    EXPECT_NEAR(box.captured(2).toDouble(), 841.89, 0.01);
+    EXPECT_NEAR(box.captured(1).toDouble(), 595.3, 0.01); // 11906 x 16838 twips
+    EXPECT_NEAR(box.captured(2).toDouble(), 841.9, 0.01);
     const auto word = findWord(pdfWords(file.fileName()), "Erste");
     ASSERT_TRUE(word);
     EXPECT_NEAR(word->xMin, 72, 0.5);

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <algorithm>
 
 #include "dialog_resource.h"
 #include "formdia_numbers.h"
@@ -321,9 +322,10 @@ TEST_F(BitmapLoad, AScanOfANamedFormatShowsThatFormatForItsPage) {
 }
 
 // An A4 page scanned at 300 dpi, as ImageMagick writes it: 2480 x 3508
-// pixels, 210 x 297 mm. Its page is never squeezed onto a shorter format:
-// it takes the named format it fits within 2 mm, else its own size. A
-// measures file of the user's that says 29,5 cm keeps what it says.
+// pixels, 209,97 x 297,01 mm. Its page is never squeezed onto a shorter
+// format: it takes the named format it fits within 2 mm, else its own size.
+// A measures file of the user's that says 29,5 cm keeps what it says, and
+// the scan, 2,01 mm longer, is not squeezed onto it.
 TEST_F(BitmapLoad, AnA4ScanAt300DpiKeepsItsTrueSize) {
     const std::string scan = images + "/a4.png";
     QProcess convert;
@@ -341,7 +343,8 @@ TEST_F(BitmapLoad, AnA4ScanAt300DpiKeepsItsTrueSize) {
         {nullptr, NamedParameter(Unit::cm, 210, 297, "DINA4"), "DINA4"},
         {"Letter 850 1100 inch\nDINA5 148 210 cm\n",
          NamedParameter(Unit::cm, 210, 297, "Frei definiert"), "Frei definiert"},
-        {"DINA4 210 295 cm\n", NamedParameter(Unit::cm, 210, 295, "DINA4"), "DINA4"},
+        {"DINA4 210 295 cm\n", NamedParameter(Unit::cm, 210, 297, "Frei definiert"),
+         "Frei definiert"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.measures ? c.measures : "(no measures file)");
@@ -353,8 +356,13 @@ TEST_F(BitmapLoad, AnA4ScanAt300DpiKeepsItsTrueSize) {
         EXPECT_EQ(workPages[0].paper, c.paper);
         EXPECT_EQ(workPages[0].paper.unit, Unit::cm);
         EXPECT_EQ(ui.text(kSizeBox), c.shown);
-        EXPECT_EQ(sizeToTwips(workPages[0].paper.unit, workPages[0].paper.height),
-                  c.paper.height == 297 ? 16838 : 16724);
+        EXPECT_EQ(sizeToTwips(workPages[0].paper.unit, workPages[0].paper.height), 16838);
+        const auto entry =
+            std::find_if(NamedParameter::list.begin(), NamedParameter::list.end(),
+                         [](const auto& e) { return e->name == std::string("DINA4"); });
+        if (entry != NamedParameter::list.end()) {
+            EXPECT_EQ((*entry)->height, c.measures ? 295 : 297); // the list keeps what it says
+        }
         dialog.reset();
         for (int i = 0; i < kComposePages; ++i)
             dropWorkImage(i);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "formpar.h"
+#include "german_locale.h"
 #include "read_file.h"
 #include "safe_file.h"
 #include "scripted_messages.h"
@@ -281,6 +282,24 @@ TEST_F(MeasuresFile, NoFileAndNoChangeWritesNothing) {
     NamedParameter::markChanged();
     NamedParameter::exit(path);
     EXPECT_EQ(read(dir + "/form.par"), "DINA4 210 297 cm\n");
+}
+
+// The measures file is the same on a German desktop: its numbers are
+// whole tenths, never formatted by the locale.
+TEST_F(MeasuresFile, TheWriteBackIsTheSameOnAGermanDesktop) {
+    GermanLocale german;
+    ZV_EXPECT_GERMAN_LOCALE(german);
+    platform::ScriptedMessages boxes;
+    write("Letter 850 1100 inch\nDINA4 210 297 cm\n");
+    init();
+    NamedParameter::list.push_front(std::make_unique<NamedParameter>(Unit::cm, 1234, 5678, "Plan"));
+    NamedParameter::markChanged();
+    NamedParameter::exit(path);
+    const std::string written = read();
+    EXPECT_NE(written.find("Plan 1234 5678 cm\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("Letter 850 1100 inch\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find(','), std::string::npos) << written;
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 // The write-back is a safe save: a failure at any step leaves the old list,

@@ -374,7 +374,8 @@ TEST_F(PrintExtrasTest, ExportOnAGermanDesktopWritesItsNumbersWithThePoint) {
     QFile file(out("de.pdf"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray pdf = file.readAll();
-    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595.276 841.89]")) << pdf.left(2000).toStdString();
+    // An A4 page of 11906 x 16838 twips.
+    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595.3 841.9]"));
     const std::vector<std::string> streams = contentStreams(pdf);
     ASSERT_EQ(streams.size(), 1u);
     static const QRegularExpression placed(R"(rg 1 0 0 1 63\.75 [0-9]+(\.[0-9]+)? Tm \(Wort\) Tj)");
@@ -382,7 +383,7 @@ TEST_F(PrintExtrasTest, ExportOnAGermanDesktopWritesItsNumbersWithThePoint) {
     EXPECT_EQ(streams[0].find(','), std::string::npos) << streams[0];
 
     const QString size = pdfInfo(out("de.pdf"), "Page size");
-    EXPECT_TRUE(size.contains(QRegularExpression("^595[.,]276 x 841[.,]89 pts")))
+    EXPECT_TRUE(size.contains(QRegularExpression("^595[.,]3 x 841[.,]9 pts")))
         << size.toStdString();
     const auto word = findWord(pdfWords(out("de.pdf")), "Wort");
     ASSERT_TRUE(word);
