@@ -275,7 +275,7 @@ TEST_F(DirectoriesDialog, SearchAfterClickingIntoAField) {
                                 c.field == kMeasuresField ? old.measures : old.forms);
                       if (c.kind == DialogKind::Open) {
                           EXPECT_EQ(request.file.filters, (FileFilters{{"Ma\xdf"
-                                                                        "dateien(*.par)",
+                                                                        "dateien (*.par)",
                                                                         "*.par"}}));
                       }
                       EXPECT_EQ(field(d, c.field)->text(), QString::fromUtf8(c.chosen));

@@ -216,7 +216,7 @@ TEST_F(FormDialogs, FileSelectAsksForAFileThatNeedNotExist) {
     EXPECT_EQ(shown.file, "/z/conf/form.par");
     EXPECT_EQ(shown.initialDir, "/z/conf");
     EXPECT_EQ(shown.filters, (FileFilters{{"Ma\xdf"
-                                           "dateien(*.par)",
+                                           "dateien (*.par)",
                                            "*.par"}}));
     EXPECT_EQ(shown.defaultExtension, "par");
     EXPECT_EQ(shown.title, "Datei mit Standardma\xdf"
