@@ -18,9 +18,9 @@
 namespace install {
 namespace {
 
-constexpr const char* kInsertFloppy = "Bitte floppy no. %d einlegen\n%s nicht da";
-constexpr const char* kWriteError = "systemfehler beim Schreiben von %s\n%s wird gel\xf6scht";
-constexpr const char* kNoMemory = "zu wenig speicher f\xfcr %d bytes";
+constexpr const char* kInsertFloppy = "Bitte Floppy no. %d einlegen\n%s nicht da";
+constexpr const char* kWriteError = "Systemfehler beim Schreiben von %s\n%s wird gel\xf6scht";
+constexpr const char* kNoMemory = "Zu wenig Speicher f\xfcr %d Bytes";
 
 // Reads up to `size` bytes, going on after an interrupted call; -1 on error.
 ssize_t readChunk(int file, unsigned char* buffer, std::size_t size) {
@@ -46,8 +46,8 @@ int openSource(const char* fname) {
 // Shows the write error and gives its text for the summary.
 std::string reportWriteError(const std::string& target) {
     showBox(kWriteError, {platform::hostNameForText(target), platform::hostNameForText(target)},
-            "fehler", platform::BoxIcon::Stop);
-    return "systemfehler beim Schreiben von " + platform::hostNameForText(target);
+            "Fehler", platform::BoxIcon::Stop);
+    return "Systemfehler beim Schreiben von " + platform::hostNameForText(target);
 }
 
 // The member reports of the archive being unpacked, gathered for its result.
@@ -127,7 +127,7 @@ bool isArchive(const std::string& name) {
 int fcpy(platform::SafeFile& target, int source) {
     std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[kCopyChunk]);
     if (!buffer) {
-        showBox(kNoMemory, {static_cast<int>(kCopyChunk)}, "fehler", platform::BoxIcon::Stop);
+        showBox(kNoMemory, {static_cast<int>(kCopyChunk)}, "Fehler", platform::BoxIcon::Stop);
         return copyNoMemory;
     }
     for (;;) {
@@ -147,7 +147,7 @@ bool keepsExistingFiles(int edit) {
 }
 
 bool askForFile(const char* fname, int floppyNo) {
-    return showBox(kInsertFloppy, {floppyNo, fname}, "information", platform::BoxIcon::Exclamation,
+    return showBox(kInsertFloppy, {floppyNo, fname}, "Information", platform::BoxIcon::Exclamation,
                    platform::BoxButtons::OkCancel) == platform::IDOK;
 }
 

@@ -52,7 +52,7 @@ int theAnswer = -1;           // the answer that ends the wait; -1 while waiting
 int theWaitMs = kAcknowledgeWaitMs;
 
 void reportCommand(const std::string& command) {
-    showBox("%s", {platform::hostNameForText(command)}, "dde fehler", platform::BoxIcon::None);
+    showBox("%s", {platform::hostNameForText(command)}, "DDE-Fehler", platform::BoxIcon::None);
 }
 
 } // namespace
@@ -119,7 +119,7 @@ void installIt(QObject* dialog, const std::string& groupName, const std::string&
     platform::ddeInitiate(dialog, kService, kService);
     fInitiate = false;
     if (hwndServer.isNull()) {
-        showBox(kNoConnection, {}, "info", platform::BoxIcon::Information);
+        showBox(kNoConnection, {}, "Info", platform::BoxIcon::Information);
         return;
     }
 
@@ -132,7 +132,7 @@ void installIt(QObject* dialog, const std::string& groupName, const std::string&
         if (progCommand(dialog, "[additem(" + program + ",\"zorvan\",,0)]") != 0)
             showBox(kCannotAddProgram,
                     {platform::hostNameForText(programPath), platform::hostNameForText(groupName)},
-                    "error", platform::BoxIcon::Exclamation);
+                    "Fehler", platform::BoxIcon::Exclamation);
 
         const std::string directory = platform::directoryOf(programPath);
         for (const DocumentItem& document : kDocuments) {
@@ -143,7 +143,7 @@ void installIt(QObject* dialog, const std::string& groupName, const std::string&
                                      ",,0)]";
             if (progCommand(dialog, item) != 0)
                 showBox(kCannotAddSymbol, {document.name, platform::hostNameForText(groupName)},
-                        "error", platform::BoxIcon::Exclamation);
+                        "Fehler", platform::BoxIcon::Exclamation);
         }
 
         const std::string showGroup = "[showgroup(" + platform::progmanArgument(groupName) + ",2)]";
@@ -160,7 +160,7 @@ void installIt(QObject* dialog, const std::string& groupName, const std::string&
 // paper formats: the user must hear of it.
 void reportSettingsFailure() {
     showBox(kCannotWriteSettings, {platform::hostNameForText(platform::windowsFile("Zorvan.ini"))},
-            "error", platform::BoxIcon::Exclamation);
+            "Fehler", platform::BoxIcon::Exclamation);
 }
 
 bool writeInstallSettings() {

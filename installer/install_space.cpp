@@ -13,7 +13,7 @@
 namespace install {
 namespace {
 
-constexpr const char* kNoSpace = "auf Laufwerk %s ist nicht genug Speicherplatz";
+constexpr const char* kNoSpace = "Auf Laufwerk %s ist nicht genug Speicherplatz";
 
 // The directory itself, or the nearest of its parents that exists.
 std::string existingAncestor(std::string path) {

@@ -1,9 +1,12 @@
 #include "file_access.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "ansi_text.h"
 
 namespace platform {
 namespace {
@@ -48,6 +51,11 @@ bool mayWriteFile(const char* path) {
     return path != nullptr && ::stat(path, &info) == 0 && S_ISREG(info.st_mode) &&
            (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
            ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
+}
+
+std::string systemErrorText(int error) {
+    // The text comes in the locale's character set, UTF-8 on this desktop.
+    return hostNameForText(std::strerror(error));
 }
 
 } // namespace platform

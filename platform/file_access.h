@@ -3,6 +3,8 @@
 // when this user may write it and it is not read-only.
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 // Opens `path` for reading (OF_READ); the descriptor, or -1 with errno set
@@ -16,5 +18,10 @@ int openRegularFile(const char* path);
 // any write bit counts as read-only even for the superuser, as the read-only
 // attribute did.
 bool mayWriteFile(const char* path);
+
+// The system's own words for the error number `error` ("Datei oder
+// Verzeichnis nicht gefunden" on a German desktop, in English where the
+// system has no translation), as Windows-1252 text for a message.
+std::string systemErrorText(int error);
 
 } // namespace platform

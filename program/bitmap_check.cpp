@@ -29,6 +29,7 @@ BitmapFault checkBitmap(const BitmapInfoHeader& header, std::uint64_t blockBytes
 
 void warnPicture(const char* format, std::initializer_list<FormatArg> args) {
     platform::MessageBoxRequest request;
+    request.caption = messageBoxCaption();
     request.text = platform::formatText(format, args, 511);
     request.icon = platform::BoxIcon::Exclamation;
     platform::messageSeam().showMessageBox(request);

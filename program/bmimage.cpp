@@ -54,11 +54,11 @@ int BMImage::readImage(const int file, Progress& meter) {
     if (size > kLargestBlock && (fault == BitmapFault::none || fault == BitmapFault::doesNotFit ||
                                  fault == BitmapFault::tooLarge)) {
         printError(kMsgOutOfMemory, static_cast<long>(static_cast<std::int32_t>(size)));
-        return -1;
+        return kReadFailedReported;
     }
     if (fault != BitmapFault::none) {
         reportBitmapFault(fault, infoHeader);
-        return -1;
+        return kReadFailedReported;
     }
     // A file shorter than its header says: the read would come up short.
     const std::int64_t left = bytesLeft(file);
@@ -68,7 +68,7 @@ int BMImage::readImage(const int file, Progress& meter) {
     ImageBlock block = newImageBlock(size);
     if (block == nullptr) {
         printError(kMsgOutOfMemory, static_cast<long>(static_cast<std::int32_t>(size)));
-        return -1;
+        return kReadFailedReported;
     }
     meter.setup("Bitmap lesen", static_cast<unsigned short>(size / kReadPiece + 1));
     for (std::uint32_t offset = 0; offset < size;) {

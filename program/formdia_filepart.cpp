@@ -2,11 +2,14 @@
 // checked as soon as it is chosen or typed, waits as pendingImage, and goes
 // into the current working page with "Bild einfügen".
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "dialog_builder.h"
 #include "file_listing.h"
 #include "formdia_compose.h"
+#include "formdia_numbers.h"
 #include "formular.h"
 #include "image.h"
 #include "image_name.h"
@@ -105,6 +108,24 @@ NamedParameter* formatOfScan(Image& image) {
     return nullptr;
 }
 
+// The size of its own that a scan fitting no named format gives its page,
+// in millimetres: a picture whose resolution is stated is shown at its true
+// size, never stretched onto the page's format. None for a picture without a
+// stated resolution or of a size no form may have.
+std::optional<Parameter> ownSizeOfScan(Image& image) {
+    if (dynamic_cast<ScanImage*>(&image) == nullptr)
+        return std::nullopt;
+    const std::optional<PaperSize> size = physicalSize(image);
+    constexpr double kLargest = 65535;
+    if (!size || size->widthMm >= kLargest || size->heightMm >= kLargest)
+        return std::nullopt;
+    const Parameter own(Unit::cm, static_cast<unsigned short>(std::lround(size->widthMm)),
+                        static_cast<unsigned short>(std::lround(size->heightMm)));
+    if (checkRange(own))
+        return std::nullopt;
+    return own;
+}
+
 void insertPendingImage(ComposeDialog& dialog) {
     if (!(dialogFlags & bitmapReady) || pendingImage.image == nullptr)
         return;
@@ -138,6 +159,14 @@ void insertPendingImage(ComposeDialog& dialog) {
             } else {
                 workPages[index].paper = *format;
             }
+        } else if (const std::optional<Parameter> own = ownSizeOfScan(*image)) {
+            const NamedParameter ownFormat(own->unit, own->width, own->height,
+                                           NamedParameter::freeDefined.name);
+            if (i == 0) {
+                shownFormat = ownFormat;
+                prntPage(dialog); // the page takes it; "Frei definiert" is shown
+            }
+            workPages[index].paper = ownFormat;
         }
         dropWorkImage(index);
         workPages[index].newImage(image);

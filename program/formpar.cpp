@@ -135,9 +135,11 @@ void NamedParameter::init(char* measuresFile, NamedParameter* pages, int pageCou
             list.push_front(std::move(entry));
         }
     }
-    // The default is no change of the user's: it is not written back.
+    // The default is no change of the user's: it is not written back. It is
+    // the true A4, 21 x 29,7 cm, so that an A4 scan is shown at its size.
     if (list.empty())
-        list.push_front(std::make_unique<NamedParameter>(Unit::cm, 210, 295, "DINA4"));
+        list.push_front(
+            std::make_unique<NamedParameter>(Unit::cm, kDinA4Width, kDinA4Height, "DINA4"));
     actual = list.front().get();
     if (actual == nullptr) {
         printInternError(kMsgInternalError, "FORMPAR", kNoActualFormat);

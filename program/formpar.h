@@ -13,6 +13,11 @@ namespace platform {
 class TemplateFileDialog;
 }
 
+// The format every page has when no measures file names one: DIN A4 in
+// tenths of a centimetre.
+inline constexpr unsigned short kDinA4Width = 210;
+inline constexpr unsigned short kDinA4Height = 297;
+
 struct Parameter {
     unsigned short width = 0;  // tenths of a cm or hundredths of an inch, by unit
     unsigned short height = 0; // the same scale

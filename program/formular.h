@@ -22,6 +22,14 @@ class PrintJob;
 struct PrinterDC;
 class QPainter;
 class QWidget;
+namespace platform {
+class SafeFile;
+}
+
+// Starts a safe save of a form or data file to `path`: 0, or the error
+// number that stops it (no name: ENOENT; a file there that may not be
+// written: EACCES; else the system's own).
+int startSaveError(platform::SafeFile& file, const std::string& path);
 
 // 1 if `name` ends, from its last ".", in ".FPO" (any case): the portable
 // variant of form files. 0 otherwise, also for a name without ".".

@@ -73,9 +73,12 @@ int loadPageImage(int index, Progress& meter) {
     char caption[132];
     getMessage(caption, kMsgReadingFile, platform::hostNameForText(path).c_str());
     meter.setup(caption, 0);
-    const int result = workPages[index].readImage(file, meter);
+    int result = workPages[index].readImage(file, meter);
+    // One message a failure: the reader may have said why already.
     if (result == -1)
         printError(kMsgCannotReadFile, platform::hostNameForText(path));
+    if (result == kReadFailedReported)
+        result = -1;
     ::close(file);
     return result;
 }

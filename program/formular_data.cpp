@@ -7,6 +7,7 @@
 
 #include "ansi_text.h"
 #include "fieldsto.h"
+#include "file_access.h"
 #include "formular.h"
 #include "rawfile.h"
 #include "safe_file.h"
@@ -77,10 +78,9 @@ int readFieldData(Field* field, QWidget*, void* data) {
 
 int Formular::writeData() {
     platform::SafeFile file;
-    struct stat info {};
-    const bool exists = ::stat(dname.c_str(), &info) == 0;
-    if (dname.empty() || (exists && !writeableFile(dname.c_str())) || !file.open(dname)) {
-        printError(kMsgCannotOpenFile, platform::hostNameForText(dname));
+    if (const int error = startSaveError(file, dname); error != 0) {
+        printError(kMsgCannotSaveFile, platform::hostNameForText(dname),
+                   platform::systemErrorText(error));
         return -1;
     }
     int handle = file.handle();

@@ -2,6 +2,7 @@
 // display description, printer setup), the text part with the page headers
 // and field declarations, and one image record per page with an image (byte
 // layout in docs/form-file.md).
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -43,13 +44,14 @@ private:
     int fd_ = -1;
 };
 
-// Starts a save to `path` beside the file that is there; false (kMsgCannotOpenFile
-// shown) when none can be made or the file there may not be written.
+// Starts a save to `path` beside the file that is there; false (the message
+// with the system's reason shown) when none can be made or the file there may
+// not be written.
 bool startSave(platform::SafeFile& file, const std::string& path) {
-    struct stat info {};
-    const bool exists = ::stat(path.c_str(), &info) == 0;
-    if (path.empty() || (exists && !writeableFile(path.c_str())) || !file.open(path)) {
-        printError(kMsgCannotOpenFile, platform::hostNameForText(path));
+    const int error = startSaveError(file, path);
+    if (error != 0) {
+        printError(kMsgCannotSaveFile, platform::hostNameForText(path),
+                   platform::systemErrorText(error));
         return false;
     }
     return true;
@@ -343,6 +345,17 @@ int readForm(Formular& form, int file, FieldWindowMaker& windows, const Device& 
 
 } // namespace
 
+int startSaveError(platform::SafeFile& file, const std::string& path) {
+    if (path.empty())
+        return ENOENT;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !writeableFile(path.c_str()))
+        return EACCES;
+    if (!file.open(path))
+        return errno != 0 ? errno : EIO;
+    return 0;
+}
+
 int isPortableName(const std::string& name) {
     const auto dot = name.rfind('.');
     if (dot == std::string::npos)
@@ -361,6 +374,12 @@ int isPortableName(const std::string& name) {
 }
 
 int Formular::write(const std::string& display, Progress& meter) {
+    // A picture held only as this display's bitmap has nothing a portable
+    // file could hold: the page would announce a record that never follows.
+    if (isPortableName(fname) && noDibsAvailable()) {
+        printError(kMsgScreenBitmapsOnly, platform::hostNameForText(fname));
+        return -1;
+    }
     platform::SafeFile file;
     if (!startSave(file, fname))
         return -1;

@@ -146,7 +146,11 @@ std::string Formular::getTitle(int page, int shortForm) const {
     int pno = page;
     if (adaptPno(pno) != 0)
         pno = curPage;
-    const std::string prefix = platform::formatText(titleText(kMsgWindowTitle), {"", pno + 1}, 63);
+    std::string prefix = platform::formatText(titleText(kMsgWindowTitle), {"", pno + 1}, 63);
+    // The title's place for a name stays empty: the blanks on both sides of
+    // it become one.
+    for (auto at = prefix.find("  "); at != std::string::npos; at = prefix.find("  ", at))
+        prefix.erase(at, 1);
     const std::string untitled = titleText(kMsgUntitled);
     char paper[64] = {};
     pages[pno].paper.print(paper);

@@ -392,7 +392,8 @@ void FormWindow::command(int command) {
 }
 
 void FormWindow::notThereYet() {
-    OkMsgBox("", "menu eintrag noch nicht da");
+    OkMsgBox("", "Men\xfc"
+                 "eintrag noch nicht da");
 }
 
 void FormWindow::storeEditedText() {

@@ -98,12 +98,17 @@ void FormWindow::saveForm() {
 }
 
 void FormWindow::saveFormAs() {
+    const std::string previous = theForm.getName();
     if (theForm.saveDialog(this) != 1)
         return;
-    const int written = theForm.write();
+    // A file that was never written does not become the form's: the title
+    // and the next "Speichern" keep the name the form had.
+    if (theForm.write() != 0) {
+        theForm.setFname(previous);
+        return;
+    }
     theForm.setCaption(this, 0);
-    if (written == 0)
-        noteMark(*this, MarkEvent::FormWritten);
+    noteMark(*this, MarkEvent::FormWritten);
 }
 
 void FormWindow::newData() {
@@ -152,12 +157,15 @@ void FormWindow::saveData() {
 }
 
 void FormWindow::saveDataAs() {
+    const std::string previous = theForm.getDName();
     if (theForm.saveDDialog(this) != 1)
         return;
-    const int written = writeEditedData();
+    if (writeEditedData() != 0) {
+        theForm.setDname(previous);
+        return;
+    }
     theForm.setCaption(this, 0);
-    if (written == 0)
-        noteMark(*this, MarkEvent::DataWritten);
+    noteMark(*this, MarkEvent::DataWritten);
 }
 
 bool FormWindow::markingSetupChanges(const std::function<bool()>& print) {

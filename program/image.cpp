@@ -15,7 +15,7 @@ constexpr int kPaletteFailed = 1;
 } // namespace
 
 void notThere(const char* name) {
-    OkMsgBox("info", "no method %s for class image", name);
+    OkMsgBox("Info", "no method %s for class image", name);
 }
 
 Image::~Image() {

@@ -12,7 +12,7 @@
 #include "dib_layout.h"
 #include "progress.h"
 
-// The "info" box for an operation a class of image does not have.
+// The "Info" box for an operation a class of image does not have.
 void notThere(const char* name);
 
 // A logical palette (LOGPALETTE): version 0x0300 and the entries.
@@ -21,9 +21,16 @@ struct LogPalette {
     std::vector<PaletteEntry> entries;
 };
 
-// Largest memory block the image code asks for. Larger requests fail like a
-// failed allocation (kMsgOutOfMemory), so damaged sizes never claim gigabytes.
-constexpr std::uint32_t kLargestBlock = 256u * 1024u * 1024u;
+// Largest memory block the image code asks for: what the DIB's signed 32-bit
+// sizes can address. A picture needs what it needs (a 14000 x 19800 grey scan
+// takes 277 MB); a larger request fails like a failed allocation
+// (kMsgOutOfMemory). Damaged sizes claim nothing: a DIB must fit its file,
+// and the decoders stop at the end of theirs.
+constexpr std::uint32_t kLargestBlock = 0x7FFFFFFFu;
+
+// The result of readImage when it failed and has already told the user why:
+// its caller adds no message of its own.
+constexpr int kReadFailedReported = -2;
 
 class Image {
 public:

@@ -5,6 +5,7 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -22,10 +23,13 @@ constexpr int kSmallLevel = 6;
 // PNG filter "Up": every byte minus the one above it.
 constexpr std::uint8_t kFilterUp = 2;
 
+// Written with std::to_chars: a PDF reader takes only the point as the
+// decimal mark, whatever the desktop's locale says.
 std::string number(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.3f", value);
-    std::string s = text;
+    const auto written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
+    std::string s(text, written.ec == std::errc{} ? written.ptr : text);
     while (!s.empty() && s.back() == '0')
         s.pop_back();
     if (!s.empty() && s.back() == '.')

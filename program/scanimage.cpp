@@ -30,8 +30,9 @@ struct FileBytes {
 };
 
 // The whole file behind the open handle `file`, in pieces with one meter
-// step each. 0 done; -1 failed (kMsgOutOfMemory for a file larger than an image
-// may be, when `report`); 1 cancelled.
+// step each. 0 done; -1 failed; kReadFailedReported after kMsgOutOfMemory for
+// a file larger than an image may be or without memory (when `report`); 1
+// cancelled.
 int readWholeFile(int file, FileBytes& bytes, Progress& meter, bool report) {
     if (!seekTo(file, 0))
         return -1;
@@ -39,16 +40,18 @@ int readWholeFile(int file, FileBytes& bytes, Progress& meter, bool report) {
     if (size < 0)
         return -1;
     if (static_cast<std::uint64_t>(size) > kLargestBlock) {
-        if (report)
-            printError(kMsgOutOfMemory, static_cast<long>(size));
-        return -1;
+        if (!report)
+            return -1;
+        printError(kMsgOutOfMemory, static_cast<long>(size));
+        return kReadFailedReported;
     }
     bytes.size = static_cast<std::size_t>(size);
     bytes.data.reset(new (std::nothrow) std::uint8_t[bytes.size]);
     if (bytes.data == nullptr) {
-        if (report)
-            printError(kMsgOutOfMemory, static_cast<long>(size));
-        return -1;
+        if (!report)
+            return -1;
+        printError(kMsgOutOfMemory, static_cast<long>(size));
+        return kReadFailedReported;
     }
     meter.setup("Bitmap lesen", static_cast<unsigned short>(bytes.size / kReadPiece + 1));
     for (std::size_t offset = 0; offset < bytes.size;) {
@@ -103,7 +106,7 @@ int ScanImage::readImage(const int file, Progress& meter) {
     DecodedScan decoded = decodeScan(bytes.span(), header_.page, kLargestBlock);
     if (decoded.fault != ScanFault::none) {
         reportScanFault(decoded.fault, decoded.header);
-        return -1;
+        return kReadFailedReported;
     }
     bytes = {};
     if (meter.step() == 0)
@@ -113,8 +116,8 @@ int ScanImage::readImage(const int file, Progress& meter) {
             ? std::move(decoded.dib)
             : packDib(decoded.image, {decoded.header.xPelsPerMeter, decoded.header.yPelsPerMeter},
                       kLargestBlock);
-    if (!dib)
-        return -1;
+    if (!dib) // the DIB could not be made, and the user was told why
+        return decoded.image.isNull() ? -1 : kReadFailedReported;
     decoded.image = QImage();
     if (meter.step() == 0)
         return 1;

@@ -7,7 +7,7 @@
 // Window titles, file-type filters and the texts of an empty place.
 inline constexpr unsigned short kMsgWindowTitle = 0;  // "Zorvan %s Seite %d"
 inline constexpr unsigned short kMsgUntitled = 1;     // "unbenannt"
-inline constexpr unsigned short kMsgFormFilter = 2;   // "systmabhängig(*.fsa)|..."
+inline constexpr unsigned short kMsgFormFilter = 2;   // "systemabhängig (*.fsa)|..."
 inline constexpr unsigned short kMsgDataFilter = 3;   // "Daten (*.dat)|..."
 inline constexpr unsigned short kMsgBitmapFilter = 4; // "Bitmap (*.bmp)|..."
 inline constexpr unsigned short kMsgNoImage = 5;      // "ohne Bild"
@@ -76,12 +76,12 @@ inline constexpr unsigned short kMsgBadSizeName = 88;      // "Der Name '%s' kan
 
 // Titles of the searches in the directories dialog, one per field in the
 // fields' order, and the measures files' filter.
-inline constexpr unsigned short kMsgChooseFormsDirectory = 90;  // "Formular Verzeichniss ..."
-inline constexpr unsigned short kMsgChooseImagesDirectory = 91; // "Bilder Verzeichniss ..."
-inline constexpr unsigned short kMsgChooseDataDirectory = 92;   // "Daten Verzeichniss ..."
-inline constexpr unsigned short kMsgChooseRootDirectory = 93;   // "Wurzelverzeichniss ..."
+inline constexpr unsigned short kMsgChooseFormsDirectory = 90;  // "Formularverzeichnis ..."
+inline constexpr unsigned short kMsgChooseImagesDirectory = 91; // "Bilderverzeichnis ..."
+inline constexpr unsigned short kMsgChooseDataDirectory = 92;   // "Datenverzeichnis ..."
+inline constexpr unsigned short kMsgChooseRootDirectory = 93;   // "Wurzelverzeichnis ..."
 inline constexpr unsigned short kMsgChooseMeasuresFile = 94;    // "Datei mit Standardmaßen ..."
-inline constexpr unsigned short kMsgMeasuresFilter = 95;        // "Maßdateien(*.par)|*.par|"
+inline constexpr unsigned short kMsgMeasuresFilter = 95;        // "Maßdateien (*.par)|*.par|"
 
 // A string the table lacks.
 inline constexpr unsigned short kMsgNoString = 101; // "Kein String unter %d"
@@ -151,6 +151,14 @@ inline constexpr unsigned short kMsgTableBarPrevious = 173; // "&Zurück"
 inline constexpr unsigned short kMsgTableBarNext = 174;     // "&Weiter"
 inline constexpr unsigned short kMsgTableBarClose = 175;    // "Tabelle s&chließen"
 inline constexpr unsigned short kMsgTableBarShown = 176;    // "%s: Zeile %ld (Datensatz %d von %d)"
+
+// The caption of the program's message boxes.
+inline constexpr unsigned short kMsgBoxCaption = 200; // "Zorvan"
+
+// A file that cannot be saved, with the system's reason.
+inline constexpr unsigned short kMsgCannotSaveFile = 201; // "Kann Datei '%s' nicht öffnen:\n%s"
+// A form whose pictures are screen bitmaps alone, to be saved portable.
+inline constexpr unsigned short kMsgScreenBitmapsOnly = 202; // "%s: Die Seitenbilder sind nur ..."
 
 // Data of another form, pages a cancel left blank, files that are no picture.
 inline constexpr unsigned short kMsgDataMoreValues = 260;  // "... %d Werte ... %d Felder ..."

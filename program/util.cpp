@@ -28,6 +28,7 @@ int showTableBox(unsigned short id, std::size_t stringChars, std::size_t textCha
                  std::initializer_list<FormatArg> args, BoxIcon icon, BoxButtons buttons,
                  FocusAfterBox focus) {
     MessageBoxRequest request;
+    request.caption = messageBoxCaption();
     request.text = platform::formatText(loadString(id, stringChars), args, textChars);
     request.icon = icon;
     request.buttons = buttons;
@@ -36,6 +37,10 @@ int showTableBox(unsigned short id, std::size_t stringChars, std::size_t textCha
 }
 
 } // namespace
+
+std::string messageBoxCaption() {
+    return loadString(kMsgBoxCaption, kTitleChars);
+}
 
 void printErrorV(unsigned short id, std::initializer_list<FormatArg> args) {
     showTableBox(id, kBoxStringChars, kBoxTextChars, args, BoxIcon::Exclamation, BoxButtons::Ok,
@@ -59,7 +64,8 @@ int retryCancelBoxV(unsigned short id, std::initializer_list<FormatArg> args) {
 
 void okMsgBoxV(const char* caption, const char* format, std::initializer_list<FormatArg> args) {
     MessageBoxRequest request;
-    request.caption = caption ? caption : "";
+    // A box without a title bar text leaves the user guessing whose it is.
+    request.caption = caption && caption[0] != '\0' ? caption : messageBoxCaption();
     request.text = platform::formatText(format ? format : "", args, kBoxTextChars);
     request.focus = FocusAfterBox::Restore;
     platform::messageSeam().showMessageBox(request);
@@ -67,7 +73,7 @@ void okMsgBoxV(const char* caption, const char* format, std::initializer_list<Fo
 
 void exitTheApplication(const char* module, int line, const char* text) {
     MessageBoxRequest request;
-    request.caption = "fatal error";
+    request.caption = "Fatal error";
     request.text =
         platform::formatText("In file %s line %d error'%s'", {module, line, text}, kBoxTextChars);
     request.focus = FocusAfterBox::Restore;

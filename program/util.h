@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "message_seam.h"
 #include "text_format.h"
@@ -15,6 +16,10 @@ using platform::IDNO;
 using platform::IDOK;
 using platform::IDRETRY;
 using platform::IDYES;
+
+// The caption every box of the program bears (string 200), unless its
+// caller names another.
+std::string messageBoxCaption();
 
 // The variadic faces below pass their values on to these.
 void printErrorV(unsigned short id, std::initializer_list<FormatArg> args);
@@ -51,7 +56,7 @@ void OkMsgBox(const char* caption, const char* format, const Args&... args) {
     okMsgBoxV(caption, format, {FormatArg(args)...});
 }
 
-// Box captioned "fatal error"; despite its name the program goes on.
+// Box captioned "Fatal error"; despite its name the program goes on.
 void exitTheApplication(const char* module, int line, const char* text);
 
 // String `id` formatted with one string argument into `out`, cut to fit.

@@ -155,7 +155,7 @@ TEST(InstallSpace, GroupsOnOneFileSystemAreCheckedAgainstTheirSum) {
     homeFree -= 1;
     EXPECT_FALSE(install::checkFreeSpace(query));
     ASSERT_EQ(boxes.shown().size(), 1U);
-    EXPECT_EQ(boxes.last().text, "auf Laufwerk /home ist nicht genug Speicherplatz");
+    EXPECT_EQ(boxes.last().text, "Auf Laufwerk /home ist nicht genug Speicherplatz");
     EXPECT_EQ(boxes.last().caption, "Fehler");
     EXPECT_EQ(boxes.last().icon, BoxIcon::Stop);
 
@@ -233,8 +233,8 @@ TEST(InstallCopy, AMissingFileAsksForTheFloppy) {
     boxes.answer(platform::IDCANCEL);
     install::fileCopy(target.path().string(), "readme.txt", 1);
     ASSERT_EQ(boxes.shown().size(), 1U);
-    EXPECT_EQ(boxes.last().text, "Bitte floppy no. 1 einlegen\nreadme.txt nicht da");
-    EXPECT_EQ(boxes.last().caption, "information");
+    EXPECT_EQ(boxes.last().text, "Bitte Floppy no. 1 einlegen\nreadme.txt nicht da");
+    EXPECT_EQ(boxes.last().caption, "Information");
     EXPECT_EQ(boxes.last().icon, BoxIcon::Exclamation);
     EXPECT_EQ(boxes.last().buttons, BoxButtons::OkCancel);
     EXPECT_FALSE(fs::exists(target.file("readme.txt")));

@@ -310,7 +310,7 @@ TEST_F(Installation, TooLittleSpaceKeepsTheDialogOpen) {
     dialog.setFreeSpaceQuery(oneFileSystem(all - 1));
     start(dialog);
     ASSERT_EQ(boxes.shown().size(), 1U);
-    EXPECT_EQ(boxes.last().text, "auf Laufwerk /home ist nicht genug Speicherplatz");
+    EXPECT_EQ(boxes.last().text, "Auf Laufwerk /home ist nicht genug Speicherplatz");
     EXPECT_EQ(dialog.exitCode(), -2);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(fs::is_empty(target.path()));
@@ -330,7 +330,7 @@ TEST_F(Installation, CancellingTheFloppyPromptSkipsOnlyThatFile) {
     boxes.answer(platform::IDCANCEL);
     start(dialog);
     ASSERT_EQ(boxes.shown().size(), 2U);
-    EXPECT_EQ(boxes.shown()[0].text, "Bitte floppy no. 1 einlegen\nlizenz.wri nicht da");
+    EXPECT_EQ(boxes.shown()[0].text, "Bitte Floppy no. 1 einlegen\nlizenz.wri nicht da");
     EXPECT_FALSE(fs::exists(dir("prog/a/b/lizenz.wri")));
     for (const char* name : {"zorvan", "zorvan.par", "readme.txt", "zorvan.qhc"})
         EXPECT_TRUE(fs::exists(dir("prog/a/b/") + name)) << name;
@@ -349,7 +349,7 @@ TEST_F(Installation, WithoutADesktopTheInformationBoxAndTheSettingsAllTheSame) {
     ASSERT_EQ(boxes.shown().size(), 1U);
     EXPECT_EQ(boxes.last().text,
               "Keine Verbindung zum Programm-Manager\nKann Icons nicht einrichten");
-    EXPECT_EQ(boxes.last().caption, "info");
+    EXPECT_EQ(boxes.last().caption, "Info");
     EXPECT_EQ(boxes.last().icon, BoxIcon::Information);
     // The program needs its settings whether or not its menu group exists.
     EXPECT_EQ(settings(), "[Zorvan]\nFormulare=" + dir("forms") + "\nDaten=" + dir("daten") +
@@ -382,7 +382,7 @@ TEST_F(Installation, ARefusedGroupSendsNoItemsButTheSettingsAreWritten) {
     EXPECT_TRUE(progman.terminated);
     ASSERT_EQ(boxes.shown().size(), 1U);
     EXPECT_EQ(boxes.last().text, "[creategroup(zorvan)]");
-    EXPECT_EQ(boxes.last().caption, "dde fehler");
+    EXPECT_EQ(boxes.last().caption, "DDE-Fehler");
     EXPECT_NE(settings().find("Formulare=" + dir("forms") + "\n"), std::string::npos);
 }
 
@@ -394,7 +394,7 @@ TEST_F(Installation, RefusedItemsAreReportedOneByOne) {
     ASSERT_EQ(boxes.shown().size(), 3U);
     EXPECT_EQ(boxes.shown()[0].text, "Kann Programm '" + dir("prog/a/b") +
                                          "/zorvan' nicht zur Gruppe 'zorvan' hinzuf\xfcgen");
-    EXPECT_EQ(boxes.shown()[0].caption, "error");
+    EXPECT_EQ(boxes.shown()[0].caption, "Fehler");
     EXPECT_EQ(boxes.shown()[0].icon, BoxIcon::Exclamation);
     EXPECT_EQ(boxes.shown()[1].text,
               "Kann Symbol 'write f\xfcr lizenz.wri' nicht zur Gruppe 'zorvan' hinzuf\xfcgen");
@@ -410,7 +410,7 @@ TEST_F(Installation, AServiceThatNeverAnswersEndsEachWaitInTime) {
     const int exitCode = installAll();
     EXPECT_EQ(progman.commands, std::vector<std::string>{"[creategroup(zorvan)]"});
     ASSERT_EQ(boxes.shown().size(), 1U);
-    EXPECT_EQ(boxes.last().caption, "dde fehler");
+    EXPECT_EQ(boxes.last().caption, "DDE-Fehler");
     EXPECT_TRUE(fs::exists(desktop.file("config/Zorvan.ini")));
     EXPECT_EQ(exitCode, 0);
 }
@@ -422,7 +422,7 @@ TEST_F(Installation, SettingsThatCannotBeWrittenAreReported) {
     ASSERT_EQ(boxes.shown().size(), 2U);
     EXPECT_EQ(boxes.shown()[0].text,
               "Kann Einstellungen nicht in '" + desktop.file("config/Zorvan.ini") + "' schreiben");
-    EXPECT_EQ(boxes.shown()[0].caption, "error");
+    EXPECT_EQ(boxes.shown()[0].caption, "Fehler");
     EXPECT_EQ(boxes.shown()[0].icon, BoxIcon::Exclamation);
     EXPECT_NE(boxes.last().text.find("Die Einstellungen (Zorvan.ini) wurden nicht geschrieben."),
               std::string::npos)
@@ -565,8 +565,8 @@ TEST_F(Installation, AMissingArchiveAtTheStartAsksForItsFloppy) {
         InstallDialog dialog;
         EXPECT_TRUE(dialog.initDialog());
         ASSERT_EQ(boxes.shown().size(), 1U);
-        EXPECT_EQ(boxes.last().text, "Bitte floppy no. 1 einlegen\nimage.ar nicht da");
-        EXPECT_EQ(boxes.last().caption, "information");
+        EXPECT_EQ(boxes.last().text, "Bitte Floppy no. 1 einlegen\nimage.ar nicht da");
+        EXPECT_EQ(boxes.last().caption, "Information");
         EXPECT_EQ(boxes.last().buttons, platform::BoxButtons::OkCancel);
         auto* mark13 = qobject_cast<QCheckBox*>(dialog.control(13));
         EXPECT_FALSE(mark13->isChecked());
@@ -612,7 +612,7 @@ TEST_F(Installation, ASkippedArchiveIsNotRecordedInTheSettings) {
     start(dialog);
     EXPECT_EQ(dialog.exitCode(), install::kExitIncomplete);
     ASSERT_EQ(boxes.shown().size(), 2U);
-    EXPECT_EQ(boxes.shown()[0].text, "Bitte floppy no. 1 einlegen\ndata.ar nicht da");
+    EXPECT_EQ(boxes.shown()[0].text, "Bitte Floppy no. 1 einlegen\ndata.ar nicht da");
     EXPECT_NE(boxes.last().text.find("\xdc"
                                      "bersprungen:\n  Daten (data.ar nicht da)"),
               std::string::npos)

@@ -26,8 +26,8 @@ using namespace platform;
 
 namespace {
 
-const FileFilters kFormFilters = {{"systmabh\xe4ngig(*.fsa)", "*.fsa"},
-                                  {"portable(*.fpo)", "*.fpo"}};
+const FileFilters kFormFilters = {{"systemabh\xe4ngig (*.fsa)", "*.fsa"},
+                                  {"portable (*.fpo)", "*.fpo"}};
 
 // Runs `drive` on the dialog the seam shows next.
 void onNextDialog(std::function<void(QFileDialog&)> drive) {
@@ -135,7 +135,7 @@ TEST_F(QtFileDialogs, OpenShowsTheRecordAndTakesOnlyExistingFiles) {
         EXPECT_EQ(part<QLineEdit>(dialog, "fileNameEdit")->text(), "STEUER.FPO");
         QComboBox* types = part<QComboBox>(dialog, "fileTypeCombo");
         EXPECT_EQ(comboTexts(types),
-                  (QStringList{QString::fromUtf8("systmabhängig(*.fsa)"), "portable(*.fpo)"}));
+                  (QStringList{QString::fromUtf8("systemabhängig (*.fsa)"), "portable (*.fpo)"}));
         EXPECT_EQ(types->currentIndex(), 1);
         // The portable filter shows the portable forms, whatever their case.
         EXPECT_EQ(listedFiles(dialog), QStringList{"STEUER.FPO"});
@@ -228,10 +228,10 @@ TEST_F(QtFileDialogs, DirectoryChooserGivesTheDirectory) {
     record.owner = &owner;
     record.file = dir.path().string();
     record.initialDir = record.file;
-    record.title = "Bilder Verzeichniss ausw\xe4hlen";
+    record.title = "Bilderverzeichnis ausw\xe4hlen";
     record.flags = OFN_SHOWHELP;
     onNextDialog([&](QFileDialog& dialog) {
-        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Bilder Verzeichniss auswählen"));
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Bilderverzeichnis auswählen"));
         EXPECT_EQ(dialog.fileMode(), QFileDialog::Directory);
         EXPECT_EQ(dialog.directory().absolutePath(), QString::fromStdString(dir.path().string()));
         EXPECT_NE(dialog.findChild<QPushButton*>("helpButton"), nullptr);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "german_locale.h"
 #include "print_support.h"
 #include "progress.h"
 #include "qt_text.h"
@@ -46,8 +47,11 @@ protected:
     }
     std::string path(const char* name) const { return form.file(name); }
 
-    Result run(const QStringList& arguments) const {
+    Result
+    run(const QStringList& arguments,
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) const {
         QProcess program;
+        program.setProcessEnvironment(environment);
         program.setWorkingDirectory(QString::fromStdString(form.file("")));
         program.start(QStringLiteral(ZV_ZORVAN_PROGRAM), arguments);
         Result result;
@@ -185,6 +189,30 @@ TEST_F(Batch, EveryDataFileAndEveryTableRowBecomesAPdfWithItsTextsInPlace) {
     EXPECT_NEAR(oben->yMin, 144, 0.5);
     EXPECT_NEAR(unten->xMin, 72, 0.5);
     EXPECT_GT(unten->yMin, oben->yMax - 1); // the next line, below
+}
+
+// Started from a German desktop, the program takes its locale (Qt sets it
+// from the environment); the PDF's numbers keep the point all the same.
+TEST_F(Batch, PdfsWrittenOnAGermanDesktopKeepTheirPageSizeAndTexts) {
+    GermanLocale german; // only to learn whether the machine has the locale
+    ZV_EXPECT_GERMAN_LOCALE(german);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LANG", GermanLocale::kName);
+    environment.insert("LC_ALL", GermanLocale::kName);
+    ASSERT_EQ(run({"--pdf", "out", "f.fpo", "a.dat"}, environment).exit, 0);
+
+    QFile file(QString::fromStdString(path("out/a.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    static const QRegularExpression mediaBox(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])");
+    const auto box = mediaBox.match(QString::fromLatin1(pdf));
+    ASSERT_TRUE(box.hasMatch()) << pdf.left(2000).toStdString();
+    EXPECT_NEAR(box.captured(1).toDouble(), 595.3, 0.01); // 11906 x 16838 twips
+    EXPECT_NEAR(box.captured(2).toDouble(), 841.9, 0.01);
+    const auto word = findWord(pdfWords(file.fileName()), "Erste");
+    ASSERT_TRUE(word);
+    EXPECT_NEAR(word->xMin, 72, 0.5);
+    EXPECT_NEAR(word->yMin, 72, 0.5);
 }
 
 TEST_F(Batch, DataFilesOfTheSameNameFromTwoDirectoriesKeepTheirOwnPdfs) {

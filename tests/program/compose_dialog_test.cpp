@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QProcess>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -15,6 +17,7 @@
 #include "formdia_numbers.h"
 #include "image.h"
 #include "read_file.h"
+#include "units.h"
 
 namespace {
 
@@ -364,7 +367,8 @@ TEST_F(BitmapLoad, AFileThatFailsPartWayKeepsTheSelectionAfterTheLastPageFilled)
 TEST_F(BitmapLoad, AScanOfANamedFormatShowsThatFormatForItsPage) {
     useMeasures("A5 148 210 cm\nDINA4 210 295 cm\n");
     // PNGs at 100 dpi: 583 x 827 pixels are 148,1 x 210,1 mm, within 2 mm of
-    // A5; 700 x 827 pixels (177,8 mm wide) fit no format.
+    // A5; 700 x 827 pixels (177,8 mm wide) fit no format and give their page
+    // their own size.
     const auto writeScan = [&](const char* name, int width) {
         QImage scan(width, 827, QImage::Format_Grayscale8);
         scan.fill(255);
@@ -378,8 +382,8 @@ TEST_F(BitmapLoad, AScanOfANamedFormatShowsThatFormatForItsPage) {
     ui.pickPage(1);
     ui.pickFile("breit.png");
     ui.click(kInsertImage);
-    EXPECT_EQ(workPages[1].paper, NamedParameter(Unit::cm, 210, 295, "DINA4"));
-    EXPECT_EQ(ui.text(kSizeBox), "DINA4");
+    EXPECT_EQ(workPages[1].paper, NamedParameter(Unit::cm, 178, 210, "Frei definiert"));
+    EXPECT_EQ(ui.text(kSizeBox), "Frei definiert");
 
     ui.pickPage(2);
     ui.pickFile("a5.png");
@@ -391,6 +395,54 @@ TEST_F(BitmapLoad, AScanOfANamedFormatShowsThatFormatForItsPage) {
     EXPECT_EQ(currentPage, 3);
     ui.pickPage(5);
     EXPECT_EQ(workPages[3].paper, NamedParameter(Unit::cm, 148, 210, "A5"));
+}
+
+// An A4 page scanned at 300 dpi, as ImageMagick writes it: 2480 x 3508
+// pixels, 209,97 x 297,01 mm. Its page is never squeezed onto a shorter
+// format: it takes the named format it fits within 2 mm, else its own size.
+// A measures file of the user's that says 29,5 cm keeps what it says, and
+// the scan, 2,01 mm longer, is not squeezed onto it.
+TEST_F(BitmapLoad, AnA4ScanAt300DpiKeepsItsTrueSize) {
+    const std::string scan = images + "/a4.png";
+    QProcess convert;
+    convert.start("convert", {"-size", "2480x3508", "xc:white", "-fill", "black", "-draw",
+                              "rectangle 100,2950 2380,2955", "-type", "Grayscale", "-units",
+                              "PixelsPerInch", "-density", "300", QString::fromStdString(scan)});
+    ASSERT_TRUE(convert.waitForFinished(60000));
+    ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+    struct Case {
+        const char* measures; // null: no measures file, the built-in default
+        NamedParameter paper;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {nullptr, NamedParameter(Unit::cm, 210, 297, "DINA4"), "DINA4"},
+        {"Letter 850 1100 inch\nDINA5 148 210 cm\n",
+         NamedParameter(Unit::cm, 210, 297, "Frei definiert"), "Frei definiert"},
+        {"DINA4 210 295 cm\n", NamedParameter(Unit::cm, 210, 297, "Frei definiert"),
+         "Frei definiert"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.measures ? c.measures : "(no measures file)");
+        useMeasures(c.measures);
+        openDialog();
+        ui.pickPage(0);
+        ui.pickFile("a4.png");
+        ui.click(kInsertImage);
+        EXPECT_EQ(workPages[0].paper, c.paper);
+        EXPECT_EQ(workPages[0].paper.unit, Unit::cm);
+        EXPECT_EQ(ui.text(kSizeBox), c.shown);
+        EXPECT_EQ(sizeToTwips(workPages[0].paper.unit, workPages[0].paper.height), 16838);
+        const auto entry =
+            std::find_if(NamedParameter::list.begin(), NamedParameter::list.end(),
+                         [](const auto& e) { return e->name == std::string("DINA4"); });
+        if (entry != NamedParameter::list.end()) {
+            EXPECT_EQ((*entry)->height, c.measures ? 295 : 297); // the list keeps what it says
+        }
+        dialog.reset();
+        for (int i = 0; i < kComposePages; ++i)
+            dropWorkImage(i);
+    }
 }
 
 TEST_F(BitmapLoad, OnlyARecognisedBitmapCanBeInserted) {

@@ -280,10 +280,9 @@ TEST_F(DirectoriesDialog, SearchAfterClickingIntoAField) {
         DialogKind kind;
         const char* chosen;
     } cases[] = {
-        {kFormsField, "Formular Verzeichniss ausw\xe4hlen", DialogKind::Directory,
-         "/srv/Formulare"},
-        {kImagesField, "Bilder Verzeichniss ausw\xe4hlen", DialogKind::Directory, "/srv/Bilder"},
-        {kDataField, "Daten Verzeichniss ausw\xe4hlen", DialogKind::Directory, "/srv/Daten"},
+        {kFormsField, "Formularverzeichnis ausw\xe4hlen", DialogKind::Directory, "/srv/Formulare"},
+        {kImagesField, "Bilderverzeichnis ausw\xe4hlen", DialogKind::Directory, "/srv/Bilder"},
+        {kDataField, "Datenverzeichnis ausw\xe4hlen", DialogKind::Directory, "/srv/Daten"},
         {kMeasuresField,
          "Datei mit Standardma\xdf"
          "en bestimmen",
@@ -308,7 +307,7 @@ TEST_F(DirectoriesDialog, SearchAfterClickingIntoAField) {
                                 c.field == kMeasuresField ? old.measures : old.forms);
                       if (c.kind == DialogKind::Open) {
                           EXPECT_EQ(request.file.filters, (FileFilters{{"Ma\xdf"
-                                                                        "dateien(*.par)",
+                                                                        "dateien (*.par)",
                                                                         "*.par"}}));
                       }
                       EXPECT_EQ(field(d, c.field)->text(), QString::fromUtf8(c.chosen));
@@ -331,7 +330,7 @@ TEST_F(DirectoriesDialog, SearchByItsAccessKeyIsForTheFocusedControl) {
                   EXPECT_EQ(d.focusWidget(), field(d, kDataField));
                   alt(d, Qt::Key_S); // "&Suchen"
                   ASSERT_TRUE(waitFor([&] { return !dialogs.shown().empty(); }));
-                  EXPECT_EQ(dialogs.last().file.title, "Daten Verzeichniss ausw\xe4hlen");
+                  EXPECT_EQ(dialogs.last().file.title, "Datenverzeichnis ausw\xe4hlen");
                   EXPECT_EQ(lastDirField, kDataField);
 
                   // A button that has no search: kMsgNoString with the

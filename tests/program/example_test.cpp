@@ -51,7 +51,7 @@ TEST(Example, OpensAtTrueSizeWithItsData) {
     QApplication::processEvents();
     EXPECT_TRUE(boxes.shown().empty()) << boxes.last().text;
     EXPECT_EQ(theForm.getName(), examples + "/antrag.fpo");
-    EXPECT_TRUE(window.windowTitle().startsWith("Zorvan  Seite 1 - antrag.fpo antrag.dat"));
+    EXPECT_TRUE(window.windowTitle().startsWith("Zorvan Seite 1 - antrag.fpo antrag.dat"));
 
     std::string text;
     mapToAllField(theForm.store(0), nullptr, firstFieldText, nullptr, &text);

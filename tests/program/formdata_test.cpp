@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "file_access.h"
 #include "form_fixture.h"
 #include "string_ids.h"
 #include "stringtable.h"
@@ -156,7 +159,10 @@ TEST_F(DataFile, FilesBeyond32767BytesOrMissingAreMessage22) {
     EXPECT_EQ(boxes.last().text, message(kMsgCannotOpenFile, dir.file("missing.dat")));
     theForm.setDname(dir.file("no/dir.dat"));
     EXPECT_EQ(theForm.writeData(), -1);
-    EXPECT_EQ(boxes.last().text, message(kMsgCannotOpenFile, dir.file("no/dir.dat")));
+    EXPECT_EQ(boxes.last().text,
+              platform::formatText(loadString(kMsgCannotSaveFile, 255),
+                                   {dir.file("no/dir.dat"), platform::systemErrorText(ENOENT)},
+                                   255));
 }
 
 TEST_F(DataFile, AFullTextStoreSkipsTheRestOfThePageAndKeepsLaterEntriesInPlace) {

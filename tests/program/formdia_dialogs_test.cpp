@@ -23,8 +23,8 @@ using namespace platform;
 
 namespace {
 
-const FileFilters kFormFilters = {{"systmabh\xe4ngig(*.fsa)", "*.fsa"},
-                                  {"portable(*.fpo)", "*.fpo"}};
+const FileFilters kFormFilters = {{"systemabh\xe4ngig (*.fsa)", "*.fsa"},
+                                  {"portable (*.fpo)", "*.fpo"}};
 const FileFilters kDataFilters = {{"Daten (*.dat)", "*.dat"}, {"Alle (*.*)", "*.*"}};
 constexpr std::uint32_t kOpen = OFN_FILEMUSTEXIST | OFN_SHOWHELP | OFN_HIDEREADONLY;
 constexpr std::uint32_t kSave = OFN_SHOWHELP | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
@@ -157,7 +157,7 @@ TEST_F(FormDialogs, TheRecordKeepsWhatTheLastDialogLeft) {
     EXPECT_EQ(fileDialogRecord.filterIndex, 0u);
     EXPECT_EQ(fileDialogRecord.initialDir, "/x/data");
     std::string directory = "/z/bilder";
-    EXPECT_EQ(dirSelect(&pageArea, directory, "Bilder Verzeichniss ausw\xe4hlen"), 0);
+    EXPECT_EQ(dirSelect(&pageArea, directory, "Bilderverzeichnis ausw\xe4hlen"), 0);
     EXPECT_EQ(dialogs.last().file.filterIndex, 0u);
     EXPECT_EQ(dialogs.last().file.defaultExtension, "");
 
@@ -216,7 +216,7 @@ TEST_F(FormDialogs, FileSelectAsksForAFileThatNeedNotExist) {
     EXPECT_EQ(shown.file, "/z/conf/form.par");
     EXPECT_EQ(shown.initialDir, "/z/conf");
     EXPECT_EQ(shown.filters, (FileFilters{{"Ma\xdf"
-                                           "dateien(*.par)",
+                                           "dateien (*.par)",
                                            "*.par"}}));
     EXPECT_EQ(shown.defaultExtension, "par");
     EXPECT_EQ(shown.title, "Datei mit Standardma\xdf"
@@ -237,14 +237,14 @@ TEST_F(FormDialogs, FileSelectAsksForAFileThatNeedNotExist) {
 TEST_F(FormDialogs, DirSelectAsksForADirectory) {
     std::string path = "/z/Bilder";
     dialogs.choosePath("/z/Neue Bilder");
-    EXPECT_EQ(dirSelect(&pageArea, path, "Bilder Verzeichniss ausw\xe4hlen"), 1);
+    EXPECT_EQ(dirSelect(&pageArea, path, "Bilderverzeichnis ausw\xe4hlen"), 1);
     EXPECT_EQ(path, "/z/Neue Bilder");
     const DialogRequest& shown = dialogs.last();
     EXPECT_EQ(shown.kind, DialogKind::Directory);
     EXPECT_EQ(shown.file.file, "/z/Bilder");
     EXPECT_EQ(shown.file.initialDir, "/z/Bilder");
     EXPECT_TRUE(shown.file.filters.empty());
-    EXPECT_EQ(shown.file.title, "Bilder Verzeichniss ausw\xe4hlen");
+    EXPECT_EQ(shown.file.title, "Bilderverzeichnis ausw\xe4hlen");
     EXPECT_EQ(shown.file.flags, OFN_SHOWHELP);
 
     dialogs.cancelFile();
@@ -323,7 +323,7 @@ TEST_F(FormDialogs, TheDefaultPrintersSetupIsTakenOrReported) {
     takeDefaultPrinterSetup({"Laser", std::nullopt});
     EXPECT_EQ(defaultDevMode.get().toBytes(), zero);
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.last().text, "Der Ger\xe4tetreiber von Laser unterst\xfctztWindows 3.0 nicht");
+    EXPECT_EQ(boxes.last().text, "Der Ger\xe4tetreiber von Laser unterst\xfctzt Windows 3.0 nicht");
     EXPECT_EQ(boxes.last().icon, BoxIcon::Exclamation);
 
     // No printer at all: no message.
@@ -380,12 +380,12 @@ TEST_F(FormFileDialogs, OpenAndSaveAsTheUserSeesThem) {
     EXPECT_EQ(title, QString::fromUtf8("Formular öffnen"));
     EXPECT_EQ(directory, QString::fromStdString(theOption));
     EXPECT_EQ(shownName, "STEUER.FPO");
-    EXPECT_EQ(shownFilter, "portable(*.fpo)");
+    EXPECT_EQ(shownFilter, "portable (*.fpo)");
     EXPECT_EQ(theForm.fname, theOption + "/STEUER.FPO");
 
     answer("NEU");
     EXPECT_EQ(theForm.saveDialog(&pageArea), 1);
     EXPECT_EQ(title, "Formular speichern");
-    EXPECT_EQ(shownFilter, "portable(*.fpo)");
+    EXPECT_EQ(shownFilter, "portable (*.fpo)");
     EXPECT_EQ(theForm.fname, theOption + "/NEU.fpo");
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "ansi_text.h"
 #include "display_description.h"
+#include "file_access.h"
 #include "form_fixture.h"
 #include "host_names.h"
 #include "string_ids.h"
@@ -66,6 +68,39 @@ TEST_F(FormFile, BothVariantsShareHeaderAndTextAndDifferInImages) {
         std::string(reinterpret_cast<const char*>(first.dibBytes()), first.dibByteCount()) +
         std::string(reinterpret_cast<const char*>(second.dibBytes()), second.dibByteCount());
     EXPECT_EQ(portable.substr(textEnd), dibs);
+}
+
+// A form read from a system-dependent file holds its pictures as this
+// screen's bitmaps alone. A portable file has no record for them: saving it
+// so is refused with a word, before anything is written, and a file of that
+// name stays as it was; the system-dependent variant can still be saved.
+TEST_F(FormFile, PicturesHeldAsScreenBitmapsAloneAreNotSavedPortable) {
+    sampleForm();
+    ASSERT_EQ(save(dir.file("f.fsa")), 0);
+    emptyTheForm();
+    ASSERT_EQ(load(dir.file("f.fsa")), 0);
+    ASSERT_NE(theForm.page(3)(), nullptr);
+    ASSERT_TRUE(theForm.page(3)()->ddbOnly());
+    dir.writeText("alt.fpo", "alt");
+    for (const char* name : {"alt.fpo", "neu.FPO"}) {
+        SCOPED_TRACE(name);
+        boxes.clear();
+        EXPECT_EQ(save(dir.file(name)), -1);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.last().text, messageText(kMsgScreenBitmapsOnly, {dir.file(name)}));
+        EXPECT_EQ(boxes.last().text.rfind(dir.file(name) +
+                                              ": Die Seitenbilder sind nur "
+                                              "Bildschirm-Bitmaps.\nDas Formular kann "
+                                              "nur systemabh\xe4ngig (*.fsa) gespeichert "
+                                              "werden.",
+                                          0),
+                  0u);
+    }
+    EXPECT_EQ(readFile(dir.file("alt.fpo")), "alt");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("neu.FPO")));
+    boxes.clear();
+    EXPECT_EQ(save(dir.file("neu.fsa")), 0);
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(FormFile, HeaderAreaAndTextPartByteForByte) {
@@ -198,10 +233,13 @@ TEST_F(FormFile, CancelWhileImagesAreWrittenKeepsTheEarlierFile) {
 TEST_F(FormFile, UnopenableFilesAreMessage22) {
     EXPECT_EQ(load(dir.file("missing.fpo")), -1);
     EXPECT_EQ(boxes.last().text, messageText(kMsgCannotOpenFile, {dir.file("missing.fpo")}));
+    // A save names the system's reason.
+    const std::string missing = platform::systemErrorText(ENOENT);
     EXPECT_EQ(save(dir.file("no/such/dir.fpo")), -1);
-    EXPECT_EQ(boxes.last().text, messageText(kMsgCannotOpenFile, {dir.file("no/such/dir.fpo")}));
+    EXPECT_EQ(boxes.last().text,
+              messageText(kMsgCannotSaveFile, {dir.file("no/such/dir.fpo"), missing}));
     EXPECT_EQ(save(""), -1);
-    EXPECT_EQ(boxes.last().text, messageText(kMsgCannotOpenFile, {""}));
+    EXPECT_EQ(boxes.last().text, messageText(kMsgCannotSaveFile, {"", missing}));
     EXPECT_EQ(save(dir.file("")), -1); // a directory
     EXPECT_EQ(boxes.shown().size(), 4u);
 }
@@ -251,6 +289,12 @@ TEST_F(FormFile, DamagedFilesAreMessage23) {
     std::string many = "*noimage* 210 297 cm 0\nFields 133\n";
     for (int i = 0; i < 133; ++i)
         many += decl;
+    // Eleven pages, each well formed: nothing after the page count would
+    // stop the read from filling an eleventh page, which the form lacks.
+    std::string ten, eleven;
+    for (int i = 0; i < 11; ++i)
+        (i < 10 ? ten : eleven) += page;
+    eleven = ten + eleven;
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -259,6 +303,7 @@ TEST_F(FormFile, DamagedFilesAreMessage23) {
         {"no Pages word", formFile("Seiten 1 Header 10\n\n", page)},
         {"one number", formFile("Pages 1\n\n", page)},
         {"eleven pages", formFile("Pages 11 Header 10\n\n", page)},
+        {"eleven well-formed pages", formFile(header(eleven, 11), eleven)},
         {"negative pages", formFile("Pages -1 Header 10\n\n", page)},
         {"one line feed",
          formFile(std::string("Pages 1 Header 10\n") + std::string(150, 'x'), page)},
@@ -287,6 +332,12 @@ TEST_F(FormFile, DamagedFilesAreMessage23) {
     }
     // A bad text part leaves no page with an image.
     EXPECT_EQ(theForm.page(0)(), nullptr);
+
+    // Ten such pages are a form.
+    boxes.clear();
+    EXPECT_EQ(load(dir.write("ten.fpo", formFile(header(ten, 10), ten))), 0);
+    EXPECT_EQ(theForm.pageCount, 10);
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(FormFile, ADamagedOrCancelledRecordEndsTheImagesButNotTheRead) {

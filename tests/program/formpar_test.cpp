@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "formpar.h"
+#include "german_locale.h"
 #include "read_file.h"
 #include "safe_file.h"
 #include "scripted_messages.h"
@@ -55,7 +56,7 @@ TEST_F(MeasuresFile, NoFileGivesDinA4OnEveryPage) {
     EXPECT_EQ(names(), std::vector<std::string>{"DINA4"});
     EXPECT_EQ(NamedParameter::unchanged, 1); // the default is no change of the user's
     for (const NamedParameter& page : pages) {
-        EXPECT_EQ(page, NamedParameter(Unit::cm, 210, 295, "DINA4"));
+        EXPECT_EQ(page, NamedParameter(Unit::cm, 210, 297, "DINA4")); // the true A4
         EXPECT_EQ(page.unit, Unit::cm);
     }
     EXPECT_STREQ(NamedParameter::freeDefined.name, "Frei definiert");
@@ -78,6 +79,38 @@ TEST_F(MeasuresFile, EntriesAreListedNewestFirstAndTheLastIsCurrent) {
     EXPECT_EQ(b->unit, Unit::inch);
     EXPECT_STREQ(pages[9].name, "X");
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The longest name the reader takes is 15 characters, in one word or in
+// several joined with blanks; one more makes the entry incomplete.
+TEST_F(MeasuresFile, NamesOfFifteenCharactersAreReadAndSixteenAreNot) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> names;
+        std::size_t boxes;
+    };
+    const Case cases[] = {
+        {"Fuenfzehnzeiche 210 297 cm\n", {"Fuenfzehnzeiche"}, 0},
+        {"Umschlag C4 neu 229 324 cm\n", {"Umschlag C4 neu"}, 0},
+        {"\"Umschlag C4 neu\" 229 324 cm\n", {"Umschlag C4 neu"}, 0},
+        {"A 1 2 cm\nSechzehnzeichen! 210 297 cm\n", {"A"}, 1},
+        {"A 1 2 cm\nUmschlag C4 neu2 229 324 cm\n", {"A"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        NamedParameter::list.clear();
+        platform::ScriptedMessages boxes;
+        boxes.answer(platform::IDNO);
+        write(c.text);
+        init();
+        EXPECT_EQ(names(), c.names);
+        EXPECT_EQ(boxes.shown().size(), c.boxes);
+        if (c.boxes == 0) {
+            EXPECT_STREQ(pages[0].name, c.names.front().c_str());
+            EXPECT_EQ(pages[0].unit, Unit::cm);
+            EXPECT_GT(pages[0].height, 290);
+        }
+    }
 }
 
 TEST_F(MeasuresFile, AnIncompleteEntryAsksWhetherToOverwriteTheFile) {
@@ -248,7 +281,25 @@ TEST_F(MeasuresFile, NoFileAndNoChangeWritesNothing) {
     init();
     NamedParameter::markChanged();
     NamedParameter::exit(path);
-    EXPECT_EQ(read(dir + "/form.par"), "DINA4 210 295 cm\n");
+    EXPECT_EQ(read(dir + "/form.par"), "DINA4 210 297 cm\n");
+}
+
+// The measures file is the same on a German desktop: its numbers are
+// whole tenths, never formatted by the locale.
+TEST_F(MeasuresFile, TheWriteBackIsTheSameOnAGermanDesktop) {
+    GermanLocale german;
+    ZV_EXPECT_GERMAN_LOCALE(german);
+    platform::ScriptedMessages boxes;
+    write("Letter 850 1100 inch\nDINA4 210 297 cm\n");
+    init();
+    NamedParameter::list.push_front(std::make_unique<NamedParameter>(Unit::cm, 1234, 5678, "Plan"));
+    NamedParameter::markChanged();
+    NamedParameter::exit(path);
+    const std::string written = read();
+    EXPECT_NE(written.find("Plan 1234 5678 cm\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("Letter 850 1100 inch\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find(','), std::string::npos) << written;
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 // The write-back is a safe save: a failure at any step leaves the old list,

@@ -9,9 +9,13 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTimer>
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "file_access.h"
+#include "german_locale.h"
 #include "help.h"
 #include "help_viewer.h"
 #include "main_window_fixture.h"
@@ -175,6 +179,59 @@ TEST_F(MenuCommands, AFailedSaveKeepsItsMark) {
     EXPECT_EQ(dialogs.shown().size(), 3u);
     EXPECT_TRUE(std::filesystem::exists(forms + "/gerettet.fsa"));
     EXPECT_EQ(readFile(data + "/gerettet.dat"), std::string("x\0", 2));
+}
+
+// "Speichern unter" into a place the system refuses: the box names the file
+// and the system's reason under the program's caption, and the form and its
+// data keep the names they had, in the title too. (Tests may run as the
+// superuser, who writes read-only directories; a directory that is a file or
+// is missing is refused to everyone.)
+TEST_F(MenuCommands, ASaveAsTheSystemRefusesSaysWhyAndKeepsTheNames) {
+    savedFormWithOneField();
+    type("Meier");
+    dialogs.choosePath(data + "/meier", 1);
+    window->command(kCmdDataSaveAs);
+    ASSERT_EQ(theForm.getDName(), data + "/meier.dat");
+    const QString title = window->windowTitle();
+    ASSERT_TRUE(title.contains("steuer.fsa meier.dat")) << title.toStdString();
+    type(" Otto");
+
+    struct Case {
+        int command;
+        std::string chosen, file;
+        int error;
+    };
+    const Case cases[] = {
+        {kCmdFormSaveAs, forms + "/steuer.fsa/neu", forms + "/steuer.fsa/neu.fsa", ENOTDIR},
+        {kCmdFormSaveAs, dir.file("fehlt/neu"), dir.file("fehlt/neu.fsa"), ENOENT},
+        {kCmdDataSaveAs, forms + "/steuer.fsa/neu", forms + "/steuer.fsa/neu.dat", ENOTDIR},
+        {kCmdDataSaveAs, dir.file("fehlt/neu"), dir.file("fehlt/neu.dat"), ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        boxes.clear();
+        dialogs.choosePath(c.chosen, 1);
+        window->command(c.command);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.last().text, "Kann Datei '" + c.file + "' nicht \xf6" + "ffnen:\n" +
+                                         platform::systemErrorText(c.error));
+        EXPECT_EQ(boxes.last().caption, "Zorvan");
+        EXPECT_EQ(boxes.last().icon, platform::BoxIcon::Exclamation);
+        EXPECT_EQ(theForm.getName(), forms + "/steuer.fsa");
+        EXPECT_EQ(theForm.getDName(), data + "/meier.dat");
+        EXPECT_EQ(window->windowTitle(), title);
+        EXPECT_FALSE(std::filesystem::exists(c.file));
+    }
+    // "Speichern" goes on to write the files the form and data have.
+    EXPECT_EQ(window->dataModified, 1);
+    window->command(kCmdDataSave);
+    EXPECT_EQ(readFile(data + "/meier.dat"), std::string("Meier Otto\0", 11));
+
+    // On a German desktop the system gives its reason in German.
+    GermanLocale german;
+    ZV_EXPECT_GERMAN_LOCALE(german);
+    EXPECT_EQ(platform::systemErrorText(ENOENT), "Datei oder Verzeichnis nicht gefunden");
+    EXPECT_EQ(platform::systemErrorText(ENOTDIR), "Ist kein Verzeichnis");
 }
 
 TEST_F(MenuCommands, TheEditMenuGraysWithoutACurrentFieldAndItsKeysDoNothing) {

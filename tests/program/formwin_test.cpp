@@ -124,8 +124,9 @@ TEST_F(MainWindow, UnknownCommandsSayTheyAreNotThereYet) {
     FormWindow& w = open();
     w.command(9999);
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.last().text, "menu eintrag noch nicht da");
-    EXPECT_EQ(boxes.last().caption, "");
+    EXPECT_EQ(boxes.last().text, "Men\xfc"
+                                 "eintrag noch nicht da");
+    EXPECT_EQ(boxes.last().caption, "Zorvan");
 }
 
 TEST_F(MainWindow, FieldCommandsAreGrayedWithoutACurrentField) {
@@ -167,13 +168,13 @@ TEST(FormTitle, FullAndShortForms) {
     theForm.curPage = 1;
     theForm.setFname("/forms/STEUER.FSA");
     theForm.setDname("/data/MEIER.DAT");
-    EXPECT_EQ(theForm.getTitle(-1, 0), "Zorvan  Seite 2 - STEUER.FSA MEIER.DAT 21 cm 29,7 cm");
+    EXPECT_EQ(theForm.getTitle(-1, 0), "Zorvan Seite 2 - STEUER.FSA MEIER.DAT 21 cm 29,7 cm");
     EXPECT_EQ(theForm.getTitle(-1, 1), "STEUER.FSA MEIER.DAT");
     theForm.setDname("");
-    EXPECT_EQ(theForm.getTitle(-1, 0), "Zorvan  Seite 2 - STEUER.FSA unbenannt 21 cm 29,7 cm");
+    EXPECT_EQ(theForm.getTitle(-1, 0), "Zorvan Seite 2 - STEUER.FSA unbenannt 21 cm 29,7 cm");
     EXPECT_EQ(theForm.getTitle(-1, 1), "STEUER.FSA");
     theForm.setFname("");
-    EXPECT_EQ(theForm.getTitle(-1, 0), "Zorvan  Seite 2 - unbenannt 21 cm 29,7 cm");
+    EXPECT_EQ(theForm.getTitle(-1, 0), "Zorvan Seite 2 - unbenannt 21 cm 29,7 cm");
     EXPECT_EQ(theForm.getTitle(-1, 1), "unbenannt");
     EXPECT_TRUE(boxes.shown().empty());
     theForm.curPage = 0;

@@ -119,7 +119,7 @@ TEST(ProcessHeader, PcxFilesAreRecognisedButTheirPixelsAreNotRead) {
         RecordingProgress meter;
         EXPECT_EQ(image->readImage(file.fd, meter), -1);
         ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_EQ(boxes.last().caption, "info");
+        EXPECT_EQ(boxes.last().caption, "Info");
         EXPECT_EQ(boxes.last().text, "no method readImage for class image");
         EXPECT_EQ(image->complete(), 0);
     }
@@ -155,7 +155,7 @@ TEST(ImageSlots, TheBaseClassReportsEveryMissingOperation) {
     EXPECT_EQ(image.readImage(0, meter), -1);
     std::vector<std::string> texts;
     for (const auto& box : boxes.shown()) {
-        EXPECT_EQ(box.caption, "info");
+        EXPECT_EQ(box.caption, "Info");
         texts.push_back(box.text);
     }
     const std::vector<std::string> expected = {
@@ -240,7 +240,7 @@ TEST(ReadImage, RefusesWhatCannotBeShownWithAClearMessage) {
         int result = -9;
         auto image = load(dir.write(c.name + ".bmp", c.file), meter, &result);
         ASSERT_NE(image, nullptr) << c.name;
-        EXPECT_EQ(result, -1) << c.name;
+        EXPECT_EQ(result, kReadFailedReported) << c.name; // the box says why
         EXPECT_EQ(image->complete(), 0) << c.name;
         EXPECT_TRUE(meter.setups.empty()) << c.name << ": nothing read";
         ASSERT_EQ(boxes.shown().size(), 1u) << c.name;

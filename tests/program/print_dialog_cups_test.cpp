@@ -246,6 +246,6 @@ TEST_F(PrintDialogCups, AQueueGoneBeforeTheChoiceIsTakenGivesNoSetup) {
     EXPECT_EQ(run(), 2);
     ASSERT_EQ(form.boxes.shown().size(), 1u);
     EXPECT_EQ(toQString(form.boxes.last().text),
-              "Der Ger\u00e4tetreiber von " + gone + " unterst\u00fctztWindows 3.0 nicht");
+              "Der Ger\u00e4tetreiber von " + gone + " unterst\u00fctzt Windows 3.0 nicht");
     EXPECT_EQ(theForm.flags, Formular::noPrinterSetup);
 }

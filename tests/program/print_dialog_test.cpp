@@ -200,7 +200,7 @@ TEST_F(PrintDialog, APrinterThatGivesNoSetupIsNamedInMessage42) {
     dialogs.confirmPrint(makeDevNames("CUPS", "Alt", ""), std::nullopt);
     EXPECT_EQ(run(), 2);
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.last().text, "Der Ger\xe4tetreiber von Alt unterst\xfctztWindows 3.0 nicht");
+    EXPECT_EQ(boxes.last().text, "Der Ger\xe4tetreiber von Alt unterst\xfctzt Windows 3.0 nicht");
     expectNoOutputs();
     EXPECT_EQ(theForm.flags, 0);
     EXPECT_EQ(theForm.devMode, own);

@@ -10,12 +10,15 @@
 #include <QTimer>
 #include <cmath>
 #include <fcntl.h>
+#include <libdeflate.h>
+#include <memory>
 #include <unistd.h>
 
 #include "calibration_dialog.h"
 #include "calibration_rules.h"
 #include "calibration_sheet.h"
 #include "dialog_builder.h"
+#include "german_locale.h"
 #include "image.h"
 #include "menu_commands.h"
 #include "pdf_export.h"
@@ -338,6 +341,53 @@ TEST_F(PrintExtrasTest, ExportCodesBlackAndWhiteScansAsCcittGroup4WithoutLoss) {
                                      out("bw-back-000.png") + "' null: 2>&1"});
         EXPECT_EQ(difference.trimmed(), "0");
     }
+}
+
+// The page descriptions of a PDF: every stream of nothing but Flate data,
+// inflated.
+std::vector<std::string> contentStreams(const QByteArray& pdf) {
+    std::vector<std::string> streams;
+    static const QRegularExpression head(R"(<</Filter /FlateDecode /Length (\d+) >>\nstream\n)");
+    std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> inflater(
+        libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+    for (auto it = head.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+        const auto m = it.next();
+        const QByteArray data = pdf.mid(m.capturedEnd(), m.captured(1).toInt());
+        std::string text(1 << 20, '\0');
+        std::size_t size = 0;
+        if (libdeflate_zlib_decompress(inflater.get(), data.constData(),
+                                       static_cast<std::size_t>(data.size()), text.data(),
+                                       text.size(), &size) == LIBDEFLATE_SUCCESS)
+            streams.push_back(text.substr(0, size));
+    }
+    return streams;
+}
+
+// A German desktop makes printf write decimal commas; a PDF reader takes
+// only the point, and with a comma it finds another page size and no text.
+TEST_F(PrintExtrasTest, ExportOnAGermanDesktopWritesItsNumbersWithThePoint) {
+    GermanLocale german;
+    ZV_EXPECT_GERMAN_LOCALE(german);
+    PrintForm::addField(0, 1275, 1275, "Wort", "Arial", 12); // 63,75 pt from the top left
+    ASSERT_EQ(writeFormPdf(form.file("de.pdf")), 0);
+
+    QFile file(out("de.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    // An A4 page of 11906 x 16838 twips.
+    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595.3 841.9]"));
+    const std::vector<std::string> streams = contentStreams(pdf);
+    ASSERT_EQ(streams.size(), 1u);
+    static const QRegularExpression placed(R"(rg 1 0 0 1 63\.75 [0-9]+(\.[0-9]+)? Tm \(Wort\) Tj)");
+    EXPECT_TRUE(placed.match(QString::fromStdString(streams[0])).hasMatch()) << streams[0];
+    EXPECT_EQ(streams[0].find(','), std::string::npos) << streams[0];
+
+    const QString size = pdfInfo(out("de.pdf"), "Page size");
+    EXPECT_TRUE(size.contains(QRegularExpression("^595[.,]3 x 841[.,]9 pts")))
+        << size.toStdString();
+    const auto word = findWord(pdfWords(out("de.pdf")), "Wort");
+    ASSERT_TRUE(word);
+    EXPECT_NEAR(word->xMin, 63.75, 0.5);
 }
 
 TEST_F(PrintExtrasTest, ExportTellsWhenThereIsNothingAndOffersTheDataFilesName) {

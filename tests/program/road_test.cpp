@@ -24,7 +24,7 @@ TEST_F(MainWindowFixture, TheFirstRoadFromNothingToSavedFormAndData) {
     EXPECT_EQ(window->formModified, 1);
     EXPECT_EQ(window->dataModified, 1);
 
-    dialogs.choosePath(forms + "/anmeldung", 1); // "systmabhängig(*.fsa)"
+    dialogs.choosePath(forms + "/anmeldung", 1); // "systemabhängig (*.fsa)"
     window->command(kCmdFormSaveAs);
     dialogs.choosePath(data + "/meier", 1);
     window->command(kCmdDataSaveAs);

@@ -4,10 +4,12 @@
 // the mode of the user's umask.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
 
 #include "child_process.h"
+#include "file_access.h"
 #include "form_fixture.h"
 
 namespace {
@@ -37,7 +39,8 @@ TEST_F(SaveAccess, TheSystemDecidesAndNothingElseStandsInTheWay) {
     const std::string ownFile = place("closed/own.dat", other, 0640);
     const std::string linkedFile = place("shared/real.dat", other, 0600);
     fs::create_symlink("real.dat", dir.path() / "shared/link.dat");
-    const std::string cannotOpen = "Kann Datei '" + othersFile + "' nicht \xf6" + "ffnen";
+    const std::string cannotOpen = "Kann Datei '" + othersFile + "' nicht \xf6" + "ffnen:\n" +
+                                   platform::systemErrorText(EACCES);
 
     struct Case {
         std::string path;

@@ -10,14 +10,19 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include "child_process.h"
 #include "image.h"
 #include "image_helpers.h"
+#include "image_memory.h"
 #include "scan_format.h"
 #include "scan_paper.h"
 #include "scanimage.h"
 #include "scripted_messages.h"
+#include "temp_dir.h"
 
 using namespace testimg;
 
@@ -231,7 +236,7 @@ TEST(ScanFaults, DamagedFilesGetAMessageNeverACrash) {
             continue;
         }
         ASSERT_NE(image, nullptr) << c.name;
-        EXPECT_EQ(result, -1) << c.name;
+        EXPECT_EQ(result, kReadFailedReported) << c.name;
         EXPECT_EQ(image->complete(), 0);
         ASSERT_EQ(boxes.shown().size(), 1u) << c.name;
         EXPECT_EQ(boxes.last().text.rfind(c.text, 0), 0u) << boxes.last().text;
@@ -246,7 +251,7 @@ TEST(ScanFaults, ALockedPdfIsNamedAsSuch) {
     int result = -9;
     const auto image = load(scan("pdflocked.pdf"), 0, meter, &result);
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(result, -1);
+    EXPECT_EQ(result, kReadFailedReported);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().text, "Die PDF-Datei ist durch ein Kennwort gesch\xfctzt.\nEs k\xf6"
                                  "nnen nur ungesch\xfctzte PDF-Dateien gelesen werden.");
@@ -261,7 +266,7 @@ TEST(ScanFaults, AFileThatChangedSinceItsHeaderGetsItsMessage) {
     platform::ScriptedMessages boxes;
     SilentProgress meter;
     const int file = ::open(path.c_str(), O_RDONLY);
-    EXPECT_EQ(image->readImage(file, meter), -1);
+    EXPECT_EQ(image->readImage(file, meter), kReadFailedReported);
     ::close(file);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_NE(boxes.last().text.find(kDamaged), std::string::npos);
@@ -278,9 +283,113 @@ TEST(ScanFaults, ASideLongerThanTheAdaptationStepsThroughIsTooLarge) {
     int result = -9;
     const auto image = load(path, 0, meter, &result);
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(result, -1);
+    EXPECT_EQ(result, kReadFailedReported);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_NE(boxes.last().text.find("Speicher"), std::string::npos) << boxes.last().text;
+}
+
+// A PNG of `width` x `height` pixels in all grey levels at 300 dpi, written
+// row by row (a picture of hundreds of megabytes costs no more memory than
+// a row).
+std::vector<std::uint8_t> greyPng(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto be32 = [&](std::vector<std::uint8_t>& out, std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<std::uint8_t>(v >> shift));
+    };
+    const auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data) {
+        be32(png, static_cast<std::uint32_t>(data.size()));
+        std::vector<std::uint8_t> body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        png.insert(png.end(), body.begin(), body.end());
+        be32(png,
+             static_cast<std::uint32_t>(::crc32(0, body.data(), static_cast<uInt>(body.size()))));
+    };
+    std::vector<std::uint8_t> header;
+    be32(header, width);
+    be32(header, height);
+    header.insert(header.end(), {8, 0, 0, 0, 0}); // 8-bit grey, no interlace
+    chunk("IHDR", header);
+    std::vector<std::uint8_t> density;
+    be32(density, 11811); // 300 dpi
+    be32(density, 11811);
+    density.push_back(1); // per metre
+    chunk("pHYs", density);
+
+    z_stream z{};
+    deflateInit(&z, 1);
+    std::vector<std::uint8_t> row(width + 1), data, out(1 << 16);
+    row[0] = 0; // filter "None"
+    for (std::uint32_t x = 0; x < width; ++x)
+        row[x + 1] = static_cast<std::uint8_t>(x * 7);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        z.next_in = row.data();
+        z.avail_in = static_cast<uInt>(row.size());
+        const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, flush);
+            data.insert(data.end(), out.data(), out.data() + (out.size() - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    chunk("IDAT", data);
+    chunk("IEND", {});
+    return png;
+}
+
+// A scan of 14000 x 19800 grey pixels (a large plan at 300 dpi) needs a DIB
+// of 277,201,064 bytes: it is read when the memory is there, and when it is
+// not there the user hears it once, as a lack of memory.
+TEST(ScanMemory, AHugeScanTakesWhatItNeedsAndALackOfMemoryIsOneMessage) {
+    TempDir dir;
+    const std::string path = dir.write("plan.png", greyPng(14000, 19800));
+    {
+        platform::ScriptedMessages boxes;
+        SilentProgress meter;
+        int result = -9;
+        const auto image = load(path, 0, meter, &result);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(boxes.shown().empty()) << boxes.last().text;
+        EXPECT_EQ(image->complete(), 1);
+        EXPECT_EQ(image->getWidth(), 14000);
+        EXPECT_EQ(image->getHeight(), 19800);
+        EXPECT_EQ(image->dibByteCount(), 277201064u);
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+    GTEST_SKIP() << "the sanitizer needs more address space than the limit leaves";
+#endif
+#endif
+    // A process whose address space ends 100 MB above what it uses (the
+    // block kept from the read above given back first).
+    const std::string outcome = child_process::runInChild([&] {
+        releaseKeptImageMemory();
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (100u << 20);
+        const rlimit space{limit, limit};
+        if (pages == 0 || ::setrlimit(RLIMIT_AS, &space) != 0)
+            return std::string("no limit");
+        platform::ScriptedMessages boxes;
+        SilentProgress meter;
+        int result = -9;
+        const auto image = load(path, 0, meter, &result);
+        std::string said = std::to_string(result);
+        for (const auto& box : boxes.shown())
+            said += "|" + box.text;
+        return said;
+    });
+    EXPECT_EQ(outcome,
+              std::to_string(kReadFailedReported) + "|Nicht genug Speicher f\xfcr 277201064 Bytes");
 }
 
 TEST(ScanMeter, ReadingCanBeCancelled) {

@@ -215,7 +215,7 @@ TEST(Tokenizer, UngetLineOnlyShowsTheFatalErrorBox) {
     char line[] = "x";
     tok.ungetLine(line);
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.last().caption, "fatal error");
+    EXPECT_EQ(boxes.last().caption, "Fatal error");
     EXPECT_EQ(boxes.last().text, "In file TOKENIZE line 174 error'not yet implemented'");
     EXPECT_STREQ(tok.get(), "a");
 }

@@ -15,9 +15,16 @@ TEST(TwipsMapping, RoundsToTheNearestHalvesAwayFromZero) {
     };
     for (const Case c : {Case{1440, 96, 96}, Case{11906, 96, 794}, Case{16838, 96, 1123},
                          Case{7, 96, 0}, Case{8, 96, 1}, Case{15, 96, 1}, Case{-8, 96, -1},
-                         Case{-7, 96, 0}, Case{1440, 300, 300}, Case{32767, 600, 13653}}) {
+                         Case{-7, 96, 0}, Case{1440, 300, 300}, Case{32767, 600, 13653},
+                         // exact halves: 2.5, 7.5 and 602.5 pixels
+                         Case{12, 300, 3}, Case{-12, 300, -3}, Case{36, 300, 8},
+                         Case{1446, 600, 603}, Case{-1446, 600, -603}}) {
         EXPECT_EQ(twipsToPixels(c.twips, c.dpi), c.pixels) << c.twips << "@" << c.dpi;
     }
+    EXPECT_EQ(pixelsToTwips(1, 576), 3); // 2.5 twips
+    EXPECT_EQ(pixelsToTwips(-1, 576), -3);
+    EXPECT_EQ(LPtoDP(TwipsMapping{300, 300}, DeviceRect{12, -12, 36, 1446}),
+              (DeviceRect{3, -3, 8, 301}));
     EXPECT_EQ(pixelsToTwips(96, 96), 1440);
     EXPECT_EQ(pixelsToTwips(1, 96), 15);
     EXPECT_EQ(pixelsToTwips(1, 300), 5);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -36,7 +37,7 @@ TEST(StringTable, TextsAreWindows1252Bytes) {
                                                    "ffnen");
     EXPECT_EQ(loadString(kMsgFormMaximumSize, 130), "Maximalma\xdf eines Formulars:\n\t%d %s");
     EXPECT_EQ(loadString(kMsgOldPrinterDriver, 130),
-              "Der Ger\xe4tetreiber von %s unterst\xfctztWindows 3.0 nicht");
+              "Der Ger\xe4tetreiber von %s unterst\xfctzt Windows 3.0 nicht");
     EXPECT_EQ(loadString(kMsgNotAssigned, 130), "nicht belegt"); // carried though nothing shows it
     EXPECT_EQ(loadString(13, 130), "");
     EXPECT_EQ(loadString(kMsgNoString, 130), "Kein String unter %d");
@@ -50,35 +51,57 @@ TEST(Messages, BoxesCarryTheirIconButtonsAndCaption) {
                                  "ffnen");
     EXPECT_EQ(boxes.last().icon, BoxIcon::Exclamation);
     EXPECT_EQ(boxes.last().buttons, BoxButtons::Ok);
-    EXPECT_EQ(boxes.last().caption, "");
+    EXPECT_EQ(boxes.last().caption, "Zorvan");
     EXPECT_EQ(boxes.last().focus, FocusAfterBox::LeaveAlone);
 
     EXPECT_EQ(printInternError(kMsgInternalError, "FIELD", 7), IDOK);
     EXPECT_EQ(boxes.last().text, "interner Fehler in Modul FIELD an Zeile 7");
     EXPECT_EQ(boxes.last().icon, BoxIcon::Stop);
+    EXPECT_EQ(boxes.last().caption, "Zorvan");
 
     boxes.answer(IDNO);
     EXPECT_EQ(YesNoQuery(kMsgOverwriteBadMeasures, "x.par"), IDNO);
     EXPECT_EQ(boxes.last().icon, BoxIcon::Question);
     EXPECT_EQ(boxes.last().buttons, BoxButtons::YesNo);
+    EXPECT_EQ(boxes.last().caption, "Zorvan");
 
     boxes.answer(IDRETRY);
     EXPECT_EQ(RetryCancelBox(kMsgCannotWriteFile, "f.fsa"), IDRETRY);
     EXPECT_EQ(boxes.last().icon, BoxIcon::None);
     EXPECT_EQ(boxes.last().buttons, BoxButtons::RetryCancel);
     EXPECT_EQ(boxes.last().focus, FocusAfterBox::Restore);
+    EXPECT_EQ(boxes.last().caption, "Zorvan");
 
     OkMsgBox("Info", "%d Seiten", 3);
     EXPECT_EQ(boxes.last().caption, "Info");
     EXPECT_EQ(boxes.last().text, "3 Seiten");
     EXPECT_EQ(boxes.last().focus, FocusAfterBox::Restore);
+    OkMsgBox("", "ohne eigenen Titel");
+    EXPECT_EQ(boxes.last().caption, "Zorvan");
+}
+
+// Slips a reader trips over: a misspelt word, a file type glued to its
+// description, two blanks where one belongs, a blank after a line break, two
+// words run together.
+TEST(StringTable, TextsTheUserReadsHaveNoPlainSlips) {
+    const std::regex slips("systm|Verzeichniss\\b|(Formular|Bilder|Daten) Verzeichnis|[^ "
+                           "(]\\(\\*\\.|  [^ ]|\n |[a-z\xe4\xf6\xfc\xdf][A-Z][a-z]");
+    for (unsigned short id = 0; id < 1000; ++id) {
+        const std::string text = loadString(id, 4000);
+        if (id == kMsgBatchHelp || id == kMsgFieldListHeading)
+            continue; // laid out in columns, on purpose
+        EXPECT_FALSE(std::regex_search(text, slips)) << id << ": " << text;
+    }
+    EXPECT_EQ(loadString(kMsgChooseDataDirectory, 130), "Datenverzeichnis ausw\xe4hlen");
+    EXPECT_EQ(loadString(kMsgFormFilter, 130),
+              "systemabh\xe4ngig (*.fsa)|*.fsa|portable (*.fpo)|*.fpo|");
 }
 
 TEST(Messages, ExitTheApplicationOnlyShowsABox) {
     ScriptedMessages boxes;
     exitTheApplication("TOKENIZE", 174, "not yet implemented");
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.last().caption, "fatal error");
+    EXPECT_EQ(boxes.last().caption, "Fatal error");
     EXPECT_EQ(boxes.last().text, "In file TOKENIZE line 174 error'not yet implemented'");
 }
 
@@ -104,7 +127,7 @@ TEST(Messages, FilterAndTitle) {
     ASSERT_NE(filter, nullptr);
     EXPECT_EQ(filterPieces(filter),
               (std::vector<std::string>{"Daten (*.dat)", "*.dat", "Alle (*.*)", "*.*", ""}));
-    EXPECT_EQ(filterPieces(mkFilter(kMsgFormFilter)).at(0), "systmabh\xe4ngig(*.fsa)");
+    EXPECT_EQ(filterPieces(mkFilter(kMsgFormFilter)).at(0), "systemabh\xe4ngig (*.fsa)");
     EXPECT_STREQ(mkTitle(kMsgOpenFormTitle), "Formular \xf6"
                                              "ffnen");
     EXPECT_TRUE(boxes.shown().empty());
@@ -132,7 +155,7 @@ TEST(Messages, ReportOldDriverNamesTheDevice) {
     ScriptedMessages boxes;
     reportOldDriver(makeDevNames("CUPS", "Laser 5", "lpt1"));
     EXPECT_EQ(boxes.last().text,
-              "Der Ger\xe4tetreiber von Laser 5 unterst\xfctztWindows 3.0 nicht");
+              "Der Ger\xe4tetreiber von Laser 5 unterst\xfctzt Windows 3.0 nicht");
     reportOldDriver(std::vector<std::uint8_t>{1, 2});
-    EXPECT_EQ(boxes.last().text, "Der Ger\xe4tetreiber von  unterst\xfctztWindows 3.0 nicht");
+    EXPECT_EQ(boxes.last().text, "Der Ger\xe4tetreiber von  unterst\xfctzt Windows 3.0 nicht");
 }
