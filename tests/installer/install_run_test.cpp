@@ -637,7 +637,7 @@ TEST_F(Installation, AFewBytesAreCountedAsAWholeKilobyte) {
     dialog.setFreeSpaceQuery(oneFileSystem(100));
     start(dialog);
     ASSERT_EQ(boxes.shown().size(), 1U);
-    EXPECT_EQ(boxes.last().text, "auf Laufwerk /home ist nicht genug Speicherplatz");
+    EXPECT_EQ(boxes.last().text, "Auf Laufwerk /home ist nicht genug Speicherplatz");
     EXPECT_EQ(dialog.exitCode(), -2);
     EXPECT_FALSE(fs::exists(dir("daten")));
 }
@@ -665,10 +665,10 @@ TEST_F(Installation, ADiskThatFillsUpWhileCopying) {
 
     EXPECT_EQ(dialog.exitCode(), install::kExitIncomplete);
     ASSERT_EQ(boxes.shown().size(), 2U);
-    EXPECT_EQ(boxes.shown()[0].text, "systemfehler beim Schreiben von " + dir("prog/a/b/zorvan") +
+    EXPECT_EQ(boxes.shown()[0].text, "Systemfehler beim Schreiben von " + dir("prog/a/b/zorvan") +
                                          "\n" + dir("prog/a/b/zorvan") + " wird gel\xf6scht");
     const std::string& summary = boxes.last().text;
-    EXPECT_NE(summary.find("Fehlgeschlagen:\n  Programm: systemfehler beim Schreiben von " +
+    EXPECT_NE(summary.find("Fehlgeschlagen:\n  Programm: Systemfehler beim Schreiben von " +
                            dir("prog/a/b/zorvan") + "\n  Bilder: Kann '" +
                            dir("bilder/antrag1.bmp") +
                            "' aus dem Archiv 'image.ar' nicht schreiben: nicht genug "
