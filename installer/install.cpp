@@ -213,9 +213,7 @@ void InstallDialog::copyFiles() {
     for (const NeccRow& row : NeccTable) {
         const std::string& directory = install::groupDirectory(row.edit);
         if (row.kb == 0 && !directory.empty() && !install::createDir(directory, nullptr))
-            install::outcomeOf(row.edit).failures.push_back("Verzeichnis '" +
-                                                            platform::hostNameForText(directory) +
-                                                            "' kann nicht angelegt werden");
+            install::outcomeOf(row.edit).failures.push_back(install::cannotCreateText(directory));
     }
 }
 

@@ -163,8 +163,7 @@ FileResult fileCopy(const std::string& directory, const char* fname, int floppyN
     }
     if (!createDir(directory, nullptr)) {
         ::close(source);
-        result.failures.push_back("Verzeichnis '" + platform::hostNameForText(directory) +
-                                  "' kann nicht angelegt werden");
+        result.failures.push_back(cannotCreateText(directory));
         result.status = FileResult::failed;
         return result;
     }

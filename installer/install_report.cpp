@@ -69,6 +69,10 @@ std::string joined(const std::vector<std::string>& names) {
 
 } // namespace
 
+std::string cannotCreateText(const std::string& directory) {
+    return "Verzeichnis " + quoted(directory) + " kann nicht angelegt werden";
+}
+
 void resetReport() {
     theOutcomes = {};
     theRun = {};

@@ -49,6 +49,8 @@ std::string archiveFaultText(const archive::ArchiveError& fault, const std::stri
                              const std::string& directory);
 std::string memberEventText(archive::MemberEvent event, const std::string& member,
                             const std::string& archive, const std::string& directory);
+// The summary's line for a target directory that could not be made.
+std::string cannotCreateText(const std::string& directory);
 
 // Exit codes of the installer.
 inline constexpr int kExitComplete = 0;   // everything chosen is installed, or nothing started

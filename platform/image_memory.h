@@ -2,10 +2,9 @@
 // megabytes each. Such a block is taken straight from the system in whole
 // huge pages, aligned to and backed by them: it is mapped in with one fault
 // per 2 MB instead of one per 4 KB, comes cleared without a pass of its own,
-// and goes back to the
-// system when it is freed (the last two are kept for blocks of their sizes:
-// a page's picture and its screen bitmap).
-// Smaller blocks come from the heap.
+// and goes back to the system when it is freed (the last two are kept for
+// blocks of their sizes: a page's picture and its screen bitmap). Smaller
+// blocks come from the heap.
 #pragma once
 
 #include <cstddef>
