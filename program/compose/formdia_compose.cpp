@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "dialog_builder.h"
-#include "formdia_numbers.h"
 #include "image.h"
+#include "paper_numbers.h"
 #include "settings.h"
 #include "string_ids.h"
 #include "stringtable.h"

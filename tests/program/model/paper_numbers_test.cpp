@@ -2,7 +2,7 @@
 // switch and the range of a form.
 #include <gtest/gtest.h>
 
-#include "formdia_numbers.h"
+#include "paper_numbers.h"
 
 TEST(ComposeNumbers, TypedTextInTheUnitsNumbers) {
     struct Case {

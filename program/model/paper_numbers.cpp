@@ -1,4 +1,4 @@
-#include "formdia_numbers.h"
+#include "paper_numbers.h"
 #include "string_ids.h"
 
 #include <algorithm>

@@ -14,8 +14,8 @@
 
 #include "ansi_text.h"
 #include "dialog_resource.h"
-#include "formdia_numbers.h"
 #include "image.h"
+#include "paper_numbers.h"
 #include "read_file.h"
 #include "units.h"
 

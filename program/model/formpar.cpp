@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 
 #include "ansi_text.h"
-#include "formdia_numbers.h"
+#include "paper_numbers.h"
 #include "safe_file.h"
 #include "string_ids.h"
 #include "stringtable.h"

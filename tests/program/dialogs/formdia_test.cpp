@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "formdia.h"
+#include "formdia_paths.h"
 #include "scripted_messages.h"
 #include "string_ids.h"
 #include "temp_dir.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "formdia.h"
+#include "formdia_paths.h"
 
 using platform::fileExtension;
 using platform::FileFilters;
