@@ -22,6 +22,7 @@
 #include "bytes_le.h"
 #include "image.h"
 #include "scripted_messages.h"
+#include "work_dir.h"
 
 namespace {
 
@@ -29,20 +30,12 @@ constexpr int kSourceWidth = 2480, kSourceHeight = 3508;
 constexpr int kPageWidthTwips = 11906, kPageHeightTwips = 16838; // 210 x 297 mm
 constexpr int kDestWidth = 793, kDestHeight = 1122;
 
-std::filesystem::path workDir() {
-    static const std::filesystem::path dir = [] {
-        char pattern[] = "/tmp/zvbenchXXXXXX";
-        return std::filesystem::path(mkdtemp(pattern));
-    }();
-    return dir;
-}
-
 // The scan at `bits` per pixel, made once by ImageMagick.
 std::string scan(int bits) {
     static std::map<int, std::string> made;
     if (auto found = made.find(bits); found != made.end())
         return found->second;
-    const std::string path = (workDir() / ("a4_" + std::to_string(bits) + ".bmp")).string();
+    const std::string path = (bench::workDir() / ("a4_" + std::to_string(bits) + ".bmp")).string();
     std::string options;
     switch (bits) {
     case 1:
@@ -140,13 +133,13 @@ void runPeer(benchmark::State& state, const std::string& command) {
 
 void PeerConvert(benchmark::State& state) {
     const std::string in = scan(static_cast<int>(state.range(0)));
-    const std::string out = (workDir() / "convert_out.bmp").string();
+    const std::string out = (bench::workDir() / "convert_out.bmp").string();
     runPeer(state, "convert " + in + " -sample 793x1122 " + out);
 }
 
 void PeerNetpbm(benchmark::State& state) {
     const std::string in = scan(static_cast<int>(state.range(0)));
-    const std::string out = (workDir() / "netpbm_out.bmp").string();
+    const std::string out = (bench::workDir() / "netpbm_out.bmp").string();
     runPeer(state, "bmptopnm " + in +
                        " 2>/dev/null | pamscale -nomix -width 793 -height 1122 | "
                        "ppmtobmp > " +
@@ -178,6 +171,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(workDir());
     return 0;
 }
