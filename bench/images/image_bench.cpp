@@ -21,6 +21,7 @@
 
 #include "bytes_le.h"
 #include "image.h"
+#include "peer_command.h"
 #include "scripted_messages.h"
 #include "work_dir.h"
 
@@ -119,31 +120,19 @@ void ReadAndAdapt(benchmark::State& state) {
         static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
 }
 
-void runPeer(benchmark::State& state, const std::string& command) {
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError(("failed: " + command).c_str());
-            break;
-        }
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-}
-
 void PeerConvert(benchmark::State& state) {
     const std::string in = scan(static_cast<int>(state.range(0)));
     const std::string out = (bench::workDir() / "convert_out.bmp").string();
-    runPeer(state, "convert " + in + " -sample 793x1122 " + out);
+    bench::timeCommand(state, "convert " + in + " -sample 793x1122 " + out);
 }
 
 void PeerNetpbm(benchmark::State& state) {
     const std::string in = scan(static_cast<int>(state.range(0)));
     const std::string out = (bench::workDir() / "netpbm_out.bmp").string();
-    runPeer(state, "bmptopnm " + in +
-                       " 2>/dev/null | pamscale -nomix -width 793 -height 1122 | "
-                       "ppmtobmp > " +
-                       out + " 2>/dev/null");
+    bench::timeCommand(state, "bmptopnm " + in +
+                                  " 2>/dev/null | pamscale -nomix -width 793 -height 1122 | "
+                                  "ppmtobmp > " +
+                                  out + " 2>/dev/null");
 }
 
 } // namespace

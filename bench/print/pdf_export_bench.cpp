@@ -23,6 +23,7 @@
 #include "image.h"
 #include "offscreen_app.h"
 #include "pdf_export.h"
+#include "peer_command.h"
 #include "scripted_messages.h"
 #include "work_dir.h"
 
@@ -129,15 +130,7 @@ void PeerImg2pdf(benchmark::State& state) {
     for (int p = 0; p < kPages; ++p)
         command += " " + scanPath(p, ".png");
     command += " -o " + out;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("img2pdf failed (package img2pdf missing?)");
-            break;
-        }
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    bench::timeCommand(state, command, "img2pdf failed (package img2pdf missing?)");
     state.counters["pdf_MB"] = megabytes(out);
 }
 

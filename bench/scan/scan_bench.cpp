@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include "image.h"
+#include "peer_command.h"
 #include "scripted_messages.h"
 #include "work_dir.h"
 
@@ -150,15 +151,11 @@ void PeerConvert(benchmark::State& state) {
     const std::string command = kind == kPdf
                                     ? "pdftoppm -r 96 " + in + " " + out
                                     : "convert " + in + " -sample 793x1122 " + out + ".bmp";
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (in.empty() || !run(command)) {
-            state.SkipWithError(("failed: " + command).c_str());
-            break;
-        }
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (in.empty()) {
+        state.SkipWithError(("failed: " + command).c_str());
+        return;
     }
+    bench::timeCommand(state, command + " 2>/dev/null", "failed: " + command);
 }
 
 } // namespace
