@@ -40,26 +40,18 @@
 #include "field.h"
 #include "fieldsto.h"
 #include "formular.h"
+#include "offscreen_app.h"
 #include "progress.h"
 #include "scripted_messages.h"
+#include "work_dir.h"
 
 namespace {
 
 constexpr int kPages = 2;
 constexpr int kFieldsPerPage = 30;
 
-std::filesystem::path workDir() {
-    static const std::filesystem::path dir = [] {
-        const char* base = std::getenv("ZV_BENCH_DIR");
-        std::string pattern =
-            (std::filesystem::path(base ? base : "/tmp") / "zvbatchbenchXXXXXX").string();
-        return std::filesystem::path(::mkdtemp(pattern.data()));
-    }();
-    return dir;
-}
-
 std::string formPath() {
-    return (workDir() / "formular.fpo").string();
+    return (bench::workDir() / "formular.fpo").string();
 }
 
 // The form file: two A4 pages, 30 one-line fields each, Arial and Times.
@@ -91,7 +83,8 @@ bool makeForm() {
 
 // A table of `rows` data sets, semicolons, every field named.
 std::string makeTable(int rows) {
-    const std::string path = (workDir() / ("liste" + std::to_string(rows) + ".csv")).string();
+    const std::string path =
+        (bench::workDir() / ("liste" + std::to_string(rows) + ".csv")).string();
     std::ofstream table(path, std::ios::binary);
     for (int p = 0; p < kPages; ++p)
         for (int f = 0; f < kFieldsPerPage; ++f)
@@ -139,7 +132,7 @@ void runRows(benchmark::State& state, BatchMode mode) {
             return;
         }
     } else {
-        options.outDir = (workDir() / ("pdf" + std::to_string(rows))).string();
+        options.outDir = (bench::workDir() / ("pdf" + std::to_string(rows))).string();
         std::filesystem::create_directories(options.outDir);
     }
     double seconds = 0;
@@ -171,20 +164,16 @@ BENCHMARK(Pdf)->Arg(100)->Arg(1000)->Unit(benchmark::kSecond)->UseRealTime()->It
 BENCHMARK(Print)->Arg(100)->Arg(1000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::OffscreenApplication app(argc, argv);
     platform::ScriptedMessages boxes;
     // Arguments meant for a test program (the CUPS script passes a filter)
     // are left alone.
     benchmark::Initialize(&argc, argv);
     if (!makeForm()) {
         std::fprintf(stderr, "the form could not be written\n");
-        std::filesystem::remove_all(workDir());
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(workDir());
     return 0;
 }

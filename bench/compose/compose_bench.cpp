@@ -33,7 +33,9 @@
 #include "formular.h"
 #include "image.h"
 #include "imageview.h"
+#include "offscreen_app.h"
 #include "scripted_messages.h"
+#include "work_dir.h"
 
 namespace {
 
@@ -56,11 +58,7 @@ bool makeScans() {
     Setting& s = setting();
     if (!s.scans.empty())
         return true;
-    const char* base = std::getenv("ZV_BENCH_DIR");
-    std::string pattern = (base ? std::string(base) : std::string("/tmp")) + "/zvcomposeXXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr)
-        return false;
-    s.dir = pattern;
+    s.dir = bench::workDir();
     const std::string first = (s.dir / "scan1.bmp").string();
     const std::string command = "convert -size 2480x3508 gradient:white-gray80 -swirl 90 "
                                 "-units PixelsPerInch -density 300 -colors 200 -compress none "
@@ -184,16 +182,12 @@ BENCHMARK(ComposeApply)
     ->MinTime(5);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::OffscreenApplication app(argc, argv);
     QWidget window;
     window.resize(800, 600);
     setting().window = &window;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!setting().dir.empty())
-        std::filesystem::remove_all(setting().dir);
     return 0;
 }

@@ -32,9 +32,11 @@
 #include "image_memory.h"
 #include "imageview.h"
 #include "meter.h"
+#include "offscreen_app.h"
 #include "progress.h"
 #include "rawfile.h"
 #include "scripted_messages.h"
+#include "work_dir.h"
 
 namespace {
 
@@ -258,21 +260,15 @@ BENCHMARK(BM_Cat)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_IdleMeterStep);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::OffscreenApplication app(argc, argv);
     platform::ScriptedMessages boxes;
     fieldInitMem();
     textFieldInitMem();
     QWidget pageArea;
     Setting& s = setting();
     s.pageArea = &pageArea;
-    const char* base = std::getenv("ZV_BENCH_DIR");
-    std::string pattern =
-        (std::filesystem::path(base ? base : ".") / "zv_bench_formfile.XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        return 1;
-    s.dir = std::filesystem::absolute(pattern);
+    // On the disk the program runs on, not in a memory file system.
+    s.dir = bench::workDir(".");
     s.form = (s.dir / "scans.fpo").string();
     // Behind a text part of ten page headers and no fields.
     s.recordsAt = 164 + 10 * static_cast<std::int64_t>(std::string("scan.bmp 210 297 cm 1\n"
@@ -313,7 +309,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     for (int i = 0; i < Formular::maxPages; ++i)
         theForm.page(i).setImage(nullptr);
-    std::filesystem::remove_all(s.dir);
     for (const auto& message : boxes.shown())
         std::fprintf(stderr, "message: %s\n", message.text.c_str());
     return 0;

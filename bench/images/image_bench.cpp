@@ -21,7 +21,9 @@
 
 #include "bytes_le.h"
 #include "image.h"
+#include "peer_command.h"
 #include "scripted_messages.h"
+#include "work_dir.h"
 
 namespace {
 
@@ -29,20 +31,12 @@ constexpr int kSourceWidth = 2480, kSourceHeight = 3508;
 constexpr int kPageWidthTwips = 11906, kPageHeightTwips = 16838; // 210 x 297 mm
 constexpr int kDestWidth = 793, kDestHeight = 1122;
 
-std::filesystem::path workDir() {
-    static const std::filesystem::path dir = [] {
-        char pattern[] = "/tmp/zvbenchXXXXXX";
-        return std::filesystem::path(mkdtemp(pattern));
-    }();
-    return dir;
-}
-
 // The scan at `bits` per pixel, made once by ImageMagick.
 std::string scan(int bits) {
     static std::map<int, std::string> made;
     if (auto found = made.find(bits); found != made.end())
         return found->second;
-    const std::string path = (workDir() / ("a4_" + std::to_string(bits) + ".bmp")).string();
+    const std::string path = (bench::workDir() / ("a4_" + std::to_string(bits) + ".bmp")).string();
     std::string options;
     switch (bits) {
     case 1:
@@ -126,31 +120,19 @@ void ReadAndAdapt(benchmark::State& state) {
         static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
 }
 
-void runPeer(benchmark::State& state, const std::string& command) {
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError(("failed: " + command).c_str());
-            break;
-        }
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-}
-
 void PeerConvert(benchmark::State& state) {
     const std::string in = scan(static_cast<int>(state.range(0)));
-    const std::string out = (workDir() / "convert_out.bmp").string();
-    runPeer(state, "convert " + in + " -sample 793x1122 " + out);
+    const std::string out = (bench::workDir() / "convert_out.bmp").string();
+    bench::timeCommand(state, "convert " + in + " -sample 793x1122 " + out);
 }
 
 void PeerNetpbm(benchmark::State& state) {
     const std::string in = scan(static_cast<int>(state.range(0)));
-    const std::string out = (workDir() / "netpbm_out.bmp").string();
-    runPeer(state, "bmptopnm " + in +
-                       " 2>/dev/null | pamscale -nomix -width 793 -height 1122 | "
-                       "ppmtobmp > " +
-                       out + " 2>/dev/null");
+    const std::string out = (bench::workDir() / "netpbm_out.bmp").string();
+    bench::timeCommand(state, "bmptopnm " + in +
+                                  " 2>/dev/null | pamscale -nomix -width 793 -height 1122 | "
+                                  "ppmtobmp > " +
+                                  out + " 2>/dev/null");
 }
 
 } // namespace
@@ -178,6 +160,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(workDir());
     return 0;
 }

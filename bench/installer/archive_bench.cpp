@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ar.h"
+#include "work_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -46,14 +47,9 @@ std::string inQuotes(const fs::path& p) {
 const Fixture& fixture() {
     static Fixture f = [] {
         Fixture f;
-        const fs::path shm =
-            fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (shm / "zv-archive-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            f.problem = "no scratch directory";
-            return f;
-        }
-        f.root = pattern;
+        // In memory, so that the disk does not time the extractors.
+        f.root = bench::workDir(fs::exists("/dev/shm") ? fs::path("/dev/shm")
+                                                       : fs::temp_directory_path());
         if (shell("command -v lha >/dev/null") != 0) {
             f.problem = "jlha-utils (lha) is not installed";
             return f;
@@ -71,13 +67,6 @@ const Fixture& fixture() {
         }
         return f;
     }();
-    // Registered after `f` is complete, so it runs before `f` is destroyed.
-    static const bool cleanup = std::atexit([] {
-                                    std::error_code ignored;
-                                    if (!fixture().root.empty())
-                                        fs::remove_all(fixture().root, ignored);
-                                }) == 0;
-    (void)cleanup;
     return f;
 }
 

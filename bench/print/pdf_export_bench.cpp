@@ -21,26 +21,19 @@
 #include "fieldsto.h"
 #include "formular.h"
 #include "image.h"
+#include "offscreen_app.h"
 #include "pdf_export.h"
+#include "peer_command.h"
 #include "scripted_messages.h"
+#include "work_dir.h"
 
 namespace {
 
 constexpr int kPages = 10;
 constexpr int kFieldsPerPage = 20;
 
-std::filesystem::path workDir() {
-    static const std::filesystem::path dir = [] {
-        const char* base = std::getenv("ZV_BENCH_DIR");
-        std::string pattern =
-            (std::filesystem::path(base ? base : "/tmp") / "zvpdfbenchXXXXXX").string();
-        return std::filesystem::path(::mkdtemp(pattern.data()));
-    }();
-    return dir;
-}
-
 std::string scanPath(int page, const char* extension) {
-    return (workDir() / ("page" + std::to_string(page) + extension)).string();
+    return (bench::workDir() / ("page" + std::to_string(page) + extension)).string();
 }
 
 // Page `page` as a scanner gives it: a grey BMP with a table of greys, and
@@ -124,7 +117,7 @@ double megabytes(const std::string& path) {
 }
 
 void ExportPdf(benchmark::State& state) {
-    const std::string out = (workDir() / "export.pdf").string();
+    const std::string out = (bench::workDir() / "export.pdf").string();
     for (auto _ : state)
         if (writeFormPdf(out) != 0)
             state.SkipWithError("export failed");
@@ -132,20 +125,12 @@ void ExportPdf(benchmark::State& state) {
 }
 
 void PeerImg2pdf(benchmark::State& state) {
-    const std::string out = (workDir() / "img2pdf.pdf").string();
+    const std::string out = (bench::workDir() / "img2pdf.pdf").string();
     std::string command = "img2pdf";
     for (int p = 0; p < kPages; ++p)
         command += " " + scanPath(p, ".png");
     command += " -o " + out;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("img2pdf failed (package img2pdf missing?)");
-            break;
-        }
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    bench::timeCommand(state, command, "img2pdf failed (package img2pdf missing?)");
     state.counters["pdf_MB"] = megabytes(out);
 }
 
@@ -155,22 +140,18 @@ BENCHMARK(ExportPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5
 BENCHMARK(PeerImg2pdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::OffscreenApplication app(argc, argv);
     platform::ScriptedMessages boxes;
     fieldInitMem();
     textFieldInitMem();
     benchmark::Initialize(&argc, argv);
     if (!makeForm()) {
         std::fprintf(stderr, "the scans could not be made (ImageMagick missing?)\n");
-        std::filesystem::remove_all(workDir());
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (int p = 0; p < kPages; ++p)
         resetFieldStore(theForm.store(p));
-    std::filesystem::remove_all(workDir());
     return 0;
 }

@@ -29,7 +29,9 @@
 #include <unistd.h>
 
 #include "image.h"
+#include "peer_command.h"
 #include "scripted_messages.h"
+#include "work_dir.h"
 
 namespace {
 
@@ -38,14 +40,6 @@ constexpr int kDestWidth = 793;
 constexpr double kScanDpi = 300.0;
 
 enum Kind { kPng, kJpeg, kTiffG4, kPdf };
-
-std::filesystem::path workDir() {
-    static const std::filesystem::path dir = [] {
-        char pattern[] = "/tmp/zvscanbenchXXXXXX";
-        return std::filesystem::path(mkdtemp(pattern));
-    }();
-    return dir;
-}
 
 bool run(const std::string& command) {
     return std::system((command + " 2>/dev/null").c_str()) == 0;
@@ -56,7 +50,7 @@ std::string scan(int kind) {
     static std::map<int, std::string> made;
     if (auto found = made.find(kind); found != made.end())
         return found->second;
-    const std::string dir = workDir().string();
+    const std::string dir = bench::workDir().string();
     // A page of text as a form's scan shows it, in grey with smooth edges:
     // a third of a page three times (ImageMagick refuses longer captions).
     std::string text;
@@ -153,19 +147,15 @@ void DecodeOnly(benchmark::State& state) {
 void PeerConvert(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
     const std::string in = scan(kind);
-    const std::string out = (workDir() / "peer_out").string();
+    const std::string out = (bench::workDir() / "peer_out").string();
     const std::string command = kind == kPdf
                                     ? "pdftoppm -r 96 " + in + " " + out
                                     : "convert " + in + " -sample 793x1122 " + out + ".bmp";
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (in.empty() || !run(command)) {
-            state.SkipWithError(("failed: " + command).c_str());
-            break;
-        }
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (in.empty()) {
+        state.SkipWithError(("failed: " + command).c_str());
+        return;
     }
+    bench::timeCommand(state, command + " 2>/dev/null", "failed: " + command);
 }
 
 } // namespace
@@ -182,6 +172,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(workDir());
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "meter.h"
+#include "offscreen_app.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ void QuietStep(benchmark::State& state) {
 BENCHMARK(QuietStep);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::OffscreenApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

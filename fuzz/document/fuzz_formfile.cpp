@@ -15,6 +15,7 @@
 #include "formular.h"
 #include "image.h"
 #include "scripted_messages.h"
+#include "work_dir.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ void resetForm() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     World& w = world();
-    char pattern[] = "/tmp/fuzz_formfileXXXXXX";
-    w.dir = ::mkdtemp(pattern);
+    w.dir = fuzzWorkDir();
     w.boxes = new platform::ScriptedMessages;
     fieldInitMem();
     textFieldInitMem();

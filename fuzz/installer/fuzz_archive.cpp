@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "ar.h"
+#include "work_dir.h"
 
 namespace {
 
@@ -30,18 +31,11 @@ void archive::theStepFunction(std::uint32_t bytes) {
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-archive-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        std::abort();
-    theArchive = std::filesystem::path(pattern) / "input.ar";
-    theOutDir = std::filesystem::path(pattern) / "out";
+    theArchive = std::filesystem::path(fuzzWorkDir()) / "input.ar";
+    theOutDir = std::filesystem::path(fuzzWorkDir()) / "out";
     std::filesystem::create_directory(theOutDir);
     std::filesystem::create_directory(theOutDir / "sub");
     std::filesystem::current_path(theOutDir);
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(theOutDir.parent_path(), ignored);
-    });
     return 0;
 }
 

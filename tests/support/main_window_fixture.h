@@ -2,6 +2,10 @@
 // (forms and data directories in a temporary directory), message boxes and
 // common dialogs answered from scripts, and helpers that drive it as a user
 // does: double clicks on the page, clicks on fields, typing, menus.
+//
+// A test file's fixture derives from this one and may, in its constructor,
+// choose a smaller settings file and open the window itself; what it sets in
+// `theForm` there is what the window finds when it starts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,29 +32,40 @@
 
 class MainWindowFixture : public ::testing::Test {
 protected:
+    // What Zorvan.ini holds when the window starts.
+    enum class Settings {
+        directoriesAndMeasures, // forms, data and an A4 measures file
+        measuresOnly,           // the A4 measures file, the directories as installed
+        none,                   // no Zorvan.ini: everything as installed
+    };
+    static constexpr QSize kWindowSize{900, 700};
+
     void SetUp() override {
         forms = dir.file("forms");
         data = dir.file("daten");
         std::filesystem::create_directories(forms);
         std::filesystem::create_directories(data);
-        const std::string measures = dir.writeText("a4.par", "DINA4 210 297 cm\n");
-        dir.writeText("Zorvan.ini", "[Zorvan]\nFormulare=" + forms + "\nDaten=" + data +
-                                        "\nMa\xdf"
-                                        "e=" +
-                                        measures + "\n");
+        writeSettings();
         dir.useAsConfigHome();
         theForm.curPage = 0;
         theForm.setFname("");
         theForm.setDname("");
-        open({});
+        if (openInSetUp)
+            open({});
     }
     void TearDown() override { closeWindow(); }
 
-    FormWindow& open(const std::vector<std::string>& arguments, QSize size = QSize(900, 700)) {
+    // Opens the window afresh with the command line `arguments`, at `size`,
+    // and waits until it is on the screen and active.
+    FormWindow& open(const std::vector<std::string>& arguments, QSize size = kWindowSize) {
+        start(arguments).resize(size);
+        showActive(*window);
+        return *window;
+    }
+    // The window made afresh as the program starts, not shown yet.
+    FormWindow& start(const std::vector<std::string>& arguments) {
         closeWindow();
         window = std::make_unique<FormWindow>(arguments, "/opt/zorvan/zorvan");
-        window->resize(size);
-        showActive(*window);
         return *window;
     }
     void closeWindow() {
@@ -65,12 +80,20 @@ protected:
     static QPlainTextEdit* control() { return fieldEditControl(); }
 
     // A text field at `rect` (twips) with `text`, in the current page's
-    // store, shown by the next repaint; the form is not marked.
+    // store (or page `index`'s), shown by the next repaint; the form is not
+    // marked.
     QWidget* addField(platform::Rect rect, const char* text = nullptr, FieldLook look = {}) {
-        QWidget* fieldWindow = ::addField(theForm.curPage, rect, text, look, page()).window;
+        return addField(theForm.curPage, rect, text, look);
+    }
+    QWidget* addField(int index, platform::Rect rect, const char* text = nullptr,
+                      FieldLook look = {}) {
+        QWidget* fieldWindow = ::addField(index, rect, text, look, page()).window;
         page()->update();
         QApplication::processEvents();
         return fieldWindow;
+    }
+    static const char* textOf(QWidget* fieldWindow) {
+        return asTextField(fieldOf(fieldWindow))->text;
     }
     static Field* fieldOf(QWidget* fieldWindow) {
         return static_cast<TextFieldWindow*>(fieldWindow)->field();
@@ -140,8 +163,22 @@ protected:
     platform::ScriptedMessages boxes;
     platform::ScriptedDialogs dialogs;
     std::unique_ptr<FormWindow> window;
+    Settings settings = Settings::directoriesAndMeasures;
+    bool openInSetUp = true;
 
 private:
+    void writeSettings() const {
+        if (settings == Settings::none)
+            return;
+        const std::string measures = dir.writeText("a4.par", "DINA4 210 297 cm\n");
+        const std::string directories = settings == Settings::directoriesAndMeasures
+                                            ? "Formulare=" + forms + "\nDaten=" + data + "\n"
+                                            : std::string();
+        dir.writeText("Zorvan.ini", "[Zorvan]\n" + directories +
+                                        "Ma\xdf"
+                                        "e=" +
+                                        measures + "\n");
+    }
     static QMenu* findMenu(const QList<QAction*>& actions, int command, const QString& title) {
         for (QAction* action : actions) {
             QMenu* menu = action->menu();

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,13 +15,14 @@
 #include "formpar.h"
 #include "formular.h"
 #include "scripted_messages.h"
+#include "temp_dir.h"
 #include "the_form.h"
 
 // theForm with A4 pages, no fields and no printer setup (TheForm); win.ini
 // and the printed files live in a temporary directory.
 class PrintForm {
 public:
-    PrintForm() { qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit()); }
+    PrintForm() { dir.useAsConfigHome(); }
 
     // A text field on page `page` (0-based) at (left, top) twips.
     static Field* addField(int page, std::int16_t left, std::int16_t top, const char* text,
@@ -31,18 +31,14 @@ public:
         return ::addField(page, fieldRectAt(left, top), text, {face, points, color}).field;
     }
 
-    std::string file(const QString& name) const { return dir.filePath(name).toStdString(); }
+    std::string file(const QString& name) const { return dir.file(name.toStdString()); }
     std::vector<std::uint8_t> pdfNames(const QString& name = "out.pdf") const {
         return platform::makeDevNames("PDF", "", file(name));
     }
-    void writeWinIni(const std::string& bytes) const {
-        QFile ini(dir.filePath("win.ini"));
-        ini.open(QIODevice::WriteOnly);
-        ini.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
+    void writeWinIni(const std::string& bytes) const { dir.writeText("win.ini", bytes); }
 
     TheForm document;
-    QTemporaryDir dir;
+    TempDir dir;
     platform::ScriptedMessages boxes;
 };
 

@@ -6,63 +6,46 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QPlainTextEdit>
-#include <QTest>
 #include <filesystem>
 
 #include "compose_support.h"
 #include "devnames.h"
-#include "fieldsto.h"
-#include "fieldwin.h"
-#include "formwin.h"
+#include "main_window_fixture.h"
 #include "menu_commands.h"
 #include "print_support.h"
-#include "temp_dir.h"
-#include "the_form.h"
 
 namespace {
 
 constexpr std::int16_t kLeft = 2880, kTop = 4320;            // 2 and 3 inches in
 constexpr std::int16_t kOtherLeft = 1440, kOtherTop = 10080; // 1 and 7 inches in
 
-// A text field on the current page of the main window, as the field
-// editing makes one.
-QWidget* placeField(FormWindow& window, std::int16_t left, std::int16_t top) {
-    QWidget* fieldWindow =
-        addField(theForm.curPage, fieldRectAt(left, top), nullptr, {}, window.pageArea()).window;
-    window.pageArea()->update();
-    QApplication::processEvents();
-    return fieldWindow;
-}
+// The window starts with no settings file; each test opens it once its
+// scans are in place.
+class ComposeRoad : public MainWindowFixture {
+protected:
+    ComposeRoad() {
+        settings = Settings::none;
+        openInSetUp = false;
+    }
 
-void typeInto(QWidget* fieldWindow, const char* text) {
-    ASSERT_TRUE(fieldWindow->isVisible());
-    QTest::mouseClick(fieldWindow, Qt::LeftButton);
-    QApplication::processEvents();
-    QPlainTextEdit* control = fieldEditControl();
-    ASSERT_NE(control, nullptr);
-    QTest::keyClicks(control, text);
-    QApplication::processEvents();
-}
+    // A click into `fieldWindow` and `text` typed, as the user fills a field.
+    static void typeInto(QWidget* fieldWindow, const char* text) {
+        ASSERT_TRUE(fieldWindow->isVisible());
+        click(fieldWindow);
+        ASSERT_NE(control(), nullptr);
+        type(text);
+    }
 
-const char* textOf(int page) {
-    const char* text = nullptr;
-    mapToAllField(
-        theForm.store(page), nullptr,
-        [](Field* field, QWidget*, void* data) {
-            *static_cast<const char**>(data) = asTextField(field)->text;
-            return 0;
-        },
-        nullptr, &text);
-    return text;
-}
+    // The text of page `index`'s last field; null when it has none.
+    static const char* textOf(int index) {
+        const std::vector<Field*> fields = fieldsOf(index);
+        return fields.empty() ? nullptr : asTextField(fields.back())->text;
+    }
+};
 
 } // namespace
 
-TEST(ComposeRoad, TwoScansFieldsTypedSavedReadAndPrinted) {
-    TempDir dir;
-    dir.useAsConfigHome();
-    platform::ScriptedMessages boxes;
+TEST_F(ComposeRoad, TwoScansFieldsTypedSavedReadAndPrinted) {
     platform::QtDialogSeam seam;
     platform::DialogSeam* previous = platform::installDialogSeam(&seam);
     NamedParameter::list.clear();
@@ -70,13 +53,8 @@ TEST(ComposeRoad, TwoScansFieldsTypedSavedReadAndPrinted) {
     std::filesystem::create_directory(images);
     std::filesystem::copy_file(testimg::fixture("im8.bmp"), images + "/seite1.bmp");
     std::filesystem::copy_file(testimg::fixture("netpbm24.bmp"), images + "/seite2.bmp");
-    theForm.curPage = 0;
-    auto window = std::make_unique<FormWindow>(std::vector<std::string>{}, "/opt/zorvan/zorvan");
+    open({});
     theImageDir = images;
-    window->resize(900, 700);
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    QApplication::processEvents();
 
     whenShown([](ComposeDriver& ui) {
         ui.pickFile("seite1.bmp");
@@ -96,9 +74,9 @@ TEST(ComposeRoad, TwoScansFieldsTypedSavedReadAndPrinted) {
     EXPECT_TRUE(theForm.getName().empty());
     EXPECT_NE(window->windowTitle().indexOf("unbenannt"), -1);
 
-    typeInto(placeField(*window, kLeft, kTop), "Meier");
+    typeInto(addField(fieldRectAt(kLeft, kTop)), "Meier");
     window->command(kCmdNextPage); // the second page
-    typeInto(placeField(*window, kOtherLeft, kOtherTop), "Hamburg");
+    typeInto(addField(fieldRectAt(kOtherLeft, kOtherTop)), "Hamburg");
 
     theForm.setFname(dir.file("antrag.fpo"));
     window->command(kCmdFormSave);

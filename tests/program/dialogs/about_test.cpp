@@ -14,12 +14,10 @@
 
 #include "about.h"
 #include "formular.h"
-#include "formwin.h"
+#include "main_window_fixture.h"
 #include "menu_commands.h"
 #include "program_icon.h"
 #include "qt_font.h"
-#include "scripted_messages.h"
-#include "temp_dir.h"
 
 namespace {
 
@@ -270,12 +268,17 @@ TEST_F(About, ANoticeLongerThanHalfTheScreenWrapsInsideItsControl) {
         });
 }
 
-TEST(AboutMainWindow, CommandInfoShowsTheBoxOverTheMainWindow) {
-    TempDir dir;
-    dir.useAsConfigHome();
-    theForm.curPage = 0;
-    platform::ScriptedMessages boxes;
-    FormWindow window({}, "/opt/zorvan/zorvan");
+// The window as it starts with no settings file, shown by the test.
+class AboutMainWindow : public MainWindowFixture {
+protected:
+    AboutMainWindow() {
+        settings = Settings::none;
+        openInSetUp = false;
+    }
+};
+
+TEST_F(AboutMainWindow, CommandInfoShowsTheBoxOverTheMainWindow) {
+    FormWindow& window = start({});
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 

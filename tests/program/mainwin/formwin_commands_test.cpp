@@ -4,8 +4,6 @@
 // dialog, the help context of the menu, and closing.
 #include <QClipboard>
 #include <QFontDialog>
-#include <QHelpEngineCore>
-#include <QHelpLink>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTimer>
@@ -17,6 +15,7 @@
 #include "file_access.h"
 #include "german_locale.h"
 #include "help.h"
+#include "help_pages.h"
 #include "help_viewer.h"
 #include "main_window_fixture.h"
 #include "menu_commands.h"
@@ -415,16 +414,6 @@ TEST_F(MenuCommands, AnEditWindowScrolledOutOfViewIsForgotten) {
 
 namespace {
 
-// The page the help collection has for `topic`.
-QUrl topicPage(std::uint32_t topic) {
-    QHelpEngineCore engine(QStringLiteral(ZV_HELP_COLLECTION));
-    engine.setReadOnly(true);
-    engine.setupData();
-    const QList<QHelpLink> links =
-        engine.documentsForIdentifier(QString::fromStdString(helpTopicId(topic)));
-    return links.isEmpty() ? QUrl() : links.first().url;
-}
-
 QUrl shownHelp() {
     return helpViewer() ? helpViewer()->browser()->source() : QUrl();
 }
@@ -476,7 +465,7 @@ TEST_F(MenuCommands, F1OnAnEntryReachedWithTheKeyboardShowsItsTopic) {
         press(c.firstKey);
         ASSERT_TRUE(downTo(c.command));
         press(Qt::Key_F1);
-        EXPECT_EQ(shownHelp(), topicPage(c.topic));
+        EXPECT_EQ(shownHelp(), helpPageOf(c.topic));
         EXPECT_TRUE(boxes.shown().empty()) << boxes.last().text;
         boxes.clear();
         while (QWidget* open = QApplication::activePopupWidget())
@@ -499,14 +488,14 @@ TEST_F(MenuCommands, TheMenuEntryLookedAtIsTheHelpContext) {
     lookAt(item(file, kCmdPrint));
     EXPECT_EQ(helpContext, kCmdPrint);
     QTest::keyClick(file, Qt::Key_F1);
-    EXPECT_EQ(shownHelp(), topicPage(26));
+    EXPECT_EQ(shownHelp(), helpPageOf(26));
 
     QMenu* dataMenu = popup(kCmdDataNew);
     ASSERT_NE(dataMenu, nullptr);
     lookAt(dataMenu->menuAction());
     EXPECT_EQ(helpContext, kContextDataPopup);
     QTest::keyClick(file, Qt::Key_F1);
-    EXPECT_EQ(shownHelp(), topicPage(19));
+    EXPECT_EQ(shownHelp(), helpPageOf(19));
 
     lookAt(item(file, kCmdExit));
     file->hide(); // the menu closes
@@ -518,7 +507,7 @@ TEST_F(MenuCommands, TheMenuEntryLookedAtIsTheHelpContext) {
     QApplication::setActiveWindow(window.get());
     QTest::keyClick(window.get(), Qt::Key_F1);
     EXPECT_EQ(helpContext, kCmdHelpContents);
-    EXPECT_EQ(shownHelp(), topicPage(2));
+    EXPECT_EQ(shownHelp(), helpPageOf(2));
     EXPECT_TRUE(boxes.shown().empty());
     // The viewer closes with the program.
     closeWindow();

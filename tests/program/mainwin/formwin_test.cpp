@@ -6,46 +6,34 @@
 #include <QImage>
 #include <QScrollBar>
 
-#include "fieldsto.h"
 #include "formpar.h"
-#include "formular.h"
-#include "formwin.h"
 #include "help_topics.h"
+#include "main_window_fixture.h"
 #include "menu_commands.h"
 #include "print_commands.h"
-#include "scripted_dialogs.h"
-#include "scripted_messages.h"
-#include "temp_dir.h"
-#include "the_form.h"
 
 namespace {
 
-class MainWindow : public ::testing::Test {
+// The window with an A4 measures file, opened by each test at the size it
+// makes itself.
+class MainWindow : public MainWindowFixture {
 protected:
-    void SetUp() override {
-        dir.useAsConfigHome();
-        dir.writeText("Zorvan.ini", "[Zorvan]\nMa\xdf"
-                                    "e=" +
-                                        dir.writeText("a4.par", "DINA4 210 297 cm\n") + "\n");
-        theForm.curPage = 0;
-        theForm.setFname("");
-        theForm.setDname("");
+    MainWindow() {
+        settings = Settings::measuresOnly;
+        openInSetUp = false;
     }
-    void TearDown() override { window.reset(); }
 
+    // Shown without waiting for the window manager: each test resizes
+    // the window at once.
     FormWindow& open() {
-        window = std::make_unique<FormWindow>(std::vector<std::string>{}, "/opt/zorvan/zorvan");
-        window->show();
+        FormWindow& started = start({});
+        started.show();
         QApplication::processEvents();
-        return *window;
+        return started;
     }
 
     // The page area's width and height in twips at 96 dpi.
     static int twips(int pixels) { return pixels * 15; }
-
-    TempDir dir;
-    platform::ScriptedMessages boxes;
-    std::unique_ptr<FormWindow> window;
 };
 
 constexpr int kA4Width = 11906;  // 210 mm
@@ -143,12 +131,11 @@ TEST_F(MainWindow, PdfExportIsGrayedWithoutFieldsAndOffersTheDataFilesName) {
     FormWindow& w = open();
     EXPECT_FALSE(w.commandEnabled(kCmdExportPdf));
     EXPECT_FALSE(w.commandEnabled(kCmdProofPrint));
-    addField(0, fieldRectAt(1440, 1440), "Meier");
+    ::addField(0, fieldRectAt(1440, 1440), "Meier");
     EXPECT_TRUE(w.commandEnabled(kCmdExportPdf));
     EXPECT_TRUE(w.commandEnabled(kCmdProofPrint));
 
     theForm.setDname(dir.file("meier.dat"));
-    platform::ScriptedDialogs dialogs;
     dialogs.choosePath(dir.file("meier.pdf"));
     w.command(kCmdExportPdf);
     ASSERT_EQ(dialogs.shown().size(), 1u);

@@ -10,21 +10,17 @@
 #include "read_file.h"
 #include "safe_file.h"
 #include "scripted_messages.h"
+#include "temp_dir.h"
 
 namespace {
 
 class MeasuresFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zvparXXXXXX";
-        dir = mkdtemp(pattern);
         NamedParameter::list.clear();
         NamedParameter::actual = nullptr;
     }
-    void TearDown() override {
-        NamedParameter::list.clear();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { NamedParameter::list.clear(); }
     // Writes `text` as the measures file; its path goes to `path`.
     void write(const std::string& text) {
         const std::string file = dir + "/zorvan.par";
@@ -42,7 +38,8 @@ protected:
     }
     void init() { NamedParameter::init(path, pages, 10); }
 
-    std::string dir;
+    TempDir scratch;
+    std::string dir = scratch.path().string();
     char path[80] = {};
     NamedParameter pages[10];
 };

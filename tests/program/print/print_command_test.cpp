@@ -8,51 +8,28 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "fieldsto.h"
-#include "fieldwin.h"
 #include "formdia.h"
 #include "formdia_print.h"
 #include "formular.h"
 #include "formular_print.h"
-#include "formwin.h"
 #include "help_topics.h"
+#include "main_window_fixture.h"
 #include "menu_commands.h"
 #include "print_dialog_support.h"
 #include "print_support.h"
 #include "qt_dialog_seam.h"
-#include "scripted_dialogs.h"
-#include "scripted_messages.h"
-#include "shown_window.h"
-#include "temp_dir.h"
-#include "the_form.h"
 
 using namespace platform;
 
 namespace {
 
-class PrintCommand : public ::testing::Test {
+// The window starts with no settings file and with a form that keeps no
+// printer setup of its own.
+class PrintCommand : public MainWindowFixture {
 protected:
-    void SetUp() override {
-        dir.useAsConfigHome();
-        theForm.curPage = 0;
+    PrintCommand() {
+        settings = Settings::none;
         theForm.flags = Formular::noPrinterSetup;
-        theForm.setFname("");
-        theForm.setDname("");
-        window = std::make_unique<FormWindow>(std::vector<std::string>{}, "/opt/zorvan/zorvan");
-        window->resize(900, 700);
-        showActive(*window);
-    }
-    void TearDown() override {
-        window->close();
-        window.reset();
-    }
-
-    // A text field on page `page` with `text`.
-    QWidget* addField(int page, platform::Rect rect, const char* text) {
-        QWidget* fieldWindow = ::addField(page, rect, text, {}, window->pageArea()).window;
-        window->pageArea()->update();
-        QApplication::processEvents();
-        return fieldWindow;
     }
 
     std::vector<std::uint8_t> pdfNames() const { return makeDevNames("PDF", "", pdf); }
@@ -60,9 +37,6 @@ protected:
         return QDir(QString::fromStdString(dir.path().string())).entryList({"*.pdf"});
     }
 
-    TempDir dir;
-    ScriptedMessages boxes;
-    std::unique_ptr<FormWindow> window;
     const std::string pdf = dir.file("out.pdf");
 };
 
@@ -106,7 +80,6 @@ TEST_F(PrintCommand, StoresTheTextBeingTypedAndPrintsItWhereTheDialogSays) {
 }
 
 TEST_F(PrintCommand, TheDefaultPrintersSetupLeavesTheFormUnmodified) {
-    ScriptedDialogs dialogs;
     addField(0, {1440, 1440, 5760, 2160}, "Text");
     defaultDevMode = landscapePdf();
     dialogs.confirmPrint(pdfNames(), landscapePdf());
@@ -123,7 +96,6 @@ TEST_F(PrintCommand, TheDefaultPrintersSetupLeavesTheFormUnmodified) {
 }
 
 TEST_F(PrintCommand, OnlyAPrintThatChangesTheSetupMarksTheForm) {
-    ScriptedDialogs dialogs;
     addField(0, {1440, 1440, 5760, 2160}, "Text");
     defaultDevMode = DevMode{};
     // The first print takes a setup of the form's own: marked. Saved.
@@ -155,12 +127,9 @@ TEST_F(PrintCommand, TheStartAsksTheDefaultPrinterNothingAndTheFirstPrintAsksOnc
         ++asked;
         return DefaultPrinter{kPdfDevice, landscapePdf()};
     });
-    window->close();
-    window = std::make_unique<FormWindow>(std::vector<std::string>{}, "/opt/zorvan/zorvan");
-    window->show();
+    start({}).show();
     QApplication::processEvents();
     EXPECT_EQ(asked, 0);
-    ScriptedDialogs dialogs;
     dialogs.confirmPrint(pdfNames(), landscapePdf());
     dialogs.confirmPrint(pdfNames(), landscapePdf());
     window->command(kCmdPrint);
@@ -173,7 +142,6 @@ TEST_F(PrintCommand, TheStartAsksTheDefaultPrinterNothingAndTheFirstPrintAsksOnc
 }
 
 TEST_F(PrintCommand, AClosingWindowCancelsTheJobAndClosesWhenItHasEnded) {
-    ScriptedDialogs dialogs;
     for (int page = 0; page < 3; ++page)
         for (std::int16_t top = 1440; top < 8000; top += 1440)
             addField(page, fieldRectAt(1440, top), "eins\r\nzwei\r\ndrei");

@@ -4,8 +4,6 @@
 // file, with its help buttons and the printer-setup dialog's help context.
 #include <gtest/gtest.h>
 
-#include <QHelpEngineCore>
-#include <QHelpLink>
 #include <QTextBrowser>
 #include <QWidget>
 
@@ -15,6 +13,7 @@
 #include "formdia_print_rules.h"
 #include "formular.h"
 #include "help.h"
+#include "help_pages.h"
 #include "help_viewer.h"
 #include "print_dialog_support.h"
 #include "qt_dialog_seam.h"
@@ -41,16 +40,6 @@ DevMode printerSetup(const char* device, std::int16_t orientation = DMORIENT_POR
     setup.dmColor = DMCOLOR_COLOR;
     setup.dmDuplex = DMDUP_SIMPLEX;
     return setup;
-}
-
-// The page of the help collection that shows `topic`.
-QString helpPageOf(std::uint32_t topic) {
-    QHelpEngineCore engine(QStringLiteral(ZV_HELP_COLLECTION));
-    engine.setReadOnly(true);
-    engine.setupData();
-    const QList<QHelpLink> links =
-        engine.documentsForIdentifier(QString::fromStdString(helpTopicId(topic)));
-    return links.isEmpty() ? QString() : links.first().url.fileName();
 }
 
 std::string deviceOf(const std::vector<std::uint8_t>& names) {
@@ -349,8 +338,8 @@ TEST_F(QtPrintDialog, HelpShowsThePrintDialogsTopicOrThePrinterSetupsWhileItIsOp
     EXPECT_EQ(contextInSetup, kContextPrinterSetup);
     EXPECT_EQ(helpContext, kContextPrintDialog);
     // Topics 50 and 51 of the dialog table.
-    EXPECT_EQ(printTopic.toStdString(), helpPageOf(50).toStdString());
-    EXPECT_EQ(setupTopic.toStdString(), helpPageOf(51).toStdString());
+    EXPECT_EQ(printTopic.toStdString(), helpPageOf(50).fileName().toStdString());
+    EXPECT_EQ(setupTopic.toStdString(), helpPageOf(51).fileName().toStdString());
     EXPECT_NE(printTopic, setupTopic);
     EXPECT_TRUE(boxes.shown().empty());
 }

@@ -10,54 +10,19 @@
 #include <QTimer>
 #include <cstring>
 
-#include "fieldsto.h"
-#include "fieldwin.h"
-#include "formular.h"
-#include "formwin.h"
+#include "main_window_fixture.h"
 #include "menu_commands.h"
-#include "scripted_messages.h"
-#include "shown_window.h"
-#include "temp_dir.h"
-#include "the_form.h"
 
 namespace {
 
-class FieldWindows : public ::testing::Test {
+// The window as it starts with no settings file: everything as installed.
+class FieldWindows : public MainWindowFixture {
 protected:
-    void SetUp() override {
-        dir.useAsConfigHome();
-        theForm.curPage = 0;
-        window = std::make_unique<FormWindow>(std::vector<std::string>{}, "/opt/zorvan/zorvan");
-        window->resize(900, 700);
-        showActive(*window);
-    }
-    void TearDown() override {
-        window->close();
-        window.reset();
-    }
-
-    // A text field at `rect` (twips) with `text`, in the current page's store.
-    QWidget* addField(platform::Rect rect, const char* text, platform::ColorRef color,
-                      const char* face = "Arial", int points = 12) {
-        QWidget* fieldWindow =
-            ::addField(theForm.curPage, rect, text, {face, points, color}, window->pageArea())
-                .window;
-        window->pageArea()->update();
-        QApplication::processEvents();
-        return fieldWindow;
-    }
-
-    static const char* textOf(QWidget* fieldWindow) {
-        return asTextField(static_cast<TextFieldWindow*>(fieldWindow)->field())->text;
-    }
-
-    TempDir dir;
-    platform::ScriptedMessages boxes;
-    std::unique_ptr<FormWindow> window;
+    FieldWindows() { settings = Settings::none; }
 };
 
 // Types `text` key by key, as a keyboard with every character would.
-void type(QWidget* widget, const QString& text) {
+void typeKeyByKey(QWidget* widget, const QString& text) {
     for (QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(widget, &press);
@@ -69,8 +34,8 @@ void type(QWidget* widget, const QString& text) {
 } // namespace
 
 TEST_F(FieldWindows, ClickingAFieldPutsTheEditWindowAroundIt) {
-    QWidget* first = addField({1440, 1440, 5760, 2160}, "Meier\r\nHans", platform::rgb(0, 0, 200),
-                              "Times New Roman", 14);
+    QWidget* first = addField({1440, 1440, 5760, 2160}, "Meier\r\nHans",
+                              {"Times New Roman", 14, platform::rgb(0, 0, 200)});
     ASSERT_TRUE(first->isVisible());
     // One inch in from the page's corner, less the border: pixel 95.
     EXPECT_EQ(first->pos(), QPoint(96 - theWidthOfBorder, 96 - theHeightOfBorder));
@@ -94,13 +59,13 @@ TEST_F(FieldWindows, ClickingAFieldPutsTheEditWindowAroundIt) {
 }
 
 TEST_F(FieldWindows, ClickingAnotherFieldStoresTheTextBack) {
-    QWidget* first = addField({1440, 1440, 5760, 2880}, "alt", 0);
-    QWidget* second = addField({1440, 4320, 5760, 5040}, "weg damit", 0);
+    QWidget* first = addField({1440, 1440, 5760, 2880}, "alt");
+    QWidget* second = addField({1440, 4320, 5760, 5040}, "weg damit");
     QTest::mouseClick(first, Qt::LeftButton);
     QPlainTextEdit* control = fieldEditControl();
     ASSERT_NE(control, nullptr);
     control->selectAll();
-    type(control, QString::fromUtf8("Stra\u00dfe"));
+    typeKeyByKey(control, QString::fromUtf8("Stra\u00dfe"));
     QTest::keyClick(control, Qt::Key_Return);
     QTest::keyClicks(control, "12");
     QApplication::processEvents();
@@ -123,7 +88,7 @@ TEST_F(FieldWindows, ClickingAnotherFieldStoresTheTextBack) {
 }
 
 TEST_F(FieldWindows, ClosingTheWindowKeepsWhatWasTyped) {
-    QWidget* field = addField({1440, 1440, 5760, 2880}, "alt", 0);
+    QWidget* field = addField({1440, 1440, 5760, 2880}, "alt");
     Field* record = static_cast<TextFieldWindow*>(field)->field();
     QTest::mouseClick(field, Qt::LeftButton);
     QPlainTextEdit* control = fieldEditControl();
@@ -137,14 +102,14 @@ TEST_F(FieldWindows, ClosingTheWindowKeepsWhatWasTyped) {
 
 TEST_F(FieldWindows, TypingStaysInsideTheFieldAndTheCodePage) {
     // One line of 12-point text high.
-    QWidget* field = addField({1440, 1440, 4320, 1440 + 300}, nullptr, 0);
+    QWidget* field = addField({1440, 1440, 4320, 1440 + 300}, nullptr);
     QTest::mouseClick(field, Qt::LeftButton);
     QPlainTextEdit* control = fieldEditControl();
     ASSERT_NE(control, nullptr);
     QTest::keyClicks(control, "ab");
     QTest::keyClick(control, Qt::Key_Return); // the height is full: refused
     QTest::keyClick(control, Qt::Key_Tab);
-    type(control, QString::fromUtf8("\u0141\u20ac")); // L with stroke refused, euro kept
+    typeKeyByKey(control, QString::fromUtf8("\u0141\u20ac")); // L with stroke refused, euro kept
     EXPECT_EQ(control->toPlainText(), QString::fromUtf8("ab\t\u20ac"));
 
     QApplication::clipboard()->setText(QString::fromUtf8("\u0141\u00f3d\u017a"));
@@ -153,7 +118,7 @@ TEST_F(FieldWindows, TypingStaysInsideTheFieldAndTheCodePage) {
 }
 
 TEST_F(FieldWindows, EditCommandsReachTheEditWindow) {
-    QWidget* field = addField({1440, 1440, 7200, 2880}, "Hallo", 0);
+    QWidget* field = addField({1440, 1440, 7200, 2880}, "Hallo");
     QTest::mouseClick(field, Qt::LeftButton);
     QApplication::processEvents();
     QPlainTextEdit* control = fieldEditControl();
@@ -179,7 +144,7 @@ TEST_F(FieldWindows, EditCommandsReachTheEditWindow) {
 TEST_F(FieldWindows, AFieldScrolledOutOfViewIsHidden) {
     window->resize(400, 300);
     QApplication::processEvents();
-    QWidget* field = addField({1440, 1440, 2880, 1800}, "x", 0);
+    QWidget* field = addField({1440, 1440, 2880, 1800}, "x");
     ASSERT_TRUE(field->isVisible());
     window->verticalBar()->setValue(2000); // the field ends at 1800 twips
     QApplication::processEvents();
@@ -203,8 +168,8 @@ void commit(QWidget* control, const QString& text) {
 
 TEST_F(FieldWindows, AnInputMethodsTextIsCheckedLikeTypedText) {
     // One line of 12-point text high, one inch wide.
-    QWidget* field = addField({1440, 1440, 2880, 1440 + 300}, "alt", 0);
-    QWidget* other = addField({1440, 4320, 5760, 5040}, nullptr, 0);
+    QWidget* field = addField({1440, 1440, 2880, 1440 + 300}, "alt");
+    QWidget* other = addField({1440, 4320, 5760, 5040}, nullptr);
     QTest::mouseClick(field, Qt::LeftButton);
     QPlainTextEdit* control = fieldEditControl();
     ASSERT_NE(control, nullptr);
@@ -218,8 +183,8 @@ TEST_F(FieldWindows, AnInputMethodsTextIsCheckedLikeTypedText) {
 }
 
 TEST_F(FieldWindows, ATextTheCodePageCannotHoldNeverEmptiesTheField) {
-    QWidget* field = addField({1440, 1440, 5760, 2880}, "alt", 0);
-    QWidget* other = addField({1440, 4320, 5760, 5040}, nullptr, 0);
+    QWidget* field = addField({1440, 1440, 5760, 2880}, "alt");
+    QWidget* other = addField({1440, 4320, 5760, 5040}, nullptr);
     QTest::mouseClick(field, Qt::LeftButton);
     QPlainTextEdit* control = fieldEditControl();
     ASSERT_NE(control, nullptr);
@@ -249,18 +214,17 @@ TEST_F(FieldWindows, ATextComesBackByteForByte) {
         {"eins\nzwei\rdrei", {}, "eins\nzwei\rdrei"}, // line ends as a data file brought them
         {"\t\x81\x8d\x8f\x90\x9d", {}, "\t\x81\x8d\x8f\x90\x9d"},
     };
-    QWidget* other = addField({6000, 720, 8000, 1320}, nullptr, 0);
+    QWidget* other = addField({6000, 720, 8000, 1320}, nullptr);
     std::int16_t top = 720;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        QWidget* field =
-            addField({720, top, 5040, static_cast<std::int16_t>(top + 600)}, c.text, 0);
+        QWidget* field = addField({720, top, 5040, static_cast<std::int16_t>(top + 600)}, c.text);
         top = static_cast<std::int16_t>(top + 720);
         QTest::mouseClick(field, Qt::LeftButton);
         QPlainTextEdit* control = fieldEditControl();
         ASSERT_NE(control, nullptr);
         control->moveCursor(QTextCursor::End);
-        type(control, c.typed);
+        typeKeyByKey(control, c.typed);
         QTest::mouseClick(other, Qt::LeftButton);
         QApplication::processEvents(); // the repaint shows the field windows again
         EXPECT_STREQ(textOf(field), c.stored);
@@ -268,8 +232,8 @@ TEST_F(FieldWindows, ATextComesBackByteForByte) {
 }
 
 TEST_F(FieldWindows, ARightClickOpensNoMenuAndLeavesNoFieldHidden) {
-    QWidget* first = addField({1440, 1440, 5760, 2160}, "A", 0);
-    QWidget* second = addField({1440, 4320, 5760, 5040}, "B", 0);
+    QWidget* first = addField({1440, 1440, 5760, 2160}, "A");
+    QWidget* second = addField({1440, 4320, 5760, 5040}, "B");
     Field* record = static_cast<TextFieldWindow*>(first)->field();
     // The release comes to the window under the button, or (once moving
     // captures the mouse) to another one.
