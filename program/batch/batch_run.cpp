@@ -19,6 +19,8 @@
 #include "fieldsto.h"
 #include "fieldwin.h"
 #include "formular.h"
+#include "formular_view.h"
+#include "formular_windows.h"
 #include "message_seam.h"
 #include "pdf_export.h"
 #include "print_job.h"
@@ -88,7 +90,7 @@ public:
         // A page left without its picture (the reader said why) would be
         // exported without its scan: the form is as unusable as one that
         // cannot be read at all.
-        if (theForm.read(&pageArea_, quiet) != 0 || theForm.picturesLost != 0)
+        if (read(theForm, &pageArea_, quiet) != 0 || theForm.picturesLost != 0)
             return kExitInput;
         if (options_.mode == BatchMode::Fields) {
             listFields();
@@ -177,7 +179,7 @@ private:
     void dataFileJobs(std::vector<Job>& jobs) {
         for (const std::string& path : options_.dataFiles)
             jobs.push_back({path, [path] {
-                                theForm.resetData();
+                                resetData(theForm);
                                 theForm.setDname(path);
                                 return theForm.readData() == 0;
                             }});

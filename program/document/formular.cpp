@@ -64,6 +64,18 @@ int Formular::getHeight(int pno) {
     return sizeToTwips(pages[pno].paper.unit, convertibleSize(pages[pno].paper.height));
 }
 
+void Formular::clear() {
+    pageCount = maxPages;
+    flags = noPrinterSetup;
+    devMode = {};
+    for (int i = 0; i < maxPages; ++i) {
+        resetFieldStore(stores[i]);
+        pages[i].setImage(nullptr);
+        pages[i].setImageName("");
+        pages[i].paper = NamedParameter(Unit::cm, kDinA4Width, kDinA4Height);
+    }
+}
+
 int Formular::noDibsAvailable() const {
     for (int i = 0; i < pageCount; ++i)
         if (const Image* image = pages[i](); image && !image->complete())

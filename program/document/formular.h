@@ -56,20 +56,6 @@ public:
 
     int hasBackground() const;
 
-    // Paints the current page: the visible part `rect` (twips of the window)
-    // of the page image, with the window's top-left corner at page point
-    // `origin`, and places or hides every field window of the page.
-    int draw(QPainter& painter, const platform::TwipsMapping& mapping,
-             const platform::DeviceRect& rect, platform::DevicePoint origin);
-
-    // Hides the current page's field windows and moves one page on or back.
-    void nextPage(int back);
-
-    // The window of the current page's field nearest to the field that the
-    // edit window `window` shows, in `direction` (500 up, 501 down, 502
-    // left, 503 right); `window` itself when there is none.
-    QWidget* nextField(QWidget* window, unsigned direction);
-
     int getStep() const; // grid step of the current page, twips
     int adaptPno(int& pno) const;
     int getWidth(int pno);
@@ -78,8 +64,10 @@ public:
     static int getCol() { return 144; }  // horizontal scroll column, twips
     int noDibsAvailable() const;
 
-    void reset();
-    void resetData();
+    // Ten empty pages of 21 x 29.7 cm without fields, images, image names or
+    // printer setup; the file names and the current page stay. No windows
+    // are involved: the fields must have none.
+    void clear();
 
     // The form file `fname`: the portable variant (".fpo") stores page images
     // as DIB records, any other name as device bitmaps of the display that
@@ -91,13 +79,7 @@ public:
     int write(const std::string& display, Progress& meter);
     int read(FieldWindowMaker& windows, const Device& screen, const std::string& display,
              Progress& meter);
-    // The same with the windows (formular_windows.cpp): this display, field
-    // windows that are children of `pageArea` on its screen; without a
-    // `meter` they show the meter window.
-    int write();
-    int write(Progress& meter);
-    int read(QWidget* pageArea);
-    int read(QWidget* pageArea, Progress& meter);
+    // With the windows: views/formular_windows.h.
 
     // The data file `dname`: every field text with a zero byte, in page and
     // slot order. 0, or -1 after a message. A file whose count of texts is
@@ -111,7 +93,6 @@ public:
 
     // The window title of page `page` (-1: the current one), Windows-1252.
     std::string getTitle(int page, int shortForm) const;
-    void setCaption(QWidget* window, int shortForm) const;
 
     // The print dialog owned by `hwnd` (formdia_print.cpp): 1 when the user
     // confirmed it, with the chosen printer's names block, the copies and

@@ -28,6 +28,8 @@
 #include "formpar.h"
 #include "formular.h"
 #include "formular_print.h"
+#include "formular_view.h"
+#include "formular_windows.h"
 #include "help.h"
 #include "help_topics.h"
 #include "menu_commands.h"
@@ -145,7 +147,7 @@ FormWindow::FormWindow(const std::vector<std::string>& arguments, const std::str
     else
         resize(800, 600);
     if (!theForm.getName().empty()) {
-        if (theForm.read(page) != 0) {
+        if (read(theForm, page) != 0) {
             theForm.setFname("");
             theForm.setDname("");
         } else if (!theForm.getDName().empty() && theForm.readData() != 0) {
@@ -153,7 +155,7 @@ FormWindow::FormWindow(const std::vector<std::string>& arguments, const std::str
         }
     }
 
-    theForm.setCaption(this, 0);
+    setCaption(theForm, this, 0);
     formModified = 0;
     dataModified = 0;
 
@@ -432,7 +434,7 @@ void FormWindow::paging(int back) {
     if (back ? theForm.curPage == 0 : theForm.curPage >= Formular::maxPages - 1)
         return;
     theFormEnv.edit = nullptr;
-    theForm.nextPage(back);
+    nextPage(theForm, back);
     // A palette display would realise the new page's palette here; the
     // displays here show every colour directly.
     resetView();
@@ -450,7 +452,7 @@ void FormWindow::resetView() {
     hBar->setValue(0);
     vBar->setValue(0);
     layoutClient();
-    theForm.setCaption(this, 0);
+    setCaption(theForm, this, 0);
     page->update();
 }
 
@@ -495,7 +497,7 @@ void FormWindow::layoutClient() {
     vBar->setVisible(view.vRange != 0);
     hBar->setVisible(view.hRange != 0);
     page->update();
-    theForm.setCaption(this, 0);
+    setCaption(theForm, this, 0);
 }
 
 void FormWindow::paintPage(QPainter& painter) {
@@ -504,7 +506,8 @@ void FormWindow::paintPage(QPainter& painter) {
     platform::setMapMode(painter, mapping);
     const ViewState& view = theFormEnv.view;
     const DevicePoint origin{hBar->value(), vBar->value()};
-    theForm.draw(painter, mapping, DeviceRect{0, 0, view.visibleWidth, view.visibleHeight}, origin);
+    draw(theForm, painter, mapping, DeviceRect{0, 0, view.visibleWidth, view.visibleHeight},
+         origin);
     if (!theFormEnv.grid)
         return;
     // The grid, drawn with the default pen and the numbers on an opaque
@@ -631,7 +634,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void FormWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange)
-        theForm.setCaption(this, isMinimized() ? 1 : 0);
+        setCaption(theForm, this, isMinimized() ? 1 : 0);
     QMainWindow::changeEvent(event);
 }
 

@@ -8,6 +8,8 @@
 #include "formdia_print.h"
 #include "formular.h"
 #include "formular_print.h"
+#include "formular_view.h"
+#include "formular_windows.h"
 #include "formwin.h"
 #include "help.h"
 
@@ -19,10 +21,10 @@ public:
     WindowSaveSteps(FormWindow& window, int (FormWindow::*writeData)())
         : window(window), data(writeData) {}
     int saveFormDialog() override { return theForm.saveDialog(&window); }
-    int writeForm() override { return theForm.write(); }
+    int writeForm() override { return write(theForm); }
     int saveDataDialog() override { return theForm.saveDDialog(&window); }
     int writeData() override { return (window.*data)(); }
-    void setTitle() override { theForm.setCaption(&window, 0); }
+    void setTitle() override { setCaption(theForm, &window, 0); }
 
 private:
     FormWindow& window;
@@ -82,8 +84,8 @@ void FormWindow::openForm() {
     // before it is destroyed.
     textFieldEditDetach();
     closeTable();
-    if (theForm.read(pageArea()) != 0)
-        theForm.reset();
+    if (read(theForm, pageArea()) != 0)
+        reset(theForm);
     resetFocus();
     resetView();
     noteMark(*this, MarkEvent::FormChosen);
@@ -93,7 +95,7 @@ void FormWindow::saveForm() {
     if (theForm.getName().empty())
         return; // the item is grayed
     // A failed write keeps the mark: the changes are still not saved.
-    if (theForm.write() == 0)
+    if (write(theForm) == 0)
         noteMark(*this, MarkEvent::FormWritten);
 }
 
@@ -103,11 +105,11 @@ void FormWindow::saveFormAs() {
         return;
     // A file that was never written does not become the form's: the title
     // and the next "Speichern" keep the name the form had.
-    if (theForm.write() != 0) {
+    if (write(theForm) != 0) {
         theForm.setFname(previous);
         return;
     }
-    theForm.setCaption(this, 0);
+    setCaption(theForm, this, 0);
     noteMark(*this, MarkEvent::FormWritten);
 }
 
@@ -116,7 +118,7 @@ void FormWindow::newData() {
         return;
     // Typing the prompt dropped leaves the edit window too.
     textFieldEditReload();
-    theForm.resetData();
+    resetData(theForm);
     textFieldEditReload();
     resetView();
     noteMark(*this, MarkEvent::DataEmptied);
@@ -141,7 +143,7 @@ void FormWindow::openData() {
         return;
     }
     if (read != 0)
-        theForm.resetData();
+        resetData(theForm);
     textFieldEditReload();
     resetView();
     noteMark(*this, MarkEvent::DataChosen);
@@ -164,7 +166,7 @@ void FormWindow::saveDataAs() {
         theForm.setDname(previous);
         return;
     }
-    theForm.setCaption(this, 0);
+    setCaption(theForm, this, 0);
     noteMark(*this, MarkEvent::DataWritten);
 }
 

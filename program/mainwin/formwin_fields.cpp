@@ -12,6 +12,7 @@
 #include "fieldwin.h"
 #include "form_events.h"
 #include "formular.h"
+#include "formular_nextfield.h"
 #include "formwin.h"
 #include "menu_commands.h"
 #include "qt_font.h"
@@ -231,5 +232,5 @@ void FormWindow::jumpToField(int direction) {
     // The focus step after the command starts editing the field found, or
     // forgets it when it lies outside the view.
     if (theFormEnv.edit)
-        theFormEnv.edit = theForm.nextField(theFormEnv.edit, static_cast<unsigned>(direction));
+        theFormEnv.edit = nextField(theForm, theFormEnv.edit, static_cast<unsigned>(direction));
 }

@@ -119,7 +119,7 @@ protected:
         for (int i = 0; i < kComposePages; ++i)
             dropWorkImage(i);
         pendingImage = {};
-        emptyTheForm();
+        theForm.clear();
         NamedParameter::list.clear();
         NamedParameter::actual = nullptr;
         theMeasuresFile.clear();

@@ -220,7 +220,7 @@ TEST_F(Compose, AHostNameWithBlanksAndForeignLettersReadsBackFromTheFormFile) {
                                                  "1.bmp");
     EXPECT_STREQ(theForm.page(1).getImageName(), "Mein Scan~.bmp");
     ASSERT_EQ(save(dir.file("namen.fpo")), 0);
-    emptyTheForm();
+    theForm.clear();
     ASSERT_EQ(load(dir.file("namen.fpo")), 0);
     EXPECT_STREQ(theForm.page(0).getImageName(), "____ \x80"
                                                  "1.bmp");

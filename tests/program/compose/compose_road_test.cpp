@@ -14,6 +14,7 @@
 #include "devnames.h"
 #include "fieldsto.h"
 #include "fieldwin.h"
+#include "formular_windows.h"
 #include "formwin.h"
 #include "menu_commands.h"
 #include "print_support.h"
@@ -112,7 +113,7 @@ TEST(ComposeRoad, TwoScansFieldsTypedSavedReadAndPrinted) {
     EXPECT_EQ(window->formModified, 0);
 
     // Read back: both pictures, both texts.
-    ASSERT_EQ(theForm.read(window->pageArea()), 0);
+    ASSERT_EQ(read(theForm, window->pageArea()), 0);
     ASSERT_EQ(theForm.readData(), 0);
     EXPECT_EQ(theForm.pageCount, 10);
     ASSERT_NE(theForm.page(0)(), nullptr);

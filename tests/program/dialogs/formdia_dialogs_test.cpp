@@ -183,7 +183,7 @@ TEST_F(FormDialogs, AFormWithPagesLackingTheirBitmapIsSavedSystemDependentOnly) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.imageWithoutDib ? " without DIB" : ""));
-        emptyTheForm();
+        theForm.clear();
         if (c.imageWithoutDib)
             theForm.page(7).setImage(new BMImage); // holds no DIB
         else

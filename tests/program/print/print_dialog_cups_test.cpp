@@ -15,6 +15,7 @@
 #include "default_printer.h"
 #include "formdia.h"
 #include "formdia_print_rules.h"
+#include "formular_windows.h"
 #include "formwin.h"
 #include "menu_commands.h"
 #include "print_dialog_support.h"
@@ -164,7 +165,7 @@ TEST_F(PrintDialogCups, LandscapeIsSavedWithTheFormAndTheDialogStartsFromIt) {
 
     // The form file holds it after its two header lines.
     theForm.setFname(form.file("form.fpo"));
-    ASSERT_EQ(theForm.write(), 0);
+    ASSERT_EQ(write(theForm), 0);
     const std::string bytes = readFile(theForm.getName());
     ASSERT_GE(bytes.size(), 164u);
     const auto second =
@@ -177,7 +178,7 @@ TEST_F(PrintDialogCups, LandscapeIsSavedWithTheFormAndTheDialogStartsFromIt) {
     // from it; leaving it as it is changes nothing.
     theForm.flags = Formular::noPrinterSetup;
     theForm.devMode = DevMode{};
-    ASSERT_EQ(theForm.read(&owner), 0);
+    ASSERT_EQ(read(theForm, &owner), 0);
     EXPECT_EQ(theForm.flags, 0);
     EXPECT_EQ(theForm.devMode, chosen);
     auto again = answerPrintDialog(&owner, [&](QPrintDialog& dialog) {

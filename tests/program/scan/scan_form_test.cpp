@@ -86,7 +86,7 @@ TEST_F(ScanForm, ScansSaveReadBackAndPrint) {
     EXPECT_TRUE(findWord(pdfWords(second), "Ort"));
 
     ASSERT_EQ(save(dir.file("scans.fpo")), 0);
-    emptyTheForm();
+    theForm.clear();
     ASSERT_EQ(load(dir.file("scans.fpo")), 0);
     EXPECT_EQ(dibs(), before);
     EXPECT_STREQ(theForm.page(1).getImageName(), "tiffg4.tif");
