@@ -11,7 +11,6 @@
 #include "dialog_seam.h"
 #include "dirdlg_check.h"
 #include "formdia.h"
-#include "formular.h"
 #include "help_topics.h"
 #include "menu_commands.h"
 #include "settings.h"
@@ -187,7 +186,7 @@ int DIRDLGPROC(QWidget* hDlg, unsigned message, std::uintptr_t wParam, const voi
     }
 }
 
-int Formular::dirDialog(QWidget* owner) {
+int dirDialog(QWidget* owner) {
     const platform::DialogTemplate* dialogTemplate = programDialog("Verzeichnisse");
     if (dialogTemplate == nullptr)
         return kCancelCommand;

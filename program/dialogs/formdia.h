@@ -1,7 +1,7 @@
 // The file and font dialogs of the form program: the one file-dialog record
 // all file dialogs share, the helpers that fill it, the selection helpers
 // of the directories dialog, and the default printer's setup. The form's own
-// dialogs are members of Formular.
+// file dialogs: formdia_files.h.
 #pragma once
 
 #include <functional>
@@ -44,6 +44,9 @@ private:
     mutable bool known_ = false;
 };
 extern DefaultPrinterSetup defaultDevMode;
+
+// Prepares the dialogs once at start-up, `main` being the main window.
+void initDialog(QWidget* main);
 
 // Asks for a file with `filter` (the file need not exist): starts at `path`
 // (emptied first when invalid) in its directory; on 1 `path` is the chosen

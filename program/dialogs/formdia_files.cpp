@@ -1,8 +1,9 @@
 // The form and data file dialogs and the selection helpers of the
 // directories dialog, all through the one file-dialog record.
+#include "formdia_files.h"
+
 #include "dialog_seam.h"
 #include "formdia.h"
-#include "formular.h"
 #include "settings.h"
 #include "string_ids.h"
 #include "util.h"
@@ -72,25 +73,29 @@ std::string startDirectoryOf(const std::string& path) {
 
 } // namespace
 
-int Formular::openDialog(QWidget* owner) {
-    return askForName(owner, {Purpose::Open, kMsgOpenFormTitle, kMsgFormFilter, theOption}, fname);
+int openDialog(Formular& form, QWidget* owner) {
+    return askForName(owner, {Purpose::Open, kMsgOpenFormTitle, kMsgFormFilter, theOption},
+                      form.fname);
 }
 
-int Formular::saveDialog(QWidget* owner) {
+int saveDialog(Formular& form, QWidget* owner) {
     // Page images without their device-independent bitmap can only be
     // written as device bitmaps of this display: the portable variant is
     // not offered.
-    const Filters filters = !fname.empty() && noDibsAvailable() ? Filters::FirstOnly : Filters::All;
+    const Filters filters =
+        !form.fname.empty() && form.noDibsAvailable() ? Filters::FirstOnly : Filters::All;
     return askForName(owner, {Purpose::Save, kMsgSaveFormTitle, kMsgFormFilter, theOption, filters},
-                      fname);
+                      form.fname);
 }
 
-int Formular::openDDialog(QWidget* owner) {
-    return askForName(owner, {Purpose::Open, kMsgOpenDataTitle, kMsgDataFilter, theDataDir}, dname);
+int openDDialog(Formular& form, QWidget* owner) {
+    return askForName(owner, {Purpose::Open, kMsgOpenDataTitle, kMsgDataFilter, theDataDir},
+                      form.dname);
 }
 
-int Formular::saveDDialog(QWidget* owner) {
-    return askForName(owner, {Purpose::Save, kMsgSaveDataTitle, kMsgDataFilter, theDataDir}, dname);
+int saveDDialog(Formular& form, QWidget* owner) {
+    return askForName(owner, {Purpose::Save, kMsgSaveDataTitle, kMsgDataFilter, theDataDir},
+                      form.dname);
 }
 
 namespace {

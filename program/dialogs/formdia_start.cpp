@@ -5,7 +5,6 @@
 
 #include "devnames.h"
 #include "formdia.h"
-#include "formular.h"
 #include "util.h"
 
 namespace {
@@ -54,7 +53,7 @@ void takeDefaultPrinterSetup(const platform::DefaultPrinter& printer) {
         reportOldDriver(platform::makeDevNames("CUPS", printer.name, ""));
 }
 
-void Formular::initDialog(QWidget* main) {
+void initDialog(QWidget* main) {
     fileDialogRecord = platform::OpenFileName{};
     fileDialogRecord.owner = main;
     // The default printer is asked for when the print dialog first needs it.

@@ -117,20 +117,6 @@ public:
     std::unique_ptr<PrinterDC> openPrinter(const std::vector<std::uint8_t>& devNames);
     bool printPages(PrintJob& job, int copies, int from, int to);
 
-    // The file and font dialogs. Each returns 1 when the user confirmed it
-    // and 0 when the user cancelled, which changes nothing. initDialog
-    // prepares them once at start-up, `main` being the main window.
-    static void initDialog(QWidget* main);
-    int openDialog(QWidget* owner);  // on 1, fname is the chosen form file
-    int saveDialog(QWidget* owner);  // on 1, fname; a name without extension gets the filter's
-    int openDDialog(QWidget* owner); // on 1, dname is the chosen data file
-    int saveDDialog(QWidget* owner); // on 1, dname
-    // `font` in points (2 when it is null); on 1 `font` and `color` are the
-    // chosen ones.
-    static int fontDialog(QWidget* owner, platform::LogFont* font, platform::ColorRef& color);
-    // The directories dialog: 2 when it ended with its cancel button, else 1.
-    static int dirDialog(QWidget* owner);
-
     // Composing a form around the compose-form dialog: a new form (`isNew`
     // 1) or the open one changed. 1 when the user confirmed the dialog;
     // then the pages have the formats and scans chosen, each scan fitted to

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "about.h"
+#include "dirdlg.h"
 #include "field.h"
 #include "fieldsto.h"
 #include "fieldwin.h"
@@ -113,7 +114,7 @@ FormWindow::FormWindow(const std::vector<std::string>& arguments, const std::str
     buildMenus();
 
     // Start-up work, in this order.
-    Formular::initDialog(this);
+    initDialog(this);
     FieldDefaults defaults;
     readSettings(programFile, colorRefOf(QApplication::palette().color(QPalette::WindowText)),
                  defaults);
@@ -328,7 +329,7 @@ void FormWindow::command(int command) {
             return; // the window closed after the print job
         break;
     case kCmdDirectories:
-        if (Formular::dirDialog(this) == 1)
+        if (dirDialog(this) == 1)
             writeSettings({theFormEnv.logFont, theFormEnv.color});
         break;
     case kCmdFont:

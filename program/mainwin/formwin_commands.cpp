@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fieldwin.h"
+#include "formdia_files.h"
 #include "formdia_print.h"
 #include "formular.h"
 #include "formular_print.h"
@@ -20,9 +21,9 @@ class WindowSaveSteps final : public SaveSteps {
 public:
     WindowSaveSteps(FormWindow& window, int (FormWindow::*writeData)())
         : window(window), data(writeData) {}
-    int saveFormDialog() override { return theForm.saveDialog(&window); }
+    int saveFormDialog() override { return saveDialog(theForm, &window); }
     int writeForm() override { return write(theForm); }
-    int saveDataDialog() override { return theForm.saveDDialog(&window); }
+    int saveDataDialog() override { return saveDDialog(theForm, &window); }
     int writeData() override { return (window.*data)(); }
     void setTitle() override { setCaption(theForm, &window, 0); }
 
@@ -76,7 +77,7 @@ void FormWindow::openForm() {
     const SaveOutcome saved = askSave();
     if (!saved.goOn)
         return;
-    if (theForm.openDialog(this) != 1) {
+    if (openDialog(theForm, this) != 1) {
         restore(*this, saved.dropped);
         return;
     }
@@ -101,7 +102,7 @@ void FormWindow::saveForm() {
 
 void FormWindow::saveFormAs() {
     const std::string previous = theForm.getName();
-    if (theForm.saveDialog(this) != 1)
+    if (saveDialog(theForm, this) != 1)
         return;
     // A file that was never written does not become the form's: the title
     // and the next "Speichern" keep the name the form had.
@@ -129,7 +130,7 @@ void FormWindow::openData() {
     if (!saved.goOn)
         return;
     const std::string before = theForm.getDName();
-    if (theForm.openDDialog(this) != 1) {
+    if (openDDialog(theForm, this) != 1) {
         restore(*this, saved.dropped);
         return;
     }
@@ -160,7 +161,7 @@ void FormWindow::saveData() {
 
 void FormWindow::saveDataAs() {
     const std::string previous = theForm.getDName();
-    if (theForm.saveDDialog(this) != 1)
+    if (saveDDialog(theForm, this) != 1)
         return;
     if (writeEditedData() != 0) {
         theForm.setDname(previous);

@@ -11,6 +11,7 @@
 #include "fieldsto.h"
 #include "fieldwin.h"
 #include "form_events.h"
+#include "formdia_font.h"
 #include "formular.h"
 #include "formular_nextfield.h"
 #include "formwin.h"
@@ -206,7 +207,7 @@ void FormWindow::deleteField() {
 }
 
 void FormWindow::fontCommand() {
-    if (Formular::fontDialog(this, &theFormEnv.logFont, theFormEnv.color) != 1)
+    if (fontDialog(this, &theFormEnv.logFont, theFormEnv.color) != 1)
         return;
     if (!theFormEnv.edit)
         return; // only the font of new fields changed

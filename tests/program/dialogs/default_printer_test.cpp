@@ -34,7 +34,7 @@ TEST(DefaultPrinterNone, NoPrinterGivesAZeroSetupQuietly) {
     EXPECT_EQ(printer.name, "");
     EXPECT_FALSE(printer.setup);
 
-    Formular::initDialog(&main);
+    initDialog(&main);
     EXPECT_EQ(defaultDevMode.get().toBytes(), (std::array<std::uint8_t, kDevModeSize>{}));
     EXPECT_TRUE(boxes.shown().empty());
     // The file-dialog record as every dialog first finds it.
@@ -69,7 +69,7 @@ TEST(DefaultPrinterCups, TheDefaultQueueGivesItsSetup) {
                 printer.setup->dmPaperSize == DMPAPER_LETTER)
         << printer.setup->dmPaperSize;
 
-    Formular::initDialog(&main);
+    initDialog(&main);
     EXPECT_EQ(defaultDevMode, *printer.setup);
     EXPECT_TRUE(boxes.shown().empty());
 }

@@ -85,7 +85,7 @@ protected:
                 dialog->done(kCancel);
             }
         });
-        return Formular::dirDialog(owner ? owner : &mainWindow);
+        return dirDialog(owner ? owner : &mainWindow);
     }
 
     static QLineEdit* field(QDialog& dialog, int id) {

@@ -13,6 +13,8 @@
 #include "dialog_seam.h"
 #include "form_fixture.h"
 #include "formdia.h"
+#include "formdia_files.h"
+#include "formdia_font.h"
 #include "qt_dialog_seam.h"
 #include "scripted_dialogs.h"
 #include "settings.h"
@@ -53,15 +55,15 @@ protected:
     };
     std::vector<NameDialog> nameDialogs() {
         return {
-            {"open form", [this] { return theForm.openDialog(&pageArea); }, DialogKind::Open,
+            {"open form", [this] { return openDialog(theForm, &pageArea); }, DialogKind::Open,
              "Formular \xf6"
              "ffnen",
              kFormFilters, theForm.fname, "/x/forms", kOpen},
-            {"save form", [this] { return theForm.saveDialog(&pageArea); }, DialogKind::Save,
+            {"save form", [this] { return saveDialog(theForm, &pageArea); }, DialogKind::Save,
              "Formular speichern", kFormFilters, theForm.fname, "/x/forms", kSave},
-            {"open data", [this] { return theForm.openDDialog(&pageArea); }, DialogKind::Open,
+            {"open data", [this] { return openDDialog(theForm, &pageArea); }, DialogKind::Open,
              "Daten einlesen", kDataFilters, theForm.dname, "/x/data", kOpen},
-            {"save data", [this] { return theForm.saveDDialog(&pageArea); }, DialogKind::Save,
+            {"save data", [this] { return saveDDialog(theForm, &pageArea); }, DialogKind::Save,
              "Daten speichern", kDataFilters, theForm.dname, "/x/data", kSave},
         };
     }
@@ -136,7 +138,7 @@ TEST_F(FormDialogs, ConfirmedDialogsSetTheNameWithTheSelectedExtension) {
 TEST_F(FormDialogs, TheRecordKeepsWhatTheLastDialogLeft) {
     theForm.fname = "/y/forms/STEUER.FPO";
     dialogs.choosePath("/y/forms/A.FPO", 2);
-    ASSERT_EQ(theForm.openDialog(&pageArea), 1);
+    ASSERT_EQ(openDialog(theForm, &pageArea), 1);
     EXPECT_EQ(fileDialogRecord.filterIndex, 2u);
     EXPECT_EQ(fileDialogRecord.initialDir, "/y/forms");
 
@@ -153,7 +155,7 @@ TEST_F(FormDialogs, TheRecordKeepsWhatTheLastDialogLeft) {
 
     // A save that appended an extension has used the index up.
     dialogs.choosePath("/x/data/MAI", 1);
-    ASSERT_EQ(theForm.saveDDialog(&pageArea), 1);
+    ASSERT_EQ(saveDDialog(theForm, &pageArea), 1);
     EXPECT_EQ(fileDialogRecord.filterIndex, 0u);
     EXPECT_EQ(fileDialogRecord.initialDir, "/x/data");
     std::string directory = "/z/bilder";
@@ -166,7 +168,7 @@ TEST_F(FormDialogs, TheRecordKeepsWhatTheLastDialogLeft) {
     EXPECT_EQ(fileSelect(&pageArea, measures, "x", mkFilter(kMsgMeasuresFilter)), 0);
     EXPECT_EQ(dirSelect(&pageArea, directory, "x"), 0);
     EXPECT_EQ(dialogs.last().file.defaultExtension, "par");
-    EXPECT_EQ(theForm.openDDialog(&pageArea), 0);
+    EXPECT_EQ(openDDialog(theForm, &pageArea), 0);
     EXPECT_EQ(dialogs.last().file.defaultExtension, "");
 }
 
@@ -189,14 +191,14 @@ TEST_F(FormDialogs, AFormWithPagesLackingTheirBitmapIsSavedSystemDependentOnly) 
         else
             addImage(7, "im8.bmp");
         theForm.fname = c.name;
-        EXPECT_EQ(theForm.saveDialog(&pageArea), 0);
+        EXPECT_EQ(saveDialog(theForm, &pageArea), 0);
         const OpenFileName& shown = dialogs.last().file;
         ASSERT_EQ(shown.filters.size(), c.pairs);
         EXPECT_EQ(shown.filters[0], kFormFilters[0]);
         EXPECT_EQ(shown.filterIndex, c.pairs == 1 ? 1u : (c.name[0] ? 2u : 1u));
     }
     // The open dialog offers both all the same.
-    EXPECT_EQ(theForm.openDialog(&pageArea), 0);
+    EXPECT_EQ(openDialog(theForm, &pageArea), 0);
     EXPECT_EQ(dialogs.last().file.filters, kFormFilters);
 }
 
@@ -258,11 +260,11 @@ TEST_F(FormDialogs, HelpButtonsReachTheHelpHandlerWithTheOwner) {
         installDialogHelpHandler([&](QWidget* owner) { asked.push_back(owner); });
     const int before = dialogHelpRequests();
     dialogs.pressHelp();
-    EXPECT_EQ(theForm.openDialog(&pageArea), 0);
+    EXPECT_EQ(openDialog(theForm, &pageArea), 0);
     dialogs.pressHelp();
     LogFont font;
     ColorRef color = 0;
-    EXPECT_EQ(Formular::fontDialog(&pageArea, &font, color), 0);
+    EXPECT_EQ(fontDialog(&pageArea, &font, color), 0);
     EXPECT_EQ(asked, (std::vector<QWidget*>{&pageArea, &pageArea}));
     EXPECT_EQ(dialogHelpRequests(), before + 2);
     installDialogHelpHandler(previous);
@@ -276,12 +278,12 @@ TEST_F(FormDialogs, FontDialogChoosesInPixelsOfTheOwnerAndGivesPoints) {
     font.lfWeight = 400;
     ColorRef color = rgb(0, 0, 255);
 
-    EXPECT_EQ(Formular::fontDialog(&pageArea, nullptr, color), 2);
+    EXPECT_EQ(fontDialog(&pageArea, nullptr, color), 2);
     EXPECT_TRUE(dialogs.shown().empty());
 
     // Cancelled: font and colour stay.
     const LogFont before = font;
-    EXPECT_EQ(Formular::fontDialog(&pageArea, &font, color), 0);
+    EXPECT_EQ(fontDialog(&pageArea, &font, color), 0);
     EXPECT_EQ(font, before);
     EXPECT_EQ(color, rgb(0, 0, 255));
     const ChooseFontRecord& shown = dialogs.last().font;
@@ -301,7 +303,7 @@ TEST_F(FormDialogs, FontDialogChoosesInPixelsOfTheOwnerAndGivesPoints) {
     chosen.lfHeight = static_cast<std::int16_t>(-device.logPixelsY * 14 / 72);
     chosen.lfWeight = 700;
     dialogs.chooseFont(chosen, rgb(128, 0, 0));
-    EXPECT_EQ(Formular::fontDialog(&pageArea, &font, color), 1);
+    EXPECT_EQ(fontDialog(&pageArea, &font, color), 1);
     EXPECT_EQ(font.faceName(), "Liberation Serif");
     EXPECT_EQ(font.lfHeight, -14);
     EXPECT_EQ(font.lfWeight, 700);
@@ -376,7 +378,7 @@ protected:
 
 TEST_F(FormFileDialogs, OpenAndSaveAsTheUserSeesThem) {
     answer("STEUER.FPO");
-    EXPECT_EQ(theForm.openDialog(&pageArea), 1);
+    EXPECT_EQ(openDialog(theForm, &pageArea), 1);
     EXPECT_EQ(title, QString::fromUtf8("Formular öffnen"));
     EXPECT_EQ(directory, QString::fromStdString(theOption));
     EXPECT_EQ(shownName, "STEUER.FPO");
@@ -384,7 +386,7 @@ TEST_F(FormFileDialogs, OpenAndSaveAsTheUserSeesThem) {
     EXPECT_EQ(theForm.fname, theOption + "/STEUER.FPO");
 
     answer("NEU");
-    EXPECT_EQ(theForm.saveDialog(&pageArea), 1);
+    EXPECT_EQ(saveDialog(theForm, &pageArea), 1);
     EXPECT_EQ(title, "Formular speichern");
     EXPECT_EQ(shownFilter, "portable (*.fpo)");
     EXPECT_EQ(theForm.fname, theOption + "/NEU.fpo");

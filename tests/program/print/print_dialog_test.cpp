@@ -125,7 +125,7 @@ TEST_F(PrintDialog, TheDefaultPrinterIsAskedForWhenTheDialogFirstNeedsIt) {
         return DefaultPrinter{"Laser", laser};
     });
     // The start of the program asks nothing.
-    Formular::initDialog(&owner);
+    initDialog(&owner);
     EXPECT_EQ(asked, 0);
     ScriptedDialogs dialogs;
     for (int i = 0; i < 2; ++i)
@@ -137,7 +137,7 @@ TEST_F(PrintDialog, TheDefaultPrinterIsAskedForWhenTheDialogFirstNeedsIt) {
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(asked, 1);
     // A printer that gives no setup is named (message 42).
-    Formular::initDialog(&owner);
+    initDialog(&owner);
     DefaultPrinterSetup::replaceSource([&] {
         ++asked;
         return DefaultPrinter{"Alt", std::nullopt};
