@@ -31,6 +31,7 @@
 
 #include "formdia_compose.h"
 #include "formular.h"
+#include "formular_compose.h"
 #include "image.h"
 #include "imageview.h"
 #include "scripted_messages.h"
@@ -149,10 +150,10 @@ void ComposeApply(benchmark::State& state) {
 
         const auto start = std::chrono::steady_clock::now();
         if (state.range(0) != 0) {
-            theForm.exitNewDialog(window);
+            exitNewDialog(theForm, window);
         } else {
             SilentProgress quiet;
-            theForm.exitNewDialog(window, quiet);
+            exitNewDialog(theForm, window, quiet);
         }
         state.SetIterationTime(secondsSince(start));
 

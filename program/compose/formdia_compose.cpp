@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "dialog_builder.h"
+#include "formpar_realize.h"
 #include "image.h"
 #include "paper_numbers.h"
 #include "settings.h"
@@ -170,7 +171,7 @@ bool chooseStandardSize(ComposeDialog& dialog) {
     }
     NamedParameter::actual = entry;
     shownFormat = *entry;
-    entry->realize(dialog);
+    realize(*entry, dialog);
     return true;
 }
 
@@ -261,8 +262,8 @@ bool addStandardSize(ComposeDialog& dialog) {
 // 201, "-": the current entry leaves the list; the next one is shown.
 void removeStandardSize(ComposeDialog& dialog) {
     NamedParameter::markChanged();
-    if (NamedParameter::remove(dialog) != 0)
-        NamedParameter::actual->realize(dialog);
+    if (remove(dialog) != 0)
+        realize(*NamedParameter::actual, dialog);
     else
         setFlag(sizeSelected, false);
 }

@@ -9,6 +9,7 @@
 #include "dialog_builder.h"
 #include "file_listing.h"
 #include "formdia_compose.h"
+#include "formpar_realize.h"
 #include "formular.h"
 #include "image.h"
 #include "image_name.h"
@@ -154,7 +155,7 @@ void insertPendingImage(ComposeDialog& dialog) {
         if (NamedParameter* format = formatOfScan(*image)) {
             if (i == 0) {
                 NamedParameter::actual = format;
-                format->realize(dialog);
+                realize(*format, dialog);
                 workPages[index].paper = shownFormat;
             } else {
                 workPages[index].paper = *format;

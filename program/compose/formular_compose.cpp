@@ -1,6 +1,5 @@
-// Composing a form: the working pages are filled from the form, the
-// compose-form dialog edits them, and OK applies them to the form, loading
-// the inserted scans and fitting each picture to its page.
+#include "formular_compose.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <string>
@@ -15,7 +14,6 @@
 #include "file_access.h"
 #include "formdia.h"
 #include "formdia_compose.h"
-#include "formular.h"
 #include "image.h"
 #include "image_memory.h"
 #include "imageview.h"
@@ -126,65 +124,65 @@ private:
 
 } // namespace
 
-int Formular::newDialog(QWidget* window, int isNew) {
+int newDialog(Formular& form, QWidget* window, int isNew) {
     prepareComposeDialog(window, isNew);
-    initNewDialog(window, isNew);
+    initNewDialog(form, window, isNew);
     const int result = platform::dialogSeam().getOpenFileName(fileDialogRecord);
     if (result == 1) {
-        exitNewDialog(window);
+        exitNewDialog(form, window);
         if (isNew) {
             fieldResetEdit();
-            for (unsigned& store : stores) {
+            for (unsigned& store : form.stores) {
                 if (store == 0)
                     store = makeFieldStore();
                 else
                     resetFieldStore(store);
             }
-            fname.clear();
+            form.fname.clear();
             // The data belonged to the fields that are gone: saving the new
             // form's data must not overwrite their file unasked.
-            dname.clear();
+            form.dname.clear();
         }
     }
     emptyWorkPages();
     // A confirmed dialog may have changed the pages' formats: the form's own
     // printer setup no longer fits them. A cancelled one changed nothing.
     if (result == 1)
-        flags |= noPrinterSetup;
+        form.flags |= Formular::noPrinterSetup;
     return result;
 }
 
-void Formular::initNewDialog(QWidget*, int isNew) {
+void initNewDialog(Formular& form, QWidget*, int isNew) {
     emptyWorkPages();
     for (int i = 0; i < kComposePages; ++i) {
         Page& work = workPages[i];
         if (isNew) {
-            work.paper = NamedParameter::actual ? *NamedParameter::actual : pages[i].paper;
+            work.paper = NamedParameter::actual ? *NamedParameter::actual : form.page(i).paper;
             work.setImageName("");
         } else {
             // The form keeps its pictures until OK; the working page only
             // points at its page's.
-            work.paper = pages[i].paper;
-            work.setImageName(pages[i].getImageName());
-            work.newImage(pages[i]());
+            work.paper = form.page(i).paper;
+            work.setImageName(form.page(i).getImageName());
+            work.newImage(form.page(i)());
         }
     }
 }
 
-void Formular::exitNewDialog(QWidget* window) {
+void exitNewDialog(Formular& form, QWidget* window) {
     Meter meter(nullptr, 0);
-    exitNewDialog(window, meter);
+    exitNewDialog(form, window, meter);
 }
 
-void Formular::exitNewDialog(QWidget* window, Progress& meter) {
+void exitNewDialog(Formular& form, QWidget* window, Progress& meter) {
     const WindowDisabled disabled(window);
     const Device device = screenDevice(*window);
     // The blocks of the pictures that go serve the pictures that come.
     const KeepImageMemory keep;
-    pageCount = maxPages;
+    form.pageCount = Formular::maxPages;
     std::vector<int> cancelled; // pages (1 the first) a cancel left without picture
     for (int i = 0; i < kComposePages; ++i) {
-        Page& page = pages[i];
+        Page& page = form.page(i);
         Page& work = workPages[i];
         const bool formatChanged = !(page.paper == work.paper);
         page.paper = work.paper;
@@ -210,7 +208,7 @@ void Formular::exitNewDialog(QWidget* window, Progress& meter) {
         if (!image->complete())
             result = loadPageImage(i, meter);
         if (result == 0)
-            result = image->mkMemHdc(device, getWidth(i), getHeight(i), meter);
+            result = image->mkMemHdc(device, form.getWidth(i), form.getHeight(i), meter);
         work.newImage(nullptr);
         if (result != 0) {
             delete image;

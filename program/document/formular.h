@@ -117,18 +117,6 @@ public:
     std::unique_ptr<PrinterDC> openPrinter(const std::vector<std::uint8_t>& devNames);
     bool printPages(PrintJob& job, int copies, int from, int to);
 
-    // Composing a form around the compose-form dialog: a new form (`isNew`
-    // 1) or the open one changed. 1 when the user confirmed the dialog;
-    // then the pages have the formats and scans chosen, each scan fitted to
-    // its page on the display of `window`. Any other result leaves the form
-    // as it was.
-    int newDialog(QWidget* window, int isNew);
-    // The working pages before the dialog, and their application to the
-    // form after OK (with the meter window, or `meter`).
-    void initNewDialog(QWidget* window, int isNew);
-    void exitNewDialog(QWidget* window);
-    void exitNewDialog(QWidget* window, Progress& meter);
-
     Page& page(int index) { return pages[index]; }
     Page& currentPage() { return pages[curPage]; }
     unsigned store(int index) const { return stores[index]; }

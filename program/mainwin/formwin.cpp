@@ -28,6 +28,7 @@
 #include "formdia_print.h"
 #include "formpar.h"
 #include "formular.h"
+#include "formular_compose.h"
 #include "formular_print.h"
 #include "formular_view.h"
 #include "formular_windows.h"
@@ -375,7 +376,7 @@ void FormWindow::command(int command) {
     case kCmdFormNew:
     case kCmdFormChange: {
         const int fresh = command == kCmdFormNew ? 1 : 0;
-        composeForm(fresh, [&] { return theForm.newDialog(this, fresh); });
+        composeForm(fresh, [&] { return newDialog(theForm, this, fresh); });
         break;
     }
     default:

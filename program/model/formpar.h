@@ -9,10 +9,6 @@
 
 #include "unit.h"
 
-namespace platform {
-class TemplateFileDialog;
-}
-
 // The format every page has when no measures file names one: DIN A4 in
 // tenths of a centimetre.
 inline constexpr unsigned short kDinA4Width = 210;
@@ -63,13 +59,6 @@ public:
     // format. The file is replaced in one safe save: a failed write (message
     // 22 or 24) leaves the old file as it was.
     static void exit(const char* measuresFile);
-
-    // The compose-form dialog's side (formpar_realize.cpp). realize: this
-    // entry becomes the shown format, selected in the size box, and the
-    // current page's. remove: the entry `actual` leaves the list and the
-    // size box; `actual` becomes the first entry, 0 when none is left.
-    void realize(platform::TemplateFileDialog& dialog);
-    static int remove(platform::TemplateFileDialog& dialog);
 
     // The user changed the list (the compose dialog's adding, removing and
     // overwriting of entries).

@@ -20,6 +20,7 @@
 
 #include "formdia.h"
 #include "formdia_compose.h"
+#include "formular_compose.h"
 #include "qt_dialog_seam.h"
 #include "settings.h"
 #include "template_file_dialog.h"
@@ -139,7 +140,7 @@ protected:
 
     // The dialog as newDialog opens it, shown on its own and active.
     void openDialog(int isNew = 1) {
-        theForm.initNewDialog(&window, isNew);
+        initNewDialog(theForm, &window, isNew);
         prepareComposeDialog(&window, isNew);
         dialog = std::make_unique<platform::TemplateFileDialog>(fileDialogRecord);
         ui = ComposeDriver(dialog.get());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "fieldsto.h"
+#include "formular_compose.h"
 #include "imageview.h"
 #include "units.h"
 
@@ -24,7 +25,7 @@ protected:
     // Runs the composition with `script` as the user's part.
     int compose(int isNew, std::function<void(ComposeDriver&)> script) {
         whenShown(std::move(script));
-        return theForm.newDialog(&window, isNew);
+        return newDialog(theForm, &window, isNew);
     }
     static void ok(ComposeDriver& ui) { ui.click(platform::filepart::ok); }
     static void cancel(ComposeDriver& ui) { ui.click(platform::filepart::cancel); }
@@ -188,7 +189,7 @@ TEST_F(Compose, ACancelAtTheMeterLeavesThatPageAndEveryLaterLoadWithoutPicture) 
     // 2 is cancelled.
     const int rows = theForm.getHeight(0) * screenDevice(window).logPixelsY() / 1440;
     testimg::RecordingProgress meter(1 + rows + 1);
-    theForm.exitNewDialog(&window, meter);
+    exitNewDialog(theForm, &window, meter);
     ASSERT_NE(theForm.page(0)(), nullptr);
     EXPECT_NE(theForm.page(0)()->getHdc(), nullptr);
     EXPECT_EQ(theForm.page(1)(), nullptr);
