@@ -19,6 +19,7 @@
 #include "fieldsto.h"
 #include "fieldwin.h"
 #include "formular.h"
+#include "formular_print.h"
 #include "formular_view.h"
 #include "formular_windows.h"
 #include "message_seam.h"
@@ -203,12 +204,12 @@ private:
         // printer costs more than printing a row on it.
         if (!job_) {
             std::unique_ptr<PrinterDC> dc =
-                theForm.openPrinter(platform::makeDevNames(kPrintDriver, queue_, ""));
+                openPrinter(theForm, platform::makeDevNames(kPrintDriver, queue_, ""));
             if (!dc)
                 return false;
             job_ = std::make_unique<PrintJob>(nullptr, std::move(dc));
         }
-        return theForm.printPages(*job_, options_.copies, options_.from, options_.to);
+        return printPages(theForm, *job_, options_.copies, options_.from, options_.to);
     }
 
     // Data files of the same name from different directories must not

@@ -5,23 +5,14 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "devmode.h"
-#include "gdi_types.h"
-#include "logfont.h"
 #include "page.h"
-#include "twips_mapping.h"
 
 class Device;
 class FieldWindowMaker;
 class Progress;
-class PrintJob;
-struct PrinterDC;
-class QPainter;
-class QWidget;
 namespace platform {
 class SafeFile;
 }
@@ -94,29 +85,6 @@ public:
     // The window title of page `page` (-1: the current one), Windows-1252.
     std::string getTitle(int page, int shortForm) const;
 
-    // The print dialog owned by `hwnd` (formdia_print.cpp): 1 when the user
-    // confirmed it, with the chosen printer's names block, the copies and
-    // the first and last page (1 to 10); the form takes the chosen setup as
-    // its own when it differs from the default printer's. 0 when the user
-    // cancelled or the dialog failed, 2 when the printer gives no setup
-    // (after kMsgOldPrinterDriver): the outputs and the form are then unchanged.
-    int printDialog(QWidget* hwnd, std::vector<std::uint8_t>& hDevNames, int& copies, int& from,
-                    int& to);
-
-    // Prints pages `from` to `to` (1-based, both included) `copies` times on
-    // the printer that the names block `devNames` (DEVNAMES) names: each page
-    // with fields is one print job titled like the page's caption. `hwnd`,
-    // the main window, is disabled while the job runs.
-    void print(QWidget* hwnd, std::vector<std::uint8_t> devNames, int copies, int from, int to);
-    // The two halves of print, for a caller that prints the form many times
-    // on one printer. openPrinter: the printer set up with the form's setup
-    // and the printer's calibration; null after a message (spooler off, no
-    // such printer). printPages: the pages of one print on a running job;
-    // false when the printing service failed (the user was told) and the
-    // job must stop.
-    std::unique_ptr<PrinterDC> openPrinter(const std::vector<std::uint8_t>& devNames);
-    bool printPages(PrintJob& job, int copies, int from, int to);
-
     Page& page(int index) { return pages[index]; }
     Page& currentPage() { return pages[curPage]; }
     unsigned store(int index) const { return stores[index]; }
@@ -137,10 +105,3 @@ public:
 };
 
 extern Formular theForm;
-
-struct Field;
-// Traversal callbacks of the data file. writeFieldData: `data` points at the
-// file handle; 0, or -1 for a failed write or a field that is not a text
-// field. readFieldData: `data` is the reader of Formular::readData.
-int writeFieldData(Field* field, QWidget* window, void* data);
-int readFieldData(Field* field, QWidget* window, void* data);

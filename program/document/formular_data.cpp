@@ -47,8 +47,9 @@ bool takeDataOfOtherCount(const std::string& path, int entries, int fields) {
                       entries > fields ? entries - fields : fields - entries) == IDYES;
 }
 
-} // namespace
-
+// Traversal callbacks of the data file. writeFieldData: `data` points at the
+// file handle; 0, or -1 for a failed write or a field that is not a text
+// field. readFieldData: `data` is the reader of Formular::readData.
 int writeFieldData(Field* field, QWidget*, void* data) {
     const TextField* text = asTextField(field);
     if (!text)
@@ -75,6 +76,8 @@ int readFieldData(Field* field, QWidget*, void* data) {
     std::memcpy(text->text, entry, length + 1);
     return 0;
 }
+
+} // namespace
 
 int Formular::writeData() {
     platform::SafeFile file;

@@ -37,6 +37,7 @@
 #include "menu_commands.h"
 #include "menu_resource.h"
 #include "print_commands.h"
+#include "print_job.h"
 #include "program_icon.h"
 #include "qt_text.h"
 #include "settings.h"

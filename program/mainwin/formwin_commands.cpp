@@ -13,6 +13,7 @@
 #include "formular_windows.h"
 #include "formwin.h"
 #include "help.h"
+#include "print_job.h"
 
 namespace {
 
@@ -193,8 +194,8 @@ bool FormWindow::printCommand() {
         int copies = 0;
         int from = 0;
         int to = 0;
-        if (theForm.printDialog(this, devNames, copies, from, to) == 1)
-            theForm.print(this, std::move(devNames), copies, from, to);
+        if (printDialog(theForm, this, devNames, copies, from, to) == 1)
+            print(theForm, this, std::move(devNames), copies, from, to);
         return true;
     });
     if (std::exchange(closeAfterPrint, false)) {

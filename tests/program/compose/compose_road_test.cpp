@@ -14,6 +14,7 @@
 #include "devnames.h"
 #include "fieldsto.h"
 #include "fieldwin.h"
+#include "formular_print.h"
 #include "formular_windows.h"
 #include "formwin.h"
 #include "menu_commands.h"
@@ -124,7 +125,7 @@ TEST(ComposeRoad, TwoScansFieldsTypedSavedReadAndPrinted) {
 
     // Printed: one PDF file a page, each text where its field is.
     const QString pdf = QString::fromStdString(dir.file("druck.pdf"));
-    theForm.print(window.get(), platform::makeDevNames("PDF", "", pdf.toStdString()), 1, 1, 2);
+    print(theForm, window.get(), platform::makeDevNames("PDF", "", pdf.toStdString()), 1, 1, 2);
     const auto first = findWord(pdfWords(pdf), "Meier");
     const auto second =
         findWord(pdfWords(QString::fromStdString(dir.file("druck-2.pdf"))), "Hamburg");

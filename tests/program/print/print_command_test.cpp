@@ -18,6 +18,7 @@
 #include "help_topics.h"
 #include "menu_commands.h"
 #include "print_dialog_support.h"
+#include "print_job.h"
 #include "print_support.h"
 #include "qt_dialog_seam.h"
 #include "scripted_dialogs.h"

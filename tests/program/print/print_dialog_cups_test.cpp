@@ -14,7 +14,9 @@
 
 #include "default_printer.h"
 #include "formdia.h"
+#include "formdia_print.h"
 #include "formdia_print_rules.h"
+#include "formular_print.h"
 #include "formular_windows.h"
 #include "formwin.h"
 #include "menu_commands.h"
@@ -38,7 +40,7 @@ protected:
         ASSERT_EQ(toQString(defaultDevMode.get().deviceName()), queue);
     }
 
-    int run() { return theForm.printDialog(&owner, names, copies, from, to); }
+    int run() { return printDialog(theForm, &owner, names, copies, from, to); }
     static DevMode defaultsOf(const QString& printer) {
         return printerDefaultSetup(QPrinterInfo::printerInfo(printer)).value_or(DevMode{});
     }
@@ -126,7 +128,7 @@ TEST_F(PrintDialogCups, TheSecondQueueGetsTheJobsOfTheRangeWithItsOwnSetup) {
     EXPECT_EQ(devModeDiffers(theForm.devMode, defaultsOf(queue2)), 0);
     EXPECT_EQ(theForm.flags, Formular::printerSetupChanged);
 
-    theForm.print(&owner, names, copies, from, to);
+    print(theForm, &owner, names, copies, from, to);
     // Pages 2 and 4; page 3 has no fields.
     const std::vector<Job> jobs = waitForJobs(cups, 2);
     ASSERT_EQ(jobs.size(), 2u);

@@ -72,7 +72,7 @@ protected:
         theForm.devMode = setup;
         theForm.flags = 0;
     }
-    int run() { return theForm.printDialog(&owner, names, copies, from, to); }
+    int run() { return printDialog(theForm, &owner, names, copies, from, to); }
     // The outputs were not touched.
     void expectNoOutputs() const {
         EXPECT_EQ(names, std::vector<std::uint8_t>{0xEE});
