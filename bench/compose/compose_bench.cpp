@@ -1,7 +1,7 @@
 // Composing a ten-page form from ten 8-bit A4 scans at 300 dpi (2480 x 3508
 // pixels each), all ten inserted in the compose dialog:
 //   ComposeApply/meter:1  the time from OK to the last page adapted
-//                         (Formular::exitNewDialog with its meter window);
+//                         (exitNewDialog with its meter window);
 //   ComposeApply/meter:0  the same without a meter window (its share);
 //   ReadAndAdaptTen/kept:0  the same ten files read and adapted alone, as
 //                         the images benchmark does it: each picture goes

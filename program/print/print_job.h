@@ -93,6 +93,7 @@ private:
 
 // The print-cancel box and the abort procedure that keep the application
 // alive while a page is spooled.
+
 // Messages the print-cancel box's procedure handles.
 enum PrintBoxMessage : unsigned {
     WM_USER = 0x0400, // lParam: the new caption, Windows-1252, zero-terminated

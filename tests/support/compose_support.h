@@ -1,7 +1,7 @@
 // The compose-form dialog under test: theForm with a measures file and an
 // images directory of bitmaps written by ImageMagick and netpbm, and the
 // dialog driven with QTest as a user drives it, shown on its own or run by
-// Formular::newDialog.
+// newDialog.
 #pragma once
 
 #include "form_fixture.h"
@@ -164,7 +164,7 @@ protected:
 };
 
 // Runs `script` on the next modal dialog as soon as it is shown and active;
-// for Formular::newDialog, which runs the dialog itself.
+// for newDialog, which runs the dialog itself.
 inline void whenShown(std::function<void(ComposeDriver&)> script) {
     auto* poll = new QTimer;
     poll->setInterval(10);

@@ -1,4 +1,4 @@
-// Composing a form: Formular::newDialog runs the real dialog (driven with
+// Composing a form: newDialog runs the real dialog (driven with
 // QTest while it runs) and applies its pages to the form, or leaves the
 // form as it was.
 #include "compose_support.h"
