@@ -132,12 +132,8 @@ int newDialog(Formular& form, QWidget* window, int isNew) {
         exitNewDialog(form, window);
         if (isNew) {
             fieldResetEdit();
-            for (unsigned& store : form.stores) {
-                if (store == 0)
-                    store = makeFieldStore();
-                else
-                    resetFieldStore(store);
-            }
+            for (OwnedFieldStore& store : form.stores)
+                store.renew();
             form.fname.clear();
             // The data belonged to the fields that are gone: saving the new
             // form's data must not overwrite their file unasked.

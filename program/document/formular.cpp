@@ -10,16 +10,6 @@
 
 Formular theForm;
 
-Formular::Formular() {
-    for (unsigned& store : stores)
-        store = makeFieldStore();
-}
-
-Formular::~Formular() {
-    for (int i = 0; i < pageCount; ++i)
-        destroyFieldStore(stores[i]);
-}
-
 int Formular::hasBackground() const {
     return pages[curPage]() ? 1 : 0;
 }
@@ -69,7 +59,7 @@ void Formular::clear() {
     flags = noPrinterSetup;
     devMode = {};
     for (int i = 0; i < maxPages; ++i) {
-        resetFieldStore(stores[i]);
+        resetFieldStore(store(i));
         pages[i].setImage(nullptr);
         pages[i].setImageName("");
         pages[i].paper = NamedParameter(Unit::cm, kDinA4Width, kDinA4Height);

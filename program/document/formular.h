@@ -3,11 +3,13 @@
 // printer setup that travels with the form. There is one, theForm.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "devmode.h"
+#include "owned_field_store.h"
 #include "page.h"
 
 class Device;
@@ -35,8 +37,7 @@ public:
         noPrinterSetup = 0x10,      // devMode holds nothing
     };
 
-    Formular();
-    ~Formular();
+    Formular() = default;
     Formular(const Formular&) = delete;
     Formular& operator=(const Formular&) = delete;
 
@@ -87,15 +88,16 @@ public:
 
     Page& page(int index) { return pages[index]; }
     Page& currentPage() { return pages[curPage]; }
-    unsigned store(int index) const { return stores[index]; }
-    unsigned currentStore() const { return stores[curPage]; }
+    unsigned store(int index) const { return stores[index].handle(); }
+    unsigned currentStore() const { return stores[curPage].handle(); }
 
     std::string fname;
     std::string dname;
     std::uint8_t flags = noPrinterSetup;
     platform::DevMode devMode;
     Page* pages = Page::root;
-    unsigned stores[maxPages] = {};
+    // One store a page, all ten whatever pageCount says.
+    std::array<OwnedFieldStore, maxPages> stores;
     unsigned short pageCount = maxPages;
     unsigned short curPage = 0;
     // The pages the last read of a form file left without the picture its
