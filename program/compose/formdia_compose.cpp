@@ -287,7 +287,7 @@ bool overwriteStandardSize(ComposeDialog& dialog) {
 // The measures file takes no changes: missing, not writable, or there but
 // not read (it is then never written).
 bool measuresReadOnly() {
-    return !writeableFile(theMeasuresFile.c_str()) || NamedParameter::fileUnread;
+    return !writeableFile(settings().theMeasuresFile.c_str()) || NamedParameter::fileUnread;
 }
 
 class ParDlgProc final : public platform::FileDialogHook {

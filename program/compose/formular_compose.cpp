@@ -39,7 +39,7 @@ void prepareComposeDialog(QWidget* window, int isNew) {
     record.filterIndex = 1;
     const char* title = mkTitle(isNew ? kMsgComposeFormTitle : kMsgChangeFormTitle);
     record.title = title ? title : "";
-    record.initialDir = theImageDir;
+    record.initialDir = settings().theImageDir;
     record.defaultExtension.clear();
     record.flags = kComposeFlags;
     record.hook = &parDlgProc();

@@ -171,10 +171,10 @@ private:
 int DIRDLGPROC(QWidget* hDlg, unsigned message, std::uintptr_t wParam, const void*) {
     switch (message) {
     case WM_INITDIALOG:
-        setFieldText(hDlg, kFormsField, theOption);
-        setFieldText(hDlg, kDataField, theDataDir);
-        setFieldText(hDlg, kImagesField, theImageDir);
-        setFieldText(hDlg, kMeasuresField, theMeasuresFile);
+        setFieldText(hDlg, kFormsField, settings().theOption);
+        setFieldText(hDlg, kDataField, settings().theDataDir);
+        setFieldText(hDlg, kImagesField, settings().theImageDir);
+        setFieldText(hDlg, kMeasuresField, settings().theMeasuresFile);
         return 1;
     case WM_COMMAND:
         return onCommand(hDlg, wParam);

@@ -74,7 +74,8 @@ std::string startDirectoryOf(const std::string& path) {
 } // namespace
 
 int openDialog(Formular& form, QWidget* owner) {
-    return askForName(owner, {Purpose::Open, kMsgOpenFormTitle, kMsgFormFilter, theOption},
+    return askForName(owner,
+                      {Purpose::Open, kMsgOpenFormTitle, kMsgFormFilter, settings().theOption},
                       form.fname);
 }
 
@@ -84,17 +85,20 @@ int saveDialog(Formular& form, QWidget* owner) {
     // not offered.
     const Filters filters =
         !form.fname.empty() && form.noDibsAvailable() ? Filters::FirstOnly : Filters::All;
-    return askForName(owner, {Purpose::Save, kMsgSaveFormTitle, kMsgFormFilter, theOption, filters},
-                      form.fname);
+    return askForName(
+        owner, {Purpose::Save, kMsgSaveFormTitle, kMsgFormFilter, settings().theOption, filters},
+        form.fname);
 }
 
 int openDDialog(Formular& form, QWidget* owner) {
-    return askForName(owner, {Purpose::Open, kMsgOpenDataTitle, kMsgDataFilter, theDataDir},
+    return askForName(owner,
+                      {Purpose::Open, kMsgOpenDataTitle, kMsgDataFilter, settings().theDataDir},
                       form.dname);
 }
 
 int saveDDialog(Formular& form, QWidget* owner) {
-    return askForName(owner, {Purpose::Save, kMsgSaveDataTitle, kMsgDataFilter, theDataDir},
+    return askForName(owner,
+                      {Purpose::Save, kMsgSaveDataTitle, kMsgDataFilter, settings().theDataDir},
                       form.dname);
 }
 
@@ -130,7 +134,7 @@ int fileSelect(QWidget* owner, std::string& path, const char* title, const char*
 int tableSelect(QWidget* owner, const std::string& dataFile, std::string& path) {
     // A table holds data sets: its dialog starts where the data dialogs do.
     path.clear();
-    return selectFile(owner, path, splitPath(dataFile, theDataDir).directory,
+    return selectFile(owner, path, splitPath(dataFile, settings().theDataDir).directory,
                       mkTitle(kMsgTableTitle), mkFilter(kMsgTableFilter));
 }
 

@@ -124,10 +124,11 @@ FormWindow::FormWindow(const std::vector<std::string>& arguments, const std::str
     theFormEnv.color = defaults.color;
     // The measures file gives the named paper formats; the user may have the
     // path forgotten when the file is damaged.
-    std::vector<char> measures(theMeasuresFile.begin(), theMeasuresFile.end());
+    std::vector<char> measures(settings().theMeasuresFile.begin(),
+                               settings().theMeasuresFile.end());
     measures.push_back('\0');
     NamedParameter::init(measures.data(), nullptr, 0);
-    theMeasuresFile = measures.data();
+    settings().theMeasuresFile = measures.data();
     if (NamedParameter::actual)
         for (int i = 0; i < Formular::maxPages; ++i)
             theForm.page(i).paper = *NamedParameter::actual;

@@ -161,7 +161,7 @@ TEST(EndToEnd, MakeTheDistributionInstallItAndOpenTheExampleForm) {
         EXPECT_TRUE(boxes.shown().empty()) << boxes.last().text;
         EXPECT_EQ(theForm.getName(), target.file("zorvan/forms/antrag.fpo"));
         EXPECT_EQ(theForm.getDName(), target.file("zorvan/daten/antrag.dat"));
-        EXPECT_EQ(theMeasuresFile, program + "/zorvan.par");
+        EXPECT_EQ(settings().theMeasuresFile, program + "/zorvan.par");
         ASSERT_NE(NamedParameter::actual, nullptr);
         EXPECT_STREQ(NamedParameter::actual->name, "DINA4");
         EXPECT_EQ(NamedParameter::list.size(), 3U);

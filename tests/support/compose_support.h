@@ -111,7 +111,7 @@ protected:
             std::filesystem::copy_file(testimg::fixture(name), images + "/" + name);
         dir.writeText("bilder/notiz.bmp", "kein Bitmap\n");
         std::filesystem::create_directory(images + "/alt");
-        theImageDir = images;
+        settings().theImageDir = images;
         useMeasures("DINA4 210 295 cm\n");
         window.resize(800, 600);
     }
@@ -123,16 +123,17 @@ protected:
         theForm.clear();
         NamedParameter::list.clear();
         NamedParameter::actual = nullptr;
-        theMeasuresFile.clear();
-        theImageDir.clear();
+        settings().theMeasuresFile.clear();
+        settings().theImageDir.clear();
         FormFixture::TearDown();
     }
 
     // The measures file holds `text` (none at all for null) and the list is
     // read from it.
     void useMeasures(const char* text) {
-        theMeasuresFile = text ? dir.writeText("form.par", text) : dir.file("fehlt.par");
-        std::vector<char> path(theMeasuresFile.begin(), theMeasuresFile.end());
+        settings().theMeasuresFile = text ? dir.writeText("form.par", text) : dir.file("fehlt.par");
+        std::vector<char> path(settings().theMeasuresFile.begin(),
+                               settings().theMeasuresFile.end());
         path.push_back('\0');
         NamedParameter::list.clear();
         NamedParameter::init(path.data(), nullptr, 0);

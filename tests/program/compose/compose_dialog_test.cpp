@@ -606,7 +606,7 @@ TEST_F(BitmapLoad, AMissingMeasuresFileKeepsTheListAsItIs) {
     EXPECT_FALSE(ui.enabled(kOverwriteSize));
     // A file without write permission is the same.
     useMeasures("DINA4 210 295 cm\n");
-    std::filesystem::permissions(theMeasuresFile, std::filesystem::perms::owner_read);
+    std::filesystem::permissions(settings().theMeasuresFile, std::filesystem::perms::owner_read);
     dialog.reset();
     openDialog();
     EXPECT_FALSE(ui.enabled(kRemoveSize));

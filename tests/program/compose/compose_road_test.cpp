@@ -74,7 +74,7 @@ TEST(ComposeRoad, TwoScansFieldsTypedSavedReadAndPrinted) {
     std::filesystem::copy_file(testimg::fixture("netpbm24.bmp"), images + "/seite2.bmp");
     theForm.curPage = 0;
     auto window = std::make_unique<FormWindow>(std::vector<std::string>{}, "/opt/zorvan/zorvan");
-    theImageDir = images;
+    settings().theImageDir = images;
     window->resize(900, 700);
     window->show();
     QApplication::setActiveWindow(window.get());
@@ -141,5 +141,5 @@ TEST(ComposeRoad, TwoScansFieldsTypedSavedReadAndPrinted) {
     window.reset();
     platform::installDialogSeam(previous);
     NamedParameter::list.clear();
-    theImageDir.clear();
+    settings() = RunSettings{};
 }

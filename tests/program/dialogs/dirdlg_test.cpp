@@ -54,11 +54,13 @@ protected:
         dir.useAsConfigHome();
         fs::create_directory(dir.path() / "zorvan");
         dir.writeText("AUTOEXEC.BAT", "@echo off\n");
-        theOption = dir.file("zorvan");
-        theImageDir = dir.file("zorvan");
-        theDataDir = dir.file("zorvan");
-        theMeasuresFile = dir.writeText("zorvan/form.par", "DINA4 210 297 cm\n");
-        old = {theOption, theImageDir, theDataDir, theMeasuresFile};
+        settings() = RunSettings{};
+        settings().theOption = dir.file("zorvan");
+        settings().theImageDir = dir.file("zorvan");
+        settings().theDataDir = dir.file("zorvan");
+        settings().theMeasuresFile = dir.writeText("zorvan/form.par", "DINA4 210 297 cm\n");
+        old = {settings().theOption, settings().theImageDir, settings().theDataDir,
+               settings().theMeasuresFile};
         lastDirField = 0;
         helpContext = kCmdDirectories; // the main window records its command before running it
         previousHelp = installDialogHelpHandler([this](QWidget* asking) {
@@ -110,10 +112,10 @@ protected:
     }
 
     void expectOldSettings() const {
-        EXPECT_EQ(theOption, old.forms);
-        EXPECT_EQ(theImageDir, old.images);
-        EXPECT_EQ(theDataDir, old.data);
-        EXPECT_EQ(theMeasuresFile, old.measures);
+        EXPECT_EQ(settings().theOption, old.forms);
+        EXPECT_EQ(settings().theImageDir, old.images);
+        EXPECT_EQ(settings().theDataDir, old.data);
+        EXPECT_EQ(settings().theMeasuresFile, old.measures);
     }
 
     struct HelpAsked {
@@ -148,8 +150,8 @@ TEST_F(DirectoriesDialog, ANewFormsDirectoryIsCreatedAndTaken) {
               }),
               kOk);
     EXPECT_TRUE(fs::is_directory(forms));
-    EXPECT_EQ(theOption, forms);
-    EXPECT_EQ(theMeasuresFile, old.measures);
+    EXPECT_EQ(settings().theOption, forms);
+    EXPECT_EQ(settings().theMeasuresFile, old.measures);
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -194,7 +196,7 @@ TEST_F(DirectoriesDialog, MeasuresFilesNewAndExisting) {
                   click(d, kOk);
               }),
               kOk);
-    EXPECT_EQ(theMeasuresFile, fresh);
+    EXPECT_EQ(settings().theMeasuresFile, fresh);
     EXPECT_FALSE(fs::exists(fresh));
 
     // An existing file: accepted, its contents as they were.
@@ -203,7 +205,7 @@ TEST_F(DirectoriesDialog, MeasuresFilesNewAndExisting) {
                   click(d, kOk);
               }),
               kOk);
-    EXPECT_EQ(theMeasuresFile, old.measures);
+    EXPECT_EQ(settings().theMeasuresFile, old.measures);
     EXPECT_EQ(readFile(old.measures), "DINA4 210 297 cm\n");
 
     // A directory: kMsgCannotCreateFile, the focus on the field.
@@ -218,7 +220,7 @@ TEST_F(DirectoriesDialog, MeasuresFilesNewAndExisting) {
                   click(d, kCancel);
               }),
               kCancel);
-    EXPECT_EQ(theMeasuresFile, old.measures);
+    EXPECT_EQ(settings().theMeasuresFile, old.measures);
 }
 
 // Without settings, OK makes the user's directories below the home, where
@@ -239,8 +241,8 @@ TEST_F(DirectoriesDialog, OkOnTheDefaultsMakesTheUsersDirectoriesBelowTheHome) {
     EXPECT_EQ(run([&](QDialog& d) { click(d, kOk); }), kOk);
     for (const char* made : {"anna/zorvan/forms", "anna/zorvan/daten", "anna/zorvan/bilder"})
         EXPECT_TRUE(fs::is_directory(dir.file(made))) << made;
-    EXPECT_EQ(theOption, dir.file("anna/zorvan/forms"));
-    EXPECT_EQ(theMeasuresFile, (share / "zorvan.par").string());
+    EXPECT_EQ(settings().theOption, dir.file("anna/zorvan/forms"));
+    EXPECT_EQ(settings().theMeasuresFile, (share / "zorvan.par").string());
     // The installation is as it was.
     std::vector<std::string> installed;
     for (const auto& entry : fs::recursive_directory_iterator(prefix))

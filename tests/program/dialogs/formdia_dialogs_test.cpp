@@ -35,8 +35,9 @@ class FormDialogs : public FormFixture {
 protected:
     void SetUp() override {
         FormFixture::SetUp();
-        theOption = "/x/forms";
-        theDataDir = "/x/data";
+        settings() = RunSettings{};
+        settings().theOption = "/x/forms";
+        settings().theDataDir = "/x/data";
         fileDialogRecord = OpenFileName{};
         theForm.fname.clear();
         theForm.dname.clear();
@@ -339,10 +340,10 @@ class FormFileDialogs : public FormFixture {
 protected:
     void SetUp() override {
         FormFixture::SetUp();
-        theOption = dir.file("forms");
-        std::filesystem::create_directory(theOption);
-        std::ofstream(theOption + "/STEUER.FPO") << "x";
-        theForm.fname = theOption + "/STEUER.FPO";
+        settings().theOption = dir.file("forms");
+        std::filesystem::create_directory(settings().theOption);
+        std::ofstream(settings().theOption + "/STEUER.FPO") << "x";
+        theForm.fname = settings().theOption + "/STEUER.FPO";
         previous = installDialogSeam(&seam);
     }
     void TearDown() override {
@@ -380,14 +381,14 @@ TEST_F(FormFileDialogs, OpenAndSaveAsTheUserSeesThem) {
     answer("STEUER.FPO");
     EXPECT_EQ(openDialog(theForm, &pageArea), 1);
     EXPECT_EQ(title, QString::fromUtf8("Formular öffnen"));
-    EXPECT_EQ(directory, QString::fromStdString(theOption));
+    EXPECT_EQ(directory, QString::fromStdString(settings().theOption));
     EXPECT_EQ(shownName, "STEUER.FPO");
     EXPECT_EQ(shownFilter, "portable (*.fpo)");
-    EXPECT_EQ(theForm.fname, theOption + "/STEUER.FPO");
+    EXPECT_EQ(theForm.fname, settings().theOption + "/STEUER.FPO");
 
     answer("NEU");
     EXPECT_EQ(saveDialog(theForm, &pageArea), 1);
     EXPECT_EQ(title, "Formular speichern");
     EXPECT_EQ(shownFilter, "portable (*.fpo)");
-    EXPECT_EQ(theForm.fname, theOption + "/NEU.fpo");
+    EXPECT_EQ(theForm.fname, settings().theOption + "/NEU.fpo");
 }

@@ -434,7 +434,7 @@ QUrl shownHelp() {
 TEST_F(MenuCommands, F1OnAnEntryReachedWithTheKeyboardShowsItsTopic) {
     // The example: its pages have pictures, so the proof print is enabled.
     open({std::string(ZV_SOURCE_DIR) + "/examples/antrag.fpo"});
-    theHelpFile = ZV_HELP_COLLECTION;
+    settings().theHelpFile = ZV_HELP_COLLECTION;
     // Keys pressed where the keyboard is: the open menu once there is one.
     const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = QApplication::activePopupWidget();
@@ -486,7 +486,7 @@ TEST_F(MenuCommands, F1OnAnEntryReachedWithTheKeyboardShowsItsTopic) {
 }
 
 TEST_F(MenuCommands, TheMenuEntryLookedAtIsTheHelpContext) {
-    theHelpFile = ZV_HELP_COLLECTION;
+    settings().theHelpFile = ZV_HELP_COLLECTION;
     QMenu* file = popup(QStringLiteral("&Datei"));
     ASSERT_NE(file, nullptr);
     // The user opens "&Datei" and moves onto an entry.

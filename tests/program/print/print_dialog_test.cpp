@@ -324,7 +324,7 @@ TEST_F(QtPrintDialog, AFormsSetupIsShownAndKeptWhenNothingChanges) {
 }
 
 TEST_F(QtPrintDialog, HelpShowsThePrintDialogsTopicOrThePrinterSetupsWhileItIsOpen) {
-    theHelpFile = ZV_HELP_COLLECTION;
+    settings().theHelpFile = ZV_HELP_COLLECTION;
     giveSetup(printerSetup(kPdfDevice));
     const auto shown = [] {
         return helpViewer() ? helpViewer()->browser()->source().fileName() : QString();
