@@ -150,7 +150,7 @@ void changeUnit(ComposeDialog& dialog) {
 }
 
 NamedParameter* entryNamed(const char* name) {
-    for (const auto& entry : NamedParameter::list)
+    for (const auto& entry : paperFormats().list)
         if (std::strncmp(entry->name, name, NamedParameter::maxName) == 0)
             return entry.get();
     return nullptr;
@@ -169,7 +169,7 @@ bool chooseStandardSize(ComposeDialog& dialog) {
         dialog.end(-1);
         return false;
     }
-    NamedParameter::actual = entry;
+    paperFormats().actual = entry;
     shownFormat = *entry;
     realize(*entry, dialog);
     return true;
@@ -250,12 +250,12 @@ bool addStandardSize(ComposeDialog& dialog) {
     auto entry = std::make_unique<NamedParameter>(shownFormat.unit, shownFormat.width,
                                                   shownFormat.height, name.c_str());
     NamedParameter* added = entry.get();
-    NamedParameter::list.push_front(std::move(entry));
+    paperFormats().list.push_front(std::move(entry));
     platform::DialogControls& controls = controlsOf(dialog);
     controls.setCurSel(kSizeBox, controls.addString(kSizeBox, name));
     setFlag(sizeSelected, true);
     setFlag(nameTyped, false);
-    NamedParameter::actual = added;
+    paperFormats().actual = added;
     return true;
 }
 
@@ -263,7 +263,7 @@ bool addStandardSize(ComposeDialog& dialog) {
 void removeStandardSize(ComposeDialog& dialog) {
     NamedParameter::markChanged();
     if (remove(dialog) != 0)
-        realize(*NamedParameter::actual, dialog);
+        realize(*paperFormats().actual, dialog);
     else
         setFlag(sizeSelected, false);
 }
@@ -278,16 +278,16 @@ bool overwriteStandardSize(ComposeDialog& dialog) {
     }
     NamedParameter::markChanged();
     checkArmed = true;
-    NamedParameter::actual->width = shownFormat.width;
-    NamedParameter::actual->height = shownFormat.height;
-    NamedParameter::actual->unit = shownFormat.unit;
+    paperFormats().actual->width = shownFormat.width;
+    paperFormats().actual->height = shownFormat.height;
+    paperFormats().actual->unit = shownFormat.unit;
     return true;
 }
 
 // The measures file takes no changes: missing, not writable, or there but
 // not read (it is then never written).
 bool measuresReadOnly() {
-    return !writeableFile(settings().theMeasuresFile.c_str()) || NamedParameter::fileUnread;
+    return !writeableFile(settings().theMeasuresFile.c_str()) || paperFormats().fileUnread;
 }
 
 class ParDlgProc final : public platform::FileDialogHook {
@@ -310,7 +310,7 @@ void ParDlgProc::initDialog(ComposeDialog& dialog) {
     controls.setCurSel(kUnitBox, static_cast<int>(shownFormat.unit));
 
     controls.resetContent(kSizeBox);
-    for (const auto& entry : NamedParameter::list)
+    for (const auto& entry : paperFormats().list)
         controls.addString(kSizeBox, entry->name);
 
     controls.resetContent(kPageList);
@@ -440,22 +440,22 @@ bool matchStandardSize(ComposeDialog& dialog) {
     platform::DialogControls& controls = controlsOf(dialog);
     // The entry of this size and unit that bears the shown name: two entries
     // of one size are told apart by their names.
-    for (const auto& entry : NamedParameter::list) {
+    for (const auto& entry : paperFormats().list) {
         if (entry->width != shownFormat.width || entry->height != shownFormat.height ||
             entry->unit != shownFormat.unit || std::strcmp(entry->name, shownFormat.name) != 0)
             continue;
         controls.setCurSel(kSizeBox, controls.findStringExact(kSizeBox, entry->name));
-        NamedParameter::actual = entry.get();
+        paperFormats().actual = entry.get();
         setFlag(sizeSelected, !(dialogFlags & pageDdbOnly));
         return true;
     }
-    NamedParameter& free = NamedParameter::freeDefined;
+    NamedParameter& free = paperFormats().freeDefined;
     controls.setCurSel(kSizeBox, -1);
     controls.setText(kSizeBox, free.name);
     free.width = shownFormat.width;
     free.height = shownFormat.height;
     free.unit = shownFormat.unit;
-    NamedParameter::actual = &free;
+    paperFormats().actual = &free;
     setFlag(sizeSelected, false);
     return false;
 }

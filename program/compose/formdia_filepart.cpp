@@ -102,8 +102,8 @@ NamedParameter* formatOfScan(Image& image) {
     if (dynamic_cast<ScanImage*>(&image) == nullptr)
         return nullptr;
     const std::optional<PaperSize> size = physicalSize(image);
-    const NamedParameter* match = size ? matchingPaper(*size, NamedParameter::list) : nullptr;
-    for (const auto& entry : NamedParameter::list)
+    const NamedParameter* match = size ? matchingPaper(*size, paperFormats().list) : nullptr;
+    for (const auto& entry : paperFormats().list)
         if (entry.get() == match)
             return entry.get();
     return nullptr;
@@ -154,7 +154,7 @@ void insertPendingImage(ComposeDialog& dialog) {
         // in the size box; the pages after take it too.
         if (NamedParameter* format = formatOfScan(*image)) {
             if (i == 0) {
-                NamedParameter::actual = format;
+                paperFormats().actual = format;
                 realize(*format, dialog);
                 workPages[index].paper = shownFormat;
             } else {
@@ -162,7 +162,7 @@ void insertPendingImage(ComposeDialog& dialog) {
             }
         } else if (const std::optional<Parameter> own = ownSizeOfScan(*image)) {
             const NamedParameter ownFormat(own->unit, own->width, own->height,
-                                           NamedParameter::freeDefined.name);
+                                           paperFormats().freeDefined.name);
             if (i == 0) {
                 shownFormat = ownFormat;
                 prntPage(dialog); // the page takes it; "Frei definiert" is shown

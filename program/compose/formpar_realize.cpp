@@ -29,11 +29,11 @@ void realize(NamedParameter& format, platform::TemplateFileDialog& dialog) {
 }
 
 int remove(platform::TemplateFileDialog& dialog) {
-    auto& list = NamedParameter::list;
-    auto& actual = NamedParameter::actual;
+    PaperFormats& formats = paperFormats();
+    auto& list = formats.list;
     // Exactly the current entry, not merely one equal to it.
-    const auto current = std::find_if(list.begin(), list.end(),
-                                      [](const auto& entry) { return entry.get() == actual; });
+    const auto current = std::find_if(
+        list.begin(), list.end(), [&](const auto& entry) { return entry.get() == formats.actual; });
     if (current != list.end()) {
         platform::DialogControls& controls = dialog.controls();
         const int at = controls.findStringExact(kSizeBox, (*current)->name);
@@ -43,6 +43,6 @@ int remove(platform::TemplateFileDialog& dialog) {
             controls.deleteString(kSizeBox, at);
         list.erase(current);
     }
-    actual = list.empty() ? &NamedParameter::freeDefined : list.front().get();
+    formats.actual = list.empty() ? &formats.freeDefined : list.front().get();
     return list.empty() ? 0 : 1;
 }

@@ -11,6 +11,6 @@ class TemplateFileDialog;
 // `format` becomes the shown format, selected in the size box, and the
 // current page's.
 void realize(NamedParameter& format, platform::TemplateFileDialog& dialog);
-// The entry NamedParameter::actual leaves the list and the size box; actual
+// The entry paperFormats().actual leaves the list and the size box; actual
 // becomes the first entry. 0 when none is left, else 1.
 int remove(platform::TemplateFileDialog& dialog);

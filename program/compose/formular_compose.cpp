@@ -153,7 +153,7 @@ void initNewDialog(Formular& form, QWidget*, int isNew) {
     for (int i = 0; i < kComposePages; ++i) {
         Page& work = workPages[i];
         if (isNew) {
-            work.paper = NamedParameter::actual ? *NamedParameter::actual : form.page(i).paper;
+            work.paper = paperFormats().actual ? *paperFormats().actual : form.page(i).paper;
             work.setImageName("");
         } else {
             // The form keeps its pictures until OK; the working page only

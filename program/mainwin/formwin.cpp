@@ -129,9 +129,9 @@ FormWindow::FormWindow(const std::vector<std::string>& arguments, const std::str
     measures.push_back('\0');
     NamedParameter::init(measures.data(), nullptr, 0);
     settings().theMeasuresFile = measures.data();
-    if (NamedParameter::actual)
+    if (paperFormats().actual)
         for (int i = 0; i < Formular::maxPages; ++i)
-            theForm.page(i).paper = *NamedParameter::actual;
+            theForm.page(i).paper = *paperFormats().actual;
     fieldInitMem();
     textFieldInitMem();
 

@@ -106,12 +106,12 @@ void nextPage(Formular& form, int back) {
 }
 
 void reset(Formular& form) {
-    if (!NamedParameter::actual) {
+    if (!paperFormats().actual) {
         printInternError(kMsgInternalError, "FORMULAR", kResetWithoutFormat);
         return;
     }
     for (int i = 0; i < form.pageCount; ++i) {
-        form.page(i).paper = *NamedParameter::actual;
+        form.page(i).paper = *paperFormats().actual;
         resetFieldStore(form.store(i));
     }
     form.dname.clear();

@@ -121,8 +121,7 @@ protected:
             dropWorkImage(i);
         pendingImage = {};
         theForm.clear();
-        NamedParameter::list.clear();
-        NamedParameter::actual = nullptr;
+        paperFormats() = PaperFormats{};
         settings().theMeasuresFile.clear();
         settings().theImageDir.clear();
         FormFixture::TearDown();
@@ -135,7 +134,7 @@ protected:
         std::vector<char> path(settings().theMeasuresFile.begin(),
                                settings().theMeasuresFile.end());
         path.push_back('\0');
-        NamedParameter::list.clear();
+        paperFormats() = PaperFormats{};
         NamedParameter::init(path.data(), nullptr, 0);
     }
 

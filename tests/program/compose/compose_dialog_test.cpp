@@ -118,14 +118,14 @@ TEST_F(BitmapLoad, AMatchingSizeSelectsItsNameAndAnyOtherIsFreelyDefined) {
     ui.type(kHeightField, "25");
     ui.tab();
     EXPECT_EQ(ui.text(kSizeBox), QString::fromUtf8("Frei definiert"));
-    EXPECT_EQ(NamedParameter::actual, &NamedParameter::freeDefined);
-    EXPECT_EQ(NamedParameter::freeDefined.height, 250);
+    EXPECT_EQ(paperFormats().actual, &paperFormats().freeDefined);
+    EXPECT_EQ(paperFormats().freeDefined.height, 250);
     EXPECT_FALSE(ui.enabled(kRemoveSize));
     EXPECT_FALSE(ui.enabled(kOverwriteSize));
     ui.type(kHeightField, "29,5");
     ui.tab();
     EXPECT_EQ(ui.text(kSizeBox), "DINA4");
-    EXPECT_EQ(NamedParameter::actual, NamedParameter::list.front().get());
+    EXPECT_EQ(paperFormats().actual, paperFormats().list.front().get());
     EXPECT_TRUE(ui.enabled(kRemoveSize));
 }
 
@@ -434,9 +434,9 @@ TEST_F(BitmapLoad, AnA4ScanAt300DpiKeepsItsTrueSize) {
         EXPECT_EQ(ui.text(kSizeBox), c.shown);
         EXPECT_EQ(sizeToTwips(workPages[0].paper.unit, workPages[0].paper.height), 16838);
         const auto entry =
-            std::find_if(NamedParameter::list.begin(), NamedParameter::list.end(),
+            std::find_if(paperFormats().list.begin(), paperFormats().list.end(),
                          [](const auto& e) { return e->name == std::string("DINA4"); });
-        if (entry != NamedParameter::list.end()) {
+        if (entry != paperFormats().list.end()) {
             EXPECT_EQ((*entry)->height, c.measures ? 295 : 297); // the list keeps what it says
         }
         dialog.reset();
@@ -498,11 +498,11 @@ TEST_F(BitmapLoad, PlusAddsTheTypedNameWithTheShownSize) {
     EXPECT_TRUE(ui.enabled(kAddSize));
     ui.click(kAddSize);
     EXPECT_TRUE(boxes.shown().empty());
-    ASSERT_EQ(NamedParameter::list.size(), 2u);
-    const NamedParameter& added = *NamedParameter::list.front();
+    ASSERT_EQ(paperFormats().list.size(), 2u);
+    const NamedParameter& added = *paperFormats().list.front();
     EXPECT_EQ(added, NamedParameter(Unit::cm, 210, 295, "Brief"));
-    EXPECT_EQ(NamedParameter::actual, &added);
-    EXPECT_EQ(NamedParameter::unchanged, 0);
+    EXPECT_EQ(paperFormats().actual, &added);
+    EXPECT_EQ(paperFormats().unchanged, 0);
     EXPECT_EQ(ui.entries(kSizeBox), (QStringList{"Brief", "DINA4"}));
     EXPECT_EQ(ui.text(kSizeBox), "Brief");
     EXPECT_FALSE(ui.enabled(kAddSize)); // until the user types again
@@ -511,7 +511,7 @@ TEST_F(BitmapLoad, PlusAddsTheTypedNameWithTheShownSize) {
     // Choosing DINA4 in the box makes it the format of the page again.
     ui.step(kSizeBox);
     EXPECT_EQ(ui.text(kSizeBox), "DINA4");
-    EXPECT_EQ(NamedParameter::actual, NamedParameter::list.back().get());
+    EXPECT_EQ(paperFormats().actual, paperFormats().list.back().get());
     EXPECT_STREQ(workPages[0].paper.name, "DINA4");
     EXPECT_TRUE(ui.enabled(kRemoveSize));
 }
@@ -539,14 +539,14 @@ TEST_F(BitmapLoad, PlusRefusesNamesTheMeasuresFileCannotHold) {
         if (c.message) {
             EXPECT_EQ(boxes.last().text, c.message);
         }
-        EXPECT_EQ(NamedParameter::list.size(), 1u);
-        EXPECT_EQ(NamedParameter::unchanged, 1);
+        EXPECT_EQ(paperFormats().list.size(), 1u);
+        EXPECT_EQ(paperFormats().unchanged, 1);
     }
     // Blanks around and between words are what the file keeps; a first word
     // may begin with a digit; the name holds 14 characters.
     ui.type(kSizeBox, "  4 Seiten   quer und lang ");
     ui.click(kAddSize);
-    EXPECT_STREQ(NamedParameter::list.front()->name, "4 Seiten quer");
+    EXPECT_STREQ(paperFormats().list.front()->name, "4 Seiten quer");
 }
 
 TEST_F(BitmapLoad, MinusTakesTheCurrentEntryOutAndShowsTheNext) {
@@ -554,12 +554,12 @@ TEST_F(BitmapLoad, MinusTakesTheCurrentEntryOutAndShowsTheNext) {
     openDialog();
     EXPECT_EQ(ui.text(kSizeBox), "DINA4");
     ui.click(kRemoveSize);
-    EXPECT_EQ(NamedParameter::list.size(), 1u);
+    EXPECT_EQ(paperFormats().list.size(), 1u);
     EXPECT_EQ(ui.entries(kSizeBox), (QStringList{"A5"}));
     EXPECT_EQ(ui.text(kSizeBox), "A5");
     EXPECT_EQ(ui.text(kWidthField), "14,8");
     EXPECT_EQ(workPages[0].paper, NamedParameter(Unit::cm, 148, 210, "A5"));
-    EXPECT_EQ(NamedParameter::unchanged, 0);
+    EXPECT_EQ(paperFormats().unchanged, 0);
     // An entry whose name the box lost is taken out all the same, after the
     // internal error.
     dialog->controls().resetContent(kSizeBox);
@@ -567,8 +567,8 @@ TEST_F(BitmapLoad, MinusTakesTheCurrentEntryOutAndShowsTheNext) {
     EXPECT_EQ(messages(),
               std::vector<std::string>{"interner Fehler in Modul FORMPAR an Zeile 372"});
     boxes.clear();
-    EXPECT_TRUE(NamedParameter::list.empty());
-    EXPECT_EQ(NamedParameter::actual, &NamedParameter::freeDefined);
+    EXPECT_TRUE(paperFormats().list.empty());
+    EXPECT_EQ(paperFormats().actual, &paperFormats().freeDefined);
     EXPECT_FALSE(ui.enabled(kRemoveSize));
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -582,8 +582,8 @@ TEST_F(BitmapLoad, ExchangeStoresTheShownSizeInTheCurrentFormatOnly) {
     ui.type(kHeightField, "29,5");
     ui.tab();
     ui.click(kOverwriteSize);
-    EXPECT_EQ(*NamedParameter::list.front(), NamedParameter(Unit::cm, 210, 295, "DINA4"));
-    EXPECT_EQ(NamedParameter::unchanged, 0);
+    EXPECT_EQ(*paperFormats().list.front(), NamedParameter(Unit::cm, 210, 295, "DINA4"));
+    EXPECT_EQ(paperFormats().unchanged, 0);
     EXPECT_TRUE(checkArmed);
     // An entry out of range (from the measures file) is refused with the
     // range's message.

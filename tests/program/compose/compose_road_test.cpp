@@ -67,7 +67,7 @@ TEST(ComposeRoad, TwoScansFieldsTypedSavedReadAndPrinted) {
     platform::ScriptedMessages boxes;
     platform::QtDialogSeam seam;
     platform::DialogSeam* previous = platform::installDialogSeam(&seam);
-    NamedParameter::list.clear();
+    paperFormats() = PaperFormats{};
     const std::string images = dir.file("scans");
     std::filesystem::create_directory(images);
     std::filesystem::copy_file(testimg::fixture("im8.bmp"), images + "/seite1.bmp");
@@ -140,6 +140,6 @@ TEST(ComposeRoad, TwoScansFieldsTypedSavedReadAndPrinted) {
     window->close();
     window.reset();
     platform::installDialogSeam(previous);
-    NamedParameter::list.clear();
+    paperFormats() = PaperFormats{};
     settings() = RunSettings{};
 }
