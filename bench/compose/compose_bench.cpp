@@ -134,10 +134,11 @@ void ComposeApply(benchmark::State& state) {
         // The working pages as the dialog leaves them after ten inserts.
         a4Pages();
         for (int i = 0; i < kPages; ++i) {
-            workPages[i].paper = theForm.page(i).paper;
-            workPages[i].newImage(Image::processHeader(setting().scans[i].c_str()));
-            workPages[i].setImageName(("scan" + std::to_string(i + 1) + ".bmp").c_str());
-            imagePaths[i] = setting().scans[i];
+            composeState().workPages[i].paper = theForm.page(i).paper;
+            composeState().workPages[i].newImage(Image::processHeader(setting().scans[i].c_str()));
+            composeState().workPages[i].setImageName(
+                ("scan" + std::to_string(i + 1) + ".bmp").c_str());
+            composeState().imagePaths[i] = setting().scans[i];
         }
         QElapsedTimer sinceTick;
         double gap = 0;

@@ -16,7 +16,7 @@ constexpr int kNameNotInBox = 372; // place of the check for the internal error
 
 void realize(NamedParameter& format, platform::TemplateFileDialog& dialog) {
     platform::DialogControls& controls = dialog.controls();
-    shownFormat = format;
+    composeState().shownFormat = format;
     setUnitDecimals(dialog);
     controls.setCurSel(kUnitBox, static_cast<int>(format.unit));
     const int at = controls.findStringExact(kSizeBox, format.name);

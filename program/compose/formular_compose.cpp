@@ -53,16 +53,16 @@ namespace {
 void emptyWorkPages() {
     for (int i = 0; i < kComposePages; ++i) {
         dropWorkImage(i);
-        imagePaths[i].clear();
+        composeState().imagePaths[i].clear();
     }
-    pendingImage = {};
-    pendingPath.clear();
+    composeState().pendingImage = {};
+    composeState().pendingPath.clear();
 }
 
 // Reads the pixels of the scan inserted on working page `index` from its
 // file: 0 done, 1 cancelled at the meter, -1 failed (message shown).
 int loadPageImage(int index, Progress& meter) {
-    const std::string& path = imagePaths[index];
+    const std::string& path = composeState().imagePaths[index];
     const int file = platform::openRegularFile(path.c_str());
     if (file < 0) {
         printError(kMsgCannotOpenFile, platform::hostNameForText(path));
@@ -71,7 +71,7 @@ int loadPageImage(int index, Progress& meter) {
     char caption[132];
     getMessage(caption, kMsgReadingFile, platform::hostNameForText(path).c_str());
     meter.setup(caption, 0);
-    int result = workPages[index].readImage(file, meter);
+    int result = composeState().workPages[index].readImage(file, meter);
     // One message a failure: the reader may have said why already.
     if (result == -1)
         printError(kMsgCannotReadFile, platform::hostNameForText(path));
@@ -151,7 +151,7 @@ int newDialog(Formular& form, QWidget* window, int isNew) {
 void initNewDialog(Formular& form, QWidget*, int isNew) {
     emptyWorkPages();
     for (int i = 0; i < kComposePages; ++i) {
-        Page& work = workPages[i];
+        Page& work = composeState().workPages[i];
         if (isNew) {
             work.paper = paperFormats().actual ? *paperFormats().actual : form.page(i).paper;
             work.setImageName("");
@@ -179,7 +179,7 @@ void exitNewDialog(Formular& form, QWidget* window, Progress& meter) {
     std::vector<int> cancelled; // pages (1 the first) a cancel left without picture
     for (int i = 0; i < kComposePages; ++i) {
         Page& page = form.page(i);
-        Page& work = workPages[i];
+        Page& work = composeState().workPages[i];
         const bool formatChanged = !(page.paper == work.paper);
         page.paper = work.paper;
         page.setImageName(work.getImageName());

@@ -117,13 +117,10 @@ protected:
     }
     void TearDown() override {
         dialog.reset();
-        for (int i = 0; i < kComposePages; ++i)
-            dropWorkImage(i);
-        pendingImage = {};
+        freshComposeState();
         theForm.clear();
         paperFormats() = PaperFormats{};
-        settings().theMeasuresFile.clear();
-        settings().theImageDir.clear();
+        settings() = RunSettings{};
         FormFixture::TearDown();
     }
 

@@ -95,7 +95,7 @@ TEST_F(Compose, OkLoadsTheInsertedScansAndDeletesExactlyTheReplacedAndRemovedPic
     EXPECT_STREQ(theForm.page(1).getImageName(), "netpbm24.bmp");
     EXPECT_STREQ(theForm.page(4).getImageName(), "netpbm8.bmp");
     for (int i = 0; i < kComposePages; ++i)
-        EXPECT_EQ(workPages[i](), nullptr) << i;
+        EXPECT_EQ(composeState().workPages[i](), nullptr) << i;
 }
 
 TEST_F(Compose, ChangingTheSecondPagesFormatFitsOnlyItsPictureAgain) {
@@ -151,7 +151,7 @@ TEST_F(Compose, CancelLeavesEveryPictureOfTheForm) {
     EXPECT_EQ(theForm.flags, 0);
     EXPECT_EQ(theForm.devMode, setup);
     for (int i = 0; i < kComposePages; ++i)
-        EXPECT_EQ(workPages[i](), nullptr) << i;
+        EXPECT_EQ(composeState().workPages[i](), nullptr) << i;
 }
 
 TEST_F(Compose, ABitmapDeletedBeforeOkIsReportedAndItsPageStaysEmpty) {
