@@ -31,7 +31,7 @@ constexpr std::uint32_t kComposeFlags = platform::OFN_SHOWHELP | platform::OFN_E
 } // namespace
 
 void prepareComposeDialog(QWidget* window, int isNew) {
-    platform::OpenFileName& record = fileDialogRecord;
+    platform::OpenFileName& record = dialogState().fileDialogRecord;
     record.owner = window;
     record.file.clear();
     // Every picture the program reads first, then the string table's filters.
@@ -127,7 +127,7 @@ private:
 int newDialog(Formular& form, QWidget* window, int isNew) {
     prepareComposeDialog(window, isNew);
     initNewDialog(form, window, isNew);
-    const int result = platform::dialogSeam().getOpenFileName(fileDialogRecord);
+    const int result = platform::dialogSeam().getOpenFileName(dialogState().fileDialogRecord);
     if (result == 1) {
         exitNewDialog(form, window);
         if (isNew) {

@@ -18,8 +18,6 @@
 #include "stringtable.h"
 #include "util.h"
 
-unsigned short lastDirField = 0;
-
 namespace {
 
 // Commands of the template "Verzeichnisse".
@@ -114,14 +112,14 @@ int onCommand(QWidget* hDlg, std::uintptr_t wParam) {
         const platform::DialogControls* controls = controlsOf(hDlg);
         QWidget* focus = hDlg->focusWidget();
         if (controls && focus != controls->control(kSearchCommand))
-            lastDirField = static_cast<unsigned short>(controls->idOf(focus));
-        search(hDlg, lastDirField);
+            dialogState().lastDirField = static_cast<unsigned short>(controls->idOf(focus));
+        search(hDlg, dialogState().lastDirField);
         break;
     }
     default:
         if (id >= kFormsField && id <= kMeasuresField &&
             commandNotification(wParam) == EN_KILLFOCUS)
-            lastDirField = id;
+            dialogState().lastDirField = id;
         break;
     }
     return 1;

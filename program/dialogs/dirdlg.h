@@ -10,10 +10,6 @@
 
 class QWidget;
 
-// The field that last lost the focus: 0 at program start, kept from one
-// opening of the dialog to the next. "&Suchen" searches for it.
-extern unsigned short lastDirField;
-
 // The registered message "commdlg_help", which the help button of a nested
 // file dialog sends to its owner, this dialog.
 constexpr unsigned kHelpMessage = 0xC000;

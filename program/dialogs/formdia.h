@@ -15,10 +15,6 @@
 
 class QWidget;
 
-// The record every file dialog fills and reads; each dialog sets the
-// members it needs and leaves the others as the last dialog left them.
-extern platform::OpenFileName fileDialogRecord;
-
 // The default printer's setup; 68 zero bytes when there is none. Asking the
 // printing service for it is slow (a scheduler over the network, a queue's
 // driver description), so it is fetched when the print dialog first needs
@@ -43,7 +39,21 @@ private:
     mutable platform::DevMode setup_;
     mutable bool known_ = false;
 };
-extern DefaultPrinterSetup defaultDevMode;
+
+// What the dialogs keep from one opening to the next.
+struct DialogState {
+    // The record every file dialog fills and reads; each dialog sets the
+    // members it needs and leaves the others as the last dialog left them.
+    platform::OpenFileName fileDialogRecord;
+    DefaultPrinterSetup defaultDevMode;
+    // The directories dialog's field that last lost the focus: 0 at program
+    // start. "&Suchen" searches for it.
+    unsigned short lastDirField = 0;
+};
+
+// The dialogs' state of the run; a test starts from a fresh one with
+// `dialogState() = DialogState{}`.
+DialogState& dialogState();
 
 // Prepares the dialogs once at start-up, `main` being the main window.
 void initDialog(QWidget* main);

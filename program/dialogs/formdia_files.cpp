@@ -12,8 +12,6 @@ using platform::dialogSeam;
 using platform::filterPairs;
 using platform::OpenFileName;
 
-platform::OpenFileName fileDialogRecord;
-
 namespace {
 
 constexpr std::uint32_t kOpenFlags =
@@ -37,7 +35,7 @@ struct NameDialog {
 // extension. On 1 `name` is the chosen full path; on 0 it is unchanged.
 int askForName(QWidget* owner, const NameDialog& dialog, std::string& name) {
     const PathParts parts = splitPath(name, dialog.defaultDirectory);
-    OpenFileName& record = fileDialogRecord;
+    OpenFileName& record = dialogState().fileDialogRecord;
     record.owner = owner;
     record.file = parts.name;
     record.filters = filterPairs(mkFilter(dialog.filter));
@@ -107,7 +105,7 @@ namespace {
 // The open dialog for `path` (the file need not exist), started in `directory`.
 int selectFile(QWidget* owner, std::string& path, const std::string& directory, const char* title,
                const char* filter) {
-    OpenFileName& record = fileDialogRecord;
+    OpenFileName& record = dialogState().fileDialogRecord;
     record.file = path;
     record.initialDir = directory;
     record.owner = owner;
@@ -141,7 +139,7 @@ int tableSelect(QWidget* owner, const std::string& dataFile, std::string& path) 
 int dirSelect(QWidget* owner, std::string& path, const char* title) {
     if (invalidPath(path))
         path.clear();
-    OpenFileName& record = fileDialogRecord;
+    OpenFileName& record = dialogState().fileDialogRecord;
     record.file = path;
     record.initialDir = path;
     record.owner = owner;

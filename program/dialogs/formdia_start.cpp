@@ -20,7 +20,10 @@ DefaultPrinterSetup::Source& source() {
 
 } // namespace
 
-DefaultPrinterSetup defaultDevMode;
+DialogState& dialogState() {
+    static DialogState state;
+    return state;
+}
 
 const platform::DevMode& DefaultPrinterSetup::get() const {
     if (!known_) {
@@ -45,17 +48,17 @@ DefaultPrinterSetup::Source DefaultPrinterSetup::replaceSource(Source replacemen
 
 void takeDefaultPrinterSetup(const platform::DefaultPrinter& printer) {
     if (printer.setup) {
-        defaultDevMode = *printer.setup;
+        dialogState().defaultDevMode = *printer.setup;
         return;
     }
-    defaultDevMode = zeroDevMode();
+    dialogState().defaultDevMode = zeroDevMode();
     if (!printer.name.empty())
         reportOldDriver(platform::makeDevNames("CUPS", printer.name, ""));
 }
 
 void initDialog(QWidget* main) {
-    fileDialogRecord = platform::OpenFileName{};
-    fileDialogRecord.owner = main;
+    dialogState().fileDialogRecord = platform::OpenFileName{};
+    dialogState().fileDialogRecord.owner = main;
     // The default printer is asked for when the print dialog first needs it.
-    defaultDevMode.forget();
+    dialogState().defaultDevMode.forget();
 }

@@ -34,7 +34,7 @@ constexpr int kFontWithoutField = 1037;
 // "nicht mehr als %d Felder auf einer Seite": a page's field store is full.
 
 FrameSize editFrame() {
-    return {theWidthOfFrame, theHeightOfFrame};
+    return {frameSizes().theWidthOfFrame, frameSizes().theHeightOfFrame};
 }
 
 // One line of ten average characters of the default font: the font made

@@ -40,7 +40,7 @@ int printDialog(Formular& form, QWidget* hwnd, std::vector<std::uint8_t>& hDevNa
                 int& from, int& to) {
     // The default printer's setup is fetched now, the first time; a printer
     // that gives none is reported before the dialog shows.
-    defaultDevMode.get();
+    dialogState().defaultDevMode.get();
     platform::PrintDlg record;
     record.owner = hwnd;
     if (!(form.flags & Formular::noPrinterSetup))
@@ -67,7 +67,7 @@ int printDialog(Formular& form, QWidget* hwnd, std::vector<std::uint8_t>& hDevNa
     using enum Formular::Flag;
     FormPrinterSetup setup{!(form.flags & noPrinterSetup), (form.flags & printerSetupChanged) != 0,
                            form.devMode};
-    takeChosenSetup(setup, *record.devMode, defaultDevMode);
+    takeChosenSetup(setup, *record.devMode, dialogState().defaultDevMode);
     form.devMode = setup.devMode;
     form.flags = static_cast<std::uint8_t>((form.flags & ~(noPrinterSetup | printerSetupChanged)) |
                                            (setup.ownSetup ? 0 : noPrinterSetup) |

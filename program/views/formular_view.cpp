@@ -47,8 +47,8 @@ int showFieldWindow(Field* field, QWidget* window, void*) {
     QWidget* shown = windowShowing(field, window);
     if (!shown)
         return 0;
-    const int allowanceX = edit ? theWidthOfFrame : theWidthOfBorder;
-    const int allowanceY = edit ? theHeightOfFrame : theHeightOfBorder;
+    const int allowanceX = edit ? frameSizes().theWidthOfFrame : frameSizes().theWidthOfBorder;
+    const int allowanceY = edit ? frameSizes().theHeightOfFrame : frameSizes().theHeightOfBorder;
     const Rect r = fieldGetRect(field);
     const DevicePoint at =
         platform::LPtoDP(drawMapping, DevicePoint{r.left - drawOrigin.x, r.top - drawOrigin.y});

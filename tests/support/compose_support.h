@@ -139,7 +139,7 @@ protected:
     void openDialog(int isNew = 1) {
         initNewDialog(theForm, &window, isNew);
         prepareComposeDialog(&window, isNew);
-        dialog = std::make_unique<platform::TemplateFileDialog>(fileDialogRecord);
+        dialog = std::make_unique<platform::TemplateFileDialog>(dialogState().fileDialogRecord);
         ui = ComposeDriver(dialog.get());
         dialog->show();
         dialog->activateWindow();

@@ -57,8 +57,8 @@ TEST_F(Compose, ANewFormWithNothingInsertedHasTenEmptyPagesOfTheCurrentFormat) {
     EXPECT_EQ(theForm.getDName(), "");
     EXPECT_EQ(theForm.flags & Formular::noPrinterSetup, Formular::noPrinterSetup);
     EXPECT_TRUE(boxes.shown().empty());
-    EXPECT_EQ(fileDialogRecord.title, "Formular zusammenstellen");
-    EXPECT_EQ(fileDialogRecord.initialDir, images);
+    EXPECT_EQ(dialogState().fileDialogRecord.title, "Formular zusammenstellen");
+    EXPECT_EQ(dialogState().fileDialogRecord.initialDir, images);
 }
 
 TEST_F(Compose, OkLoadsTheInsertedScansAndDeletesExactlyTheReplacedAndRemovedPictures) {

@@ -21,6 +21,7 @@
 #include "dialog_seam.h"
 #include "dirdlg.h"
 #include "dirdlg_check.h"
+#include "formdia.h"
 #include "formular.h"
 #include "formwin.h"
 #include "help_topics.h"
@@ -61,7 +62,7 @@ protected:
         settings().theMeasuresFile = dir.writeText("zorvan/form.par", "DINA4 210 297 cm\n");
         old = {settings().theOption, settings().theImageDir, settings().theDataDir,
                settings().theMeasuresFile};
-        lastDirField = 0;
+        dialogState() = DialogState{};
         helpContext = kCmdDirectories; // the main window records its command before running it
         previousHelp = installDialogHelpHandler([this](QWidget* asking) {
             helps.push_back({asking, helpContext});
@@ -313,7 +314,7 @@ TEST_F(DirectoriesDialog, SearchAfterClickingIntoAField) {
                                                                         "*.par"}}));
                       }
                       EXPECT_EQ(field(d, c.field)->text(), QString::fromUtf8(c.chosen));
-                      EXPECT_EQ(lastDirField, c.field);
+                      EXPECT_EQ(dialogState().lastDirField, c.field);
 
                       // A cancelled search leaves the field as it was.
                       click(d, kSearch);
@@ -333,7 +334,7 @@ TEST_F(DirectoriesDialog, SearchByItsAccessKeyIsForTheFocusedControl) {
                   alt(d, Qt::Key_S); // "&Suchen"
                   ASSERT_TRUE(waitFor([&] { return !dialogs.shown().empty(); }));
                   EXPECT_EQ(dialogs.last().file.title, "Datenverzeichnis ausw\xe4hlen");
-                  EXPECT_EQ(lastDirField, kDataField);
+                  EXPECT_EQ(dialogState().lastDirField, kDataField);
 
                   // A button that has no search: kMsgNoString with the
                   // string number it would have, and no chooser.

@@ -38,7 +38,7 @@ protected:
         settings() = RunSettings{};
         settings().theOption = "/x/forms";
         settings().theDataDir = "/x/data";
-        fileDialogRecord = OpenFileName{};
+        dialogState() = DialogState{};
         theForm.fname.clear();
         theForm.dname.clear();
     }
@@ -140,8 +140,8 @@ TEST_F(FormDialogs, TheRecordKeepsWhatTheLastDialogLeft) {
     theForm.fname = "/y/forms/STEUER.FPO";
     dialogs.choosePath("/y/forms/A.FPO", 2);
     ASSERT_EQ(openDialog(theForm, &pageArea), 1);
-    EXPECT_EQ(fileDialogRecord.filterIndex, 2u);
-    EXPECT_EQ(fileDialogRecord.initialDir, "/y/forms");
+    EXPECT_EQ(dialogState().fileDialogRecord.filterIndex, 2u);
+    EXPECT_EQ(dialogState().fileDialogRecord.initialDir, "/y/forms");
 
     // The measures file chooser sets no filter index: it starts with the
     // one the form dialog left.
@@ -157,8 +157,8 @@ TEST_F(FormDialogs, TheRecordKeepsWhatTheLastDialogLeft) {
     // A save that appended an extension has used the index up.
     dialogs.choosePath("/x/data/MAI", 1);
     ASSERT_EQ(saveDDialog(theForm, &pageArea), 1);
-    EXPECT_EQ(fileDialogRecord.filterIndex, 0u);
-    EXPECT_EQ(fileDialogRecord.initialDir, "/x/data");
+    EXPECT_EQ(dialogState().fileDialogRecord.filterIndex, 0u);
+    EXPECT_EQ(dialogState().fileDialogRecord.initialDir, "/x/data");
     std::string directory = "/z/bilder";
     EXPECT_EQ(dirSelect(&pageArea, directory, "Bilderverzeichnis ausw\xe4hlen"), 0);
     EXPECT_EQ(dialogs.last().file.filterIndex, 0u);
@@ -319,19 +319,19 @@ TEST_F(FormDialogs, TheDefaultPrintersSetupIsTakenOrReported) {
     const std::array<std::uint8_t, kDevModeSize> zero{};
 
     takeDefaultPrinterSetup({"Laser", laser});
-    EXPECT_EQ(defaultDevMode, laser);
+    EXPECT_EQ(dialogState().defaultDevMode, laser);
     EXPECT_TRUE(boxes.shown().empty());
 
     // A printer that gives no setup: kMsgOldPrinterDriver with its name, no setup.
     takeDefaultPrinterSetup({"Laser", std::nullopt});
-    EXPECT_EQ(defaultDevMode.get().toBytes(), zero);
+    EXPECT_EQ(dialogState().defaultDevMode.get().toBytes(), zero);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().text, "Der Ger\xe4tetreiber von Laser unterst\xfctzt Windows 3.0 nicht");
     EXPECT_EQ(boxes.last().icon, BoxIcon::Exclamation);
 
     // No printer at all: no message.
     takeDefaultPrinterSetup({"", std::nullopt});
-    EXPECT_EQ(defaultDevMode.get().toBytes(), zero);
+    EXPECT_EQ(dialogState().defaultDevMode.get().toBytes(), zero);
     EXPECT_EQ(boxes.shown().size(), 1u);
 }
 

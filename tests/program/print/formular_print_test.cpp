@@ -213,9 +213,10 @@ TEST_F(PrintTest, ATabStandsAtTheSameStopOnPaperInTheFieldWindowAndWhileTyping) 
             inkAfterWidestGap(paper, fieldLeft, fieldRight, fieldTop, fieldBottom) - fieldLeft;
         QWidget* fieldWindow = createFieldWindow(&pageArea, fields[i]);
         const QImage shown = fieldWindow->grab().toImage();
-        const int inWindow = inkAfterWidestGap(shown, theWidthOfBorder, shown.width() - 1,
-                                               theHeightOfBorder, shown.height() - 1) -
-                             theWidthOfBorder;
+        const int inWindow =
+            inkAfterWidestGap(shown, frameSizes().theWidthOfBorder, shown.width() - 1,
+                              frameSizes().theHeightOfBorder, shown.height() - 1) -
+            frameSizes().theWidthOfBorder;
         EXPECT_GT(onPaper, 0);
         EXPECT_NEAR(inWindow, onPaper, 1);
 

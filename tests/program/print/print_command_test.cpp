@@ -109,7 +109,7 @@ TEST_F(PrintCommand, StoresTheTextBeingTypedAndPrintsItWhereTheDialogSays) {
 TEST_F(PrintCommand, TheDefaultPrintersSetupLeavesTheFormUnmodified) {
     ScriptedDialogs dialogs;
     addField(0, {1440, 1440, 5760, 2160}, "Text");
-    defaultDevMode = landscapePdf();
+    dialogState().defaultDevMode = landscapePdf();
     dialogs.confirmPrint(pdfNames(), landscapePdf());
     window->command(kCmdPrint);
     EXPECT_EQ(pdfFiles(), QStringList{"out.pdf"});
@@ -126,7 +126,7 @@ TEST_F(PrintCommand, TheDefaultPrintersSetupLeavesTheFormUnmodified) {
 TEST_F(PrintCommand, OnlyAPrintThatChangesTheSetupMarksTheForm) {
     ScriptedDialogs dialogs;
     addField(0, {1440, 1440, 5760, 2160}, "Text");
-    defaultDevMode = DevMode{};
+    dialogState().defaultDevMode = DevMode{};
     // The first print takes a setup of the form's own: marked. Saved.
     dialogs.confirmPrint(pdfNames(), landscapePdf());
     window->command(kCmdPrint);

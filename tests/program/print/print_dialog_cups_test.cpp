@@ -37,7 +37,7 @@ protected:
         if (queue.isEmpty() || queue2.isEmpty() || qEnvironmentVariableIsEmpty("ZV_CUPS_DIR"))
             GTEST_SKIP() << "runs under tools/cups_print_test.sh";
         takeDefaultPrinterSetup(defaultPrinter());
-        ASSERT_EQ(toQString(defaultDevMode.get().deviceName()), queue);
+        ASSERT_EQ(toQString(dialogState().defaultDevMode.get().deviceName()), queue);
     }
 
     int run() { return printDialog(theForm, &owner, names, copies, from, to); }
@@ -82,7 +82,7 @@ TEST_F(PrintDialogCups, TheDefaultPrinterAsItIsKeepsTheFormWithoutASetup) {
     });
     ASSERT_EQ(run(), 1);
     EXPECT_EQ(theForm.flags, Formular::noPrinterSetup);
-    EXPECT_EQ(devModeDiffers(theForm.devMode, defaultDevMode), 0);
+    EXPECT_EQ(devModeDiffers(theForm.devMode, dialogState().defaultDevMode), 0);
     EXPECT_EQ(devNamesString(names, DevNamesField::Driver), "CUPS");
     EXPECT_EQ(toQString(*devNamesString(names, DevNamesField::Device)), queue);
     EXPECT_EQ(names[6], 1); // the default printer
@@ -197,7 +197,7 @@ TEST_F(PrintDialogCups, LandscapeIsSavedWithTheFormAndTheDialogStartsFromIt) {
 }
 
 TEST_F(PrintDialogCups, GoingBackToTheDefaultsSettingsSetsBothFlags) {
-    DevMode landscape = defaultDevMode;
+    DevMode landscape = dialogState().defaultDevMode;
     landscape.dmOrientation = DMORIENT_LANDSCAPE;
     giveSetup(landscape);
     auto answer = answerPrintDialog(&owner, [&](QPrintDialog& dialog) {
@@ -209,12 +209,12 @@ TEST_F(PrintDialogCups, GoingBackToTheDefaultsSettingsSetsBothFlags) {
     });
     ASSERT_EQ(run(), 1);
     EXPECT_EQ(theForm.flags, Formular::noPrinterSetup | Formular::printerSetupChanged);
-    EXPECT_EQ(devModeDiffers(theForm.devMode, defaultDevMode), 0);
+    EXPECT_EQ(devModeDiffers(theForm.devMode, dialogState().defaultDevMode), 0);
 }
 
 TEST_F(PrintDialogCups, PaperTheQueueDoesNotStartWithIsKeptWhenNothingChanges) {
     // Letter on the A4 queue, and the Letter queue's own defaults.
-    DevMode letter = defaultDevMode;
+    DevMode letter = dialogState().defaultDevMode;
     letter.dmPaperSize = DMPAPER_LETTER;
     const DevMode letterQueue = defaultsOf(queue2);
     ASSERT_EQ(letterQueue.dmPaperSize, DMPAPER_LETTER);

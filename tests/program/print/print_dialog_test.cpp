@@ -62,7 +62,7 @@ protected:
     void SetUp() override {
         theForm.flags = Formular::noPrinterSetup;
         theForm.devMode = DevMode{};
-        defaultDevMode = printerSetup("Laser");
+        dialogState().defaultDevMode = printerSetup("Laser");
         helpEnterMenu(kContextPrintDialog); // the print command's
     }
     void TearDown() override { helpQuit(); }
