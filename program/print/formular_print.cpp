@@ -39,8 +39,8 @@ bool printPages(Formular& form, PrintJob& job, int copies, int from, int to) {
     // Pages outside the form's ten are never asked for; keep to them.
     const int first = std::max(from, 1) - 1;
     const int last = std::min(to, int(Formular::maxPages)) - 1;
-    for (int copy = 0; copy < copies && !printAbort; ++copy) {
-        for (int p = first; p <= last && !printAbort; ++p) {
+    for (int copy = 0; copy < copies && !printJobState().printAbort; ++copy) {
+        for (int p = first; p <= last && !printJobState().printAbort; ++p) {
             if (countField(form.store(p)) == 0)
                 continue;
             // A cancel or a field that is no text field ends this copy with

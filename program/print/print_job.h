@@ -99,8 +99,11 @@ enum PrintBoxMessage : unsigned {
     WM_USER = 0x0400, // lParam: the new caption, Windows-1252, zero-terminated
 };
 
-// 1 once the user has cancelled the running job; 0 at the start of each job.
-extern int printAbort;
+// The state of the running job that the box and the printing service see.
+struct PrintJobState {
+    int printAbort = 0; // 1 once the user has cancelled the running job; 0 at the start of each job
+};
+PrintJobState& printJobState();
 
 // The print-cancel box while a job runs, else null.
 QWidget* printCancelBox();

@@ -63,9 +63,10 @@ protected:
         old = {settings().theOption, settings().theImageDir, settings().theDataDir,
                settings().theMeasuresFile};
         dialogState() = DialogState{};
-        helpContext = kCmdDirectories; // the main window records its command before running it
+        helpState().helpContext =
+            kCmdDirectories; // the main window records its command before running it
         previousHelp = installDialogHelpHandler([this](QWidget* asking) {
-            helps.push_back({asking, helpContext});
+            helps.push_back({asking, helpState().helpContext});
         });
     }
     void TearDown() override { installDialogHelpHandler(previousHelp); }
@@ -343,7 +344,7 @@ TEST_F(DirectoriesDialog, SearchByItsAccessKeyIsForTheFocusedControl) {
                   ASSERT_TRUE(waitFor([&] { return !boxes.shown().empty(); }));
                   EXPECT_EQ(boxes.last().text, "Kein String unter 290");
                   EXPECT_EQ(dialogs.shown().size(), 1u);
-                  EXPECT_EQ(helpContext, 10);
+                  EXPECT_EQ(helpState().helpContext, 10);
                   click(d, kCancel);
               }),
               kCancel);
@@ -364,7 +365,7 @@ TEST_F(DirectoriesDialog, HelpForTheDialogAndForItsSearches) {
                       dialogs.pressHelp();
                       QTest::mouseClick(field(d, f), Qt::LeftButton);
                       click(d, kSearch);
-                      EXPECT_EQ(helpContext, 10);
+                      EXPECT_EQ(helpState().helpContext, 10);
                   }
                   EXPECT_EQ(helps, (std::vector<HelpAsked>{{&mainWindow, 1010},
                                                            {&mainWindow, 1011},

@@ -366,14 +366,14 @@ TEST_F(Help, ThePopupsOfTheMenuBarSetTheirContexts) {
     grid.addAction(QStringLiteral("&ein"))->setData(32);
 
     helpEnterMenuByHandle(&forms);
-    EXPECT_EQ(helpContext, kContextFormsPopup);
+    EXPECT_EQ(helpState().helpContext, kContextFormsPopup);
     helpEnterMenuByHandle(&file); // its first entry is itself a popup
-    EXPECT_EQ(helpContext, kContextFilePopup);
+    EXPECT_EQ(helpState().helpContext, kContextFilePopup);
     helpEnterMenuByHandle(&grid);
-    EXPECT_EQ(helpContext, 0);
+    EXPECT_EQ(helpState().helpContext, 0);
     helpEnterMenu(kCmdPrint);
     helpEnterMenuByHandle(&empty);
-    EXPECT_EQ(helpContext, 0);
+    EXPECT_EQ(helpState().helpContext, 0);
 }
 
 TEST_F(Help, ATopicTheHelpFileLacksIsReported) {

@@ -497,27 +497,27 @@ TEST_F(MenuCommands, TheMenuEntryLookedAtIsTheHelpContext) {
         file->setActiveAction(entry);
     };
     lookAt(item(file, kCmdPrint));
-    EXPECT_EQ(helpContext, kCmdPrint);
+    EXPECT_EQ(helpState().helpContext, kCmdPrint);
     QTest::keyClick(file, Qt::Key_F1);
     EXPECT_EQ(shownHelp(), topicPage(26));
 
     QMenu* dataMenu = popup(kCmdDataNew);
     ASSERT_NE(dataMenu, nullptr);
     lookAt(dataMenu->menuAction());
-    EXPECT_EQ(helpContext, kContextDataPopup);
+    EXPECT_EQ(helpState().helpContext, kContextDataPopup);
     QTest::keyClick(file, Qt::Key_F1);
     EXPECT_EQ(shownHelp(), topicPage(19));
 
     lookAt(item(file, kCmdExit));
     file->hide(); // the menu closes
     QApplication::processEvents();
-    EXPECT_EQ(helpContext, 0);
+    EXPECT_EQ(helpState().helpContext, 0);
 
     // F1 outside a menu is the command "&Inhalt".
     helpQuit();
     QApplication::setActiveWindow(window.get());
     QTest::keyClick(window.get(), Qt::Key_F1);
-    EXPECT_EQ(helpContext, kCmdHelpContents);
+    EXPECT_EQ(helpState().helpContext, kCmdHelpContents);
     EXPECT_EQ(shownHelp(), topicPage(2));
     EXPECT_TRUE(boxes.shown().empty());
     // The viewer closes with the program.

@@ -156,7 +156,7 @@ TEST_F(MainWindow, PdfExportIsGrayedWithoutFieldsAndOffersTheDataFilesName) {
     EXPECT_EQ(dialogs.last().file.file, "meier.pdf");
     EXPECT_EQ(dialogs.last().file.initialDir, dir.path().string());
     EXPECT_EQ(dialogs.last().file.title, "Als PDF exportieren");
-    EXPECT_EQ(helpContext, kCmdExportPdf);
+    EXPECT_EQ(helpState().helpContext, kCmdExportPdf);
     EXPECT_TRUE(std::filesystem::exists(dir.file("meier.pdf")));
     EXPECT_TRUE(boxes.shown().empty());
     resetFieldStore(theForm.store(0));

@@ -429,7 +429,7 @@ TEST_F(PrintTest, ACancelDuringTheSecondPageEndsItAndStartsNoThird) {
 
     EXPECT_TRUE(cancel.ownerWasDisabled);
     EXPECT_TRUE(cancel.boxWasEnabled);
-    EXPECT_EQ(printAbort, 1);
+    EXPECT_EQ(printJobState().printAbort, 1);
     // The first page went out; the cancelled one was closed and dropped.
     EXPECT_EQ(printedTitles(), (std::vector<QString>{title(0)}));
     EXPECT_FALSE(QFileInfo::exists(out("out-3.pdf")));
@@ -444,7 +444,7 @@ TEST_F(PrintTest, EscAndEnterCancelToo) {
     for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
         CancelAt cancel(title(0), &owner, key);
         print(1, 1, 2);
-        EXPECT_EQ(printAbort, 1);
+        EXPECT_EQ(printJobState().printAbort, 1);
         EXPECT_TRUE(printedTitles().empty());
         EXPECT_EQ(printCancelBox(), nullptr);
         EXPECT_TRUE(owner.isEnabled());

@@ -88,7 +88,7 @@ TEST_F(PrintCommand, StoresTheTextBeingTypedAndPrintsItWhereTheDialogSays) {
     QTest::keyClicks(control, "Neuer");
 
     auto answer = answerPrintDialog(window.get(), [&](QPrintDialog& dialog) {
-        EXPECT_EQ(helpContext, kContextPrintDialog);
+        EXPECT_EQ(helpState().helpContext, kContextPrintDialog);
         choosePdfFile(dialog, QString::fromStdString(pdf));
         pressPrint(dialog);
     });
@@ -196,7 +196,7 @@ TEST_F(PrintCommand, AClosingWindowCancelsTheJobAndClosesWhenItHasEnded) {
     window->command(kCmdPrint);
 
     EXPECT_TRUE(closedWhilePrinting);
-    EXPECT_EQ(printAbort, 1);
+    EXPECT_EQ(printJobState().printAbort, 1);
     EXPECT_FALSE(printJobRunning());
     EXPECT_EQ(printCancelBox(), nullptr);
     // The cancelled page is dropped and no other begun.

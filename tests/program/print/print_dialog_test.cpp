@@ -208,11 +208,11 @@ TEST_F(PrintDialog, APrinterThatGivesNoSetupIsNamedInMessage42) {
 
 TEST_F(PrintDialog, ThePrinterSetupsHookSetsTheHelpContext) {
     EXPECT_EQ(PRNDLGFUNC(nullptr, WM_INITDIALOG, 0, nullptr), 1);
-    EXPECT_EQ(helpContext, kContextPrinterSetup);
+    EXPECT_EQ(helpState().helpContext, kContextPrinterSetup);
     EXPECT_EQ(PRNDLGFUNC(nullptr, 0x0111 /* WM_COMMAND */, 1, nullptr), 0);
-    EXPECT_EQ(helpContext, kContextPrinterSetup);
+    EXPECT_EQ(helpState().helpContext, kContextPrinterSetup);
     EXPECT_EQ(PRNDLGFUNC(nullptr, WM_DESTROY, 0, nullptr), 0);
-    EXPECT_EQ(helpContext, kContextPrintDialog);
+    EXPECT_EQ(helpState().helpContext, kContextPrintDialog);
 }
 
 // Qt's own dialog. Printing into a PDF file needs no printer, so these hold
@@ -336,18 +336,18 @@ TEST_F(QtPrintDialog, HelpShowsThePrintDialogsTopicOrThePrinterSetupsWhileItIsOp
         helpButton(dialog)->click();
         printTopic = shown();
         openPrinterSetup(dialog, [&](QDialog& setup) {
-            contextInSetup = helpContext;
+            contextInSetup = helpState().helpContext;
             ASSERT_NE(helpButton(setup), nullptr);
             helpButton(setup)->click();
             setupTopic = shown();
             setup.reject();
         });
-        EXPECT_EQ(helpContext, kContextPrintDialog);
+        EXPECT_EQ(helpState().helpContext, kContextPrintDialog);
         dialog.reject();
     });
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(contextInSetup, kContextPrinterSetup);
-    EXPECT_EQ(helpContext, kContextPrintDialog);
+    EXPECT_EQ(helpState().helpContext, kContextPrintDialog);
     // Topics 50 and 51 of the dialog table.
     EXPECT_EQ(printTopic.toStdString(), helpPageOf(50).toStdString());
     EXPECT_EQ(setupTopic.toStdString(), helpPageOf(51).toStdString());
