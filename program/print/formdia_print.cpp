@@ -64,14 +64,14 @@ int printDialog(Formular& form, QWidget* hwnd, std::vector<std::uint8_t>& hDevNa
         reportOldDriver(record.devNames ? *record.devNames : std::vector<std::uint8_t>());
         return 2;
     }
-    using enum Formular::Flag;
-    FormPrinterSetup setup{!(form.flags & noPrinterSetup), (form.flags & printerSetupChanged) != 0,
-                           form.devMode};
+    FormPrinterSetup setup{!(form.flags & Formular::noPrinterSetup),
+                           (form.flags & Formular::printerSetupChanged) != 0, form.devMode};
     takeChosenSetup(setup, *record.devMode, dialogState().defaultDevMode);
     form.devMode = setup.devMode;
-    form.flags = static_cast<std::uint8_t>((form.flags & ~(noPrinterSetup | printerSetupChanged)) |
-                                           (setup.ownSetup ? 0 : noPrinterSetup) |
-                                           (setup.changed ? printerSetupChanged : 0));
+    form.flags = static_cast<std::uint8_t>(
+        (form.flags & ~(Formular::noPrinterSetup | Formular::printerSetupChanged)) |
+        (setup.ownSetup ? 0 : Formular::noPrinterSetup) |
+        (setup.changed ? Formular::printerSetupChanged : 0));
 
     hDevNames = record.devNames ? std::move(*record.devNames) : std::vector<std::uint8_t>();
     copies = record.copies;
