@@ -1,6 +1,8 @@
 // The form document: its file names, ten pages with paper formats and
 // background images, one field store per page, the current page, and the
-// printer setup that travels with the form. There is one, theForm.
+// printer setup that travels with the form. There is one, theForm. What
+// the windows do with it (painting, the dialogs, composing, printing) are
+// functions of their own layers taking the form.
 #pragma once
 
 #include <array>
@@ -71,7 +73,7 @@ public:
     int write(const std::string& display, Progress& meter);
     int read(FieldWindowMaker& windows, const Device& screen, const std::string& display,
              Progress& meter);
-    // With the windows: views/formular_windows.h.
+    // The views read and write it with the windows (formular_windows.h).
 
     // The data file `dname`: every field text with a zero byte, in page and
     // slot order. 0, or -1 after a message. A file whose count of texts is
