@@ -34,12 +34,7 @@ World& world() {
 
 // Empties the form again for the next input.
 void resetForm() {
-    for (int i = 0; i < Formular::maxPages; ++i) {
-        resetFieldStore(theForm.store(i));
-        theForm.page(i).setImage(nullptr);
-    }
-    theForm.pageCount = Formular::maxPages;
-    theForm.flags = Formular::noPrinterSetup;
+    theForm.clear();
     world().boxes->clear();
 }
 

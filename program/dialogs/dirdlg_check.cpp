@@ -159,9 +159,9 @@ unsigned short checkAndTakeEntries(const DirEntries& entries) {
         created.removeAll();
         return failing;
     }
-    theOption = entries.forms;
-    theImageDir = entries.images;
-    theDataDir = entries.data;
-    theMeasuresFile = entries.measures;
+    settings().theOption = entries.forms;
+    settings().theImageDir = entries.images;
+    settings().theDataDir = entries.data;
+    settings().theMeasuresFile = entries.measures;
     return 0;
 }

@@ -10,16 +10,6 @@
 
 Formular theForm;
 
-Formular::Formular() {
-    for (unsigned& store : stores)
-        store = makeFieldStore();
-}
-
-Formular::~Formular() {
-    for (int i = 0; i < pageCount; ++i)
-        destroyFieldStore(stores[i]);
-}
-
 int Formular::hasBackground() const {
     return pages[curPage]() ? 1 : 0;
 }
@@ -62,6 +52,18 @@ int Formular::getHeight(int pno) {
     if (adaptPno(pno) != 0)
         return 0;
     return sizeToTwips(pages[pno].paper.unit, convertibleSize(pages[pno].paper.height));
+}
+
+void Formular::clear() {
+    pageCount = maxPages;
+    flags = noPrinterSetup;
+    devMode = {};
+    for (int i = 0; i < maxPages; ++i) {
+        resetFieldStore(store(i));
+        pages[i].setImage(nullptr);
+        pages[i].setImageName("");
+        pages[i].paper = NamedParameter(Unit::cm, kDinA4Width, kDinA4Height);
+    }
 }
 
 int Formular::noDibsAvailable() const {

@@ -73,11 +73,11 @@ bool writeTextPart(Formular& form, int file, Progress& meter) {
             return false;
         char line[32];
         const int length =
-            std::snprintf(line, sizeof line, "Fields %d\n", countField(form.stores[i]));
+            std::snprintf(line, sizeof line, "Fields %d\n", countField(form.store(i)));
         if (!writeText(file, line, static_cast<std::size_t>(length)))
             return false;
         int handle = file;
-        if (mapToAllField(form.stores[i], nullptr, writeFieldDecl, nullptr, &handle) != 0)
+        if (mapToAllField(form.store(i), nullptr, writeFieldDecl, nullptr, &handle) != 0)
             return false;
         meter.step();
     }
@@ -218,7 +218,7 @@ int readPageFields(Formular& form, int index, Tokenizer& tok, FieldWindowMaker& 
     if (!word || std::strcmp(word, "Fields") != 0 || tok.getNumber(count) != 0 || count < 0)
         return -1;
     meter.setup("fields", static_cast<unsigned short>(count));
-    const unsigned store = form.stores[index];
+    const unsigned store = form.store(index);
     resetFieldStore(store);
     for (int n = 0; n < count; ++n) {
         Field* field = readField(tok);

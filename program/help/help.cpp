@@ -29,9 +29,9 @@ QPointer<HelpViewer> theViewer;
 HelpViewer* openViewer(QWidget* window) {
     if (theViewer)
         return theViewer;
-    auto viewer = std::make_unique<HelpViewer>(QFile::decodeName(theHelpFile.c_str()));
+    auto viewer = std::make_unique<HelpViewer>(QFile::decodeName(settings().theHelpFile.c_str()));
     if (!viewer->isUsable()) {
-        OkMsgBox(kCaption, kNoHelpFile, platform::hostNameForText(theHelpFile));
+        OkMsgBox(kCaption, kNoHelpFile, platform::hostNameForText(settings().theHelpFile));
         return nullptr;
     }
     const QScreen* screen = window ? window->screen() : QApplication::primaryScreen();
@@ -67,7 +67,7 @@ bool showId(QWidget* window, const QString& id) {
 void helpShowTopic(QWidget* window, std::uint32_t topic) {
     if (!showId(window, QString::fromStdString(helpTopicId(topic))))
         OkMsgBox(kCaption, kNoTopic, static_cast<long>(topic),
-                 platform::hostNameForText(theHelpFile));
+                 platform::hostNameForText(settings().theHelpFile));
 }
 
 void helpOnMenu(QWidget* window) {

@@ -67,7 +67,10 @@ const HelpRow dialogHelpTable[] = {
     {0, 0},
 };
 
-unsigned short helpContext = 0;
+HelpState& helpState() {
+    static HelpState state;
+    return state;
+}
 
 namespace {
 
@@ -83,12 +86,12 @@ constexpr int kFirstOfEdit = kCmdUndo;
 constexpr int kFirstOfHelp = kCmdHelpContents;
 
 std::uint32_t lookup(const HelpRow* table) {
-    if (helpContext == 0) {
+    if (helpState().helpContext == 0) {
         printInternError(kMsgInternalError, kModule, kLookupWithoutContext);
         return 0;
     }
     for (const HelpRow* row = table; row->context != 0; ++row)
-        if (row->context == helpContext)
+        if (row->context == helpState().helpContext)
             return row->topic;
     return 0;
 }
@@ -96,7 +99,7 @@ std::uint32_t lookup(const HelpRow* table) {
 } // namespace
 
 void helpEnterMenu(unsigned short context) {
-    helpContext = context;
+    helpState().helpContext = context;
 }
 
 unsigned short popupHelpContext(int firstEntry) {
@@ -121,7 +124,7 @@ std::uint32_t menuHelpTopic() {
 }
 
 std::uint32_t dialogHelpTopic() {
-    if (helpContext == 0) {
+    if (helpState().helpContext == 0) {
         printInternError(kMsgInternalError, kModule, kDialogWithoutContext);
         return 0;
     }

@@ -28,8 +28,11 @@ enum HelpPopupContext : unsigned short {
     kContextHelpPopup = 604,  // "&Hilfe"
 };
 
-// The current help context; 0 (none) at start.
-extern unsigned short helpContext;
+// Where the user is, for the help.
+struct HelpState {
+    unsigned short helpContext = 0; // the current help context; 0 (none) at start
+};
+HelpState& helpState();
 
 void helpEnterMenu(unsigned short context);
 

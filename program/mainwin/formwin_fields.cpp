@@ -11,7 +11,9 @@
 #include "fieldsto.h"
 #include "fieldwin.h"
 #include "form_events.h"
+#include "formdia_font.h"
 #include "formular.h"
+#include "formular_nextfield.h"
 #include "formwin.h"
 #include "menu_commands.h"
 #include "qt_font.h"
@@ -32,7 +34,7 @@ constexpr int kFontWithoutField = 1037;
 // "nicht mehr als %d Felder auf einer Seite": a page's field store is full.
 
 FrameSize editFrame() {
-    return {theWidthOfFrame, theHeightOfFrame};
+    return {frameSizes().theWidthOfFrame, frameSizes().theHeightOfFrame};
 }
 
 // One line of ten average characters of the default font: the font made
@@ -205,7 +207,7 @@ void FormWindow::deleteField() {
 }
 
 void FormWindow::fontCommand() {
-    if (Formular::fontDialog(this, &theFormEnv.logFont, theFormEnv.color) != 1)
+    if (fontDialog(this, &theFormEnv.logFont, theFormEnv.color) != 1)
         return;
     if (!theFormEnv.edit)
         return; // only the font of new fields changed
@@ -231,5 +233,5 @@ void FormWindow::jumpToField(int direction) {
     // The focus step after the command starts editing the field found, or
     // forgets it when it lies outside the view.
     if (theFormEnv.edit)
-        theFormEnv.edit = theForm.nextField(theFormEnv.edit, static_cast<unsigned>(direction));
+        theFormEnv.edit = nextField(theForm, theFormEnv.edit, static_cast<unsigned>(direction));
 }

@@ -10,6 +10,7 @@
 #include "fieldwin.h"
 #include "formdia.h"
 #include "formular.h"
+#include "formular_view.h"
 #include "formwin.h"
 #include "string_ids.h"
 #include "table_bar.h"
@@ -90,7 +91,7 @@ void FormWindow::showTableRow(const DataSet& set) {
     textFieldEditReload();
     // The row's texts are no data file: saving them asks for a name.
     theForm.setDname("");
-    theForm.setCaption(this, 0);
+    setCaption(theForm, this, 0);
     pageArea()->update();
     noteMark(*this, MarkEvent::DataChosen);
 }

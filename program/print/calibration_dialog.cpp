@@ -201,7 +201,7 @@ private:
 } // namespace
 
 int calibrationDialog(QWidget* owner, const PrintedSheet& sheet, Unit unit) {
-    const unsigned short context = helpContext;
+    const unsigned short context = helpState().helpContext;
     helpEnterMenu(kContextCalibrationDialog);
     CalibrationWindow window(owner, sheet, unit);
     const int result = window.exec() == QDialog::Accepted ? 1 : 0;

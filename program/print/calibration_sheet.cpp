@@ -144,7 +144,7 @@ std::optional<PrintedSheet> printCalibrationSheet(QWidget* owner,
     const bool printed = job.document(title, [&] {
         drawCalibrationSheet(job.dc().painter, sheet.paperWidth, sheet.paperHeight, sheet.device);
     });
-    if (!printed || printAbort)
+    if (!printed || printJobState().printAbort)
         return std::nullopt;
     return sheet;
 }

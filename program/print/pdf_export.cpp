@@ -306,7 +306,7 @@ std::string offeredPdfName(const std::string& dataFile, const std::string& formF
 }
 
 void exportPdfCommand(QWidget* owner) {
-    platform::OpenFileName& record = fileDialogRecord;
+    platform::OpenFileName& record = dialogState().fileDialogRecord;
     const std::string offered = offeredPdfName(theForm.getDName(), theForm.getName());
     const auto slash = offered.rfind('/');
     record.owner = owner;

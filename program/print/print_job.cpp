@@ -23,7 +23,10 @@
 #include "twips_painter.h"
 #include "util.h"
 
-int printAbort = 0;
+PrintJobState& printJobState() {
+    static PrintJobState state;
+    return state;
+}
 
 namespace {
 
@@ -178,7 +181,7 @@ int PRINTDLGPROC(QWidget* hDlg, unsigned message, std::uintptr_t, const void* lP
         hDlg->setWindowFlag(Qt::WindowCloseButtonHint, false);
         return 0;
     case WM_COMMAND:
-        printAbort = 1;
+        printJobState().printAbort = 1;
         if (QWidget* parent = hDlg->parentWidget())
             parent->setEnabled(true);
         hDlg->hide();
@@ -201,13 +204,13 @@ void cancelPrintJob() {
     if (printDlg)
         PRINTDLGPROC(printDlg, WM_COMMAND, IDCANCEL, nullptr);
     else
-        printAbort = 1;
+        printJobState().printAbort = 1;
 }
 
 int ABORTPROC(PrinterDC*, int) {
-    if (!printAbort)
+    if (!printJobState().printAbort)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-    return printAbort ? 0 : 1;
+    return printJobState().printAbort ? 0 : 1;
 }
 
 bool spoolerEnabled() {
@@ -247,7 +250,7 @@ PaperPoint correctedPlace(const PrinterDC& dc, int left, int top) {
 }
 
 int printTextField(Field* field, QWidget*, void* param) {
-    if (printAbort || fieldGetType(field) != textFieldType)
+    if (printJobState().printAbort || fieldGetType(field) != textFieldType)
         return -1;
     auto& dc = *static_cast<PrinterDC*>(param);
     const Rect rect = fieldGetRect(field);
@@ -259,7 +262,7 @@ int printTextField(Field* field, QWidget*, void* param) {
 
 PrintJob::PrintJob(QWidget* owner, std::unique_ptr<PrinterDC> dc)
     : dc_(std::move(dc)), owner_(owner) {
-    printAbort = 0;
+    printJobState().printAbort = 0;
     jobRunning = true;
     clipToPrintable(*dc_);
     if (owner)
@@ -276,7 +279,7 @@ PrintJob::~PrintJob() {
         dc_->printer.abort();
         endDoc(*dc_);
     }
-    if (!printAbort) {
+    if (!printJobState().printAbort) {
         delete box_.data();
         printDlg = nullptr;
         if (owner_)

@@ -250,8 +250,9 @@ protected:
     }
 
     void resizeEvent(QResizeEvent*) override {
-        control->setGeometry(rect().adjusted(theWidthOfFrame, theHeightOfFrame, -theWidthOfFrame,
-                                             -theHeightOfFrame));
+        control->setGeometry(
+            rect().adjusted(frameSizes().theWidthOfFrame, frameSizes().theHeightOfFrame,
+                            -frameSizes().theWidthOfFrame, -frameSizes().theHeightOfFrame));
         if (field && !(field->flags & CoreField::dragging) && parentWidget())
             QCoreApplication::postEvent(parentWidget(), new FormEvent(FM_FIELDSIZED, this, field));
     }
@@ -262,8 +263,9 @@ protected:
         painter.fillRect(rect(), palette().color(QPalette::Button));
         painter.setPen(palette().color(QPalette::Dark));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        painter.drawRect(rect().adjusted(theWidthOfFrame - 1, theHeightOfFrame - 1,
-                                         -theWidthOfFrame, -theHeightOfFrame));
+        painter.drawRect(
+            rect().adjusted(frameSizes().theWidthOfFrame - 1, frameSizes().theHeightOfFrame - 1,
+                            -frameSizes().theWidthOfFrame, -frameSizes().theHeightOfFrame));
     }
 
     // Dragging the frame resizes the window.
@@ -289,8 +291,8 @@ protected:
         }
         const QPoint d = event->globalPosition().toPoint() - pressGlobal;
         QRect g = pressGeometry;
-        const int minW = 2 * theWidthOfFrame + 4;
-        const int minH = 2 * theHeightOfFrame + 4;
+        const int minW = 2 * frameSizes().theWidthOfFrame + 4;
+        const int minH = 2 * frameSizes().theHeightOfFrame + 4;
         if (edges & Qt::LeftEdge)
             g.setLeft(std::min(g.left() + d.x(), g.right() - minW));
         if (edges & Qt::RightEdge)
@@ -332,13 +334,13 @@ private:
 
     Qt::Edges edgesAt(QPoint p) const {
         Qt::Edges at;
-        if (p.x() < theWidthOfFrame)
+        if (p.x() < frameSizes().theWidthOfFrame)
             at |= Qt::LeftEdge;
-        if (p.x() >= width() - theWidthOfFrame)
+        if (p.x() >= width() - frameSizes().theWidthOfFrame)
             at |= Qt::RightEdge;
-        if (p.y() < theHeightOfFrame)
+        if (p.y() < frameSizes().theHeightOfFrame)
             at |= Qt::TopEdge;
-        if (p.y() >= height() - theHeightOfFrame)
+        if (p.y() >= height() - frameSizes().theHeightOfFrame)
             at |= Qt::BottomEdge;
         return at;
     }
@@ -394,8 +396,8 @@ void textFieldEditOn(Field* field, QWidget* fieldWindow) {
         return;
     field->flags |= CoreField::editing;
     DeviceRect area = deviceRectOf(fieldWindow->geometry());
-    shrinkRectBy(area, theWidthOfBorder, theHeightOfBorder);
-    widenRectBy(area, theWidthOfFrame, theHeightOfFrame);
+    shrinkRectBy(area, frameSizes().theWidthOfBorder, frameSizes().theHeightOfBorder);
+    widenRectBy(area, frameSizes().theWidthOfFrame, frameSizes().theHeightOfFrame);
     if (!editWnd)
         textFieldEditInit(fieldWindow->parentWidget());
 
@@ -444,8 +446,8 @@ void textFieldEditOff(Field* field, QWidget* editWindow) {
     field->flags &= static_cast<std::uint8_t>(~CoreField::editing);
     textFieldStoreEdit(field, editWindow);
     DeviceRect area = deviceRectOf(edit->geometry());
-    shrinkRectBy(area, theWidthOfFrame, theHeightOfFrame);
-    widenRectBy(area, theWidthOfBorder, theHeightOfBorder);
+    shrinkRectBy(area, frameSizes().theWidthOfFrame, frameSizes().theHeightOfFrame);
+    widenRectBy(area, frameSizes().theWidthOfBorder, frameSizes().theHeightOfBorder);
     if (edit->fieldWindow) {
         edit->fieldWindow->setGeometry(qRectOf(area));
         edit->fieldWindow->update();

@@ -33,10 +33,10 @@ using platform::DeviceRect;
 using platform::deviceRectOf;
 using platform::qRectOf;
 
-int theWidthOfFrame = 4;
-int theHeightOfFrame = 4;
-int theWidthOfBorder = 1;
-int theHeightOfBorder = 1;
+FrameSizes& frameSizes() {
+    static FrameSizes sizes;
+    return sizes;
+}
 
 namespace {
 
@@ -118,8 +118,9 @@ void TextFieldWindow::paintEvent(QPaintEvent*) {
     // The one-pixel border around the field's area.
     painter.setPen(Qt::black);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    painter.translate(theWidthOfBorder, theHeightOfBorder);
-    painter.setClipRect(rect().adjusted(0, 0, -2 * theWidthOfBorder, -2 * theHeightOfBorder));
+    painter.translate(frameSizes().theWidthOfBorder, frameSizes().theHeightOfBorder);
+    painter.setClipRect(rect().adjusted(0, 0, -2 * frameSizes().theWidthOfBorder,
+                                        -2 * frameSizes().theHeightOfBorder));
     if (TextField* textField = asTextField(field_)) {
         painter.setFont(fieldScreenFont(textField, parentWidget() ? parentWidget() : this));
         textFieldPrint(textField, painter);
@@ -145,7 +146,7 @@ QWidget* createFieldWindow(QWidget* mainWindow, Field* field) {
     const Rect r = fieldGetRect(field);
     DeviceRect device = platform::LPtoDP(platform::twipsMappingOf(*mainWindow),
                                          DeviceRect{r.left, r.top, r.right, r.bottom});
-    widenRectBy(device, theWidthOfBorder, theHeightOfBorder);
+    widenRectBy(device, frameSizes().theWidthOfBorder, frameSizes().theHeightOfBorder);
     auto* window = new TextFieldWindow(mainWindow, field);
     window->setGeometry(qRectOf(device));
     window->hide();

@@ -22,10 +22,13 @@ inline const char* editTextFieldClassName() {
 }
 
 // Border and frame sizes of field windows and the edit window, in pixels.
-extern int theWidthOfFrame;
-extern int theHeightOfFrame;
-extern int theWidthOfBorder;
-extern int theHeightOfBorder;
+struct FrameSizes {
+    int theWidthOfFrame = 4;
+    int theHeightOfFrame = 4;
+    int theWidthOfBorder = 1;
+    int theHeightOfBorder = 1;
+};
+FrameSizes& frameSizes();
 
 // Nothing to register with Qt; kept for the start-up order. 1.
 int TEXTFIELDWNDREGISTER();

@@ -272,7 +272,7 @@ TEST_F(About, ANoticeLongerThanHalfTheScreenWrapsInsideItsControl) {
 class AboutMainWindow : public MainWindowFixture {
 protected:
     AboutMainWindow() {
-        settings = Settings::none;
+        startSettings = Settings::none;
         openInSetUp = false;
     }
 };

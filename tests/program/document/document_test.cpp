@@ -27,13 +27,7 @@ protected:
         ASSERT_EQ(fieldInitMem(), 0);
         ASSERT_EQ(textFieldInitMem(), 0);
     }
-    void TearDown() override {
-        for (int i = 0; i < Formular::maxPages; ++i) {
-            resetFieldStore(theForm.store(i));
-            theForm.page(i).setImage(nullptr);
-        }
-        theForm.pageCount = Formular::maxPages;
-    }
+    void TearDown() override { theForm.clear(); }
 
     const std::string examples = std::string(ZV_SOURCE_DIR) + "/examples";
     platform::ScriptedMessages boxes;

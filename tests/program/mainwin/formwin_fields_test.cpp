@@ -52,7 +52,7 @@ TEST_F(FieldEditing, ADoubleClickOnAnEmptyFormMakesALineOfTenCharacters) {
     EXPECT_EQ(theFormEnv.edit, editWindow());
     EXPECT_EQ(theFormEnv.field, field);
     EXPECT_EQ(editWindow()->geometry().topLeft(),
-              QPoint(100 - theWidthOfFrame, 100 - theHeightOfFrame));
+              QPoint(100 - frameSizes().theWidthOfFrame, 100 - frameSizes().theHeightOfFrame));
     EXPECT_EQ(window->formModified, 1);
     EXPECT_EQ(window->dataModified, 0);
 }
@@ -90,7 +90,7 @@ TEST_F(FieldEditing, ADoubleClickOnAScrolledPageCountsFromThePagesCorner) {
     EXPECT_EQ(rectOf(fields[0]).left, 300);
     EXPECT_EQ(rectOf(fields[0]).top, 2300);
     EXPECT_EQ(editWindow()->geometry().topLeft(),
-              QPoint(20 - theWidthOfFrame, 20 - theHeightOfFrame));
+              QPoint(20 - frameSizes().theWidthOfFrame, 20 - frameSizes().theHeightOfFrame));
 }
 
 TEST_F(FieldEditing, CtrlDownGoesToTheNearestFieldBelowAndCtrlUpFindsNone) {

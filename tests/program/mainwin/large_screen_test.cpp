@@ -48,6 +48,7 @@ TEST(LargeScreen, AMaximisedWindowWiderThan32767TwipsShowsThePageAndItsFields) {
     EXPECT_FALSE(w.horizontalBar()->isVisible());
     w.pageArea()->repaint();
     EXPECT_TRUE(fieldWindow->isVisible());
-    EXPECT_EQ(fieldWindow->pos(), QPoint(96 - theWidthOfBorder, 96 - theHeightOfBorder));
+    EXPECT_EQ(fieldWindow->pos(),
+              QPoint(96 - frameSizes().theWidthOfBorder, 96 - frameSizes().theHeightOfBorder));
     resetFieldStore(theForm.currentStore());
 }
