@@ -5,6 +5,7 @@
 #include "dialog_builder.h"
 #include "formdia_compose.h"
 #include "formpar.h"
+#include "module_names.h"
 #include "string_ids.h"
 #include "template_file_dialog.h"
 #include "util.h"
@@ -37,7 +38,7 @@ int NamedParameter::remove(platform::TemplateFileDialog& dialog) {
         platform::DialogControls& controls = dialog.controls();
         const int at = controls.findStringExact(kSizeBox, (*current)->name);
         if (at < 0)
-            printInternError(kMsgInternalError, "FORMPAR", kNameNotInBox);
+            printInternError(kMsgInternalError, kModuleFormPar, kNameNotInBox);
         else
             controls.deleteString(kSizeBox, at);
         list.erase(current);

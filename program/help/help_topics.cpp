@@ -1,6 +1,7 @@
 #include "help_topics.h"
 
 #include "menu_commands.h"
+#include "module_names.h"
 #include "string_ids.h"
 #include "util.h"
 
@@ -71,7 +72,6 @@ unsigned short helpContext = 0;
 
 namespace {
 
-constexpr const char* kModule = "HELP";
 constexpr int kDialogWithoutContext = 102;
 constexpr int kLookupWithoutContext = 127;
 
@@ -84,7 +84,7 @@ constexpr int kFirstOfHelp = kCmdHelpContents;
 
 std::uint32_t lookup(const HelpRow* table) {
     if (helpContext == 0) {
-        printInternError(kMsgInternalError, kModule, kLookupWithoutContext);
+        printInternError(kMsgInternalError, kModuleHelp, kLookupWithoutContext);
         return 0;
     }
     for (const HelpRow* row = table; row->context != 0; ++row)
@@ -122,7 +122,7 @@ std::uint32_t menuHelpTopic() {
 
 std::uint32_t dialogHelpTopic() {
     if (helpContext == 0) {
-        printInternError(kMsgInternalError, kModule, kDialogWithoutContext);
+        printInternError(kMsgInternalError, kModuleHelp, kDialogWithoutContext);
         return 0;
     }
     return lookup(dialogHelpTable);

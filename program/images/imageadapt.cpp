@@ -18,7 +18,9 @@
 #include "bytes_le.h"
 #include "image.h"
 #include "image_memory.h"
+#include "module_names.h"
 #include "string_ids.h"
+#include "stringtable.h"
 #include "util.h"
 
 namespace {
@@ -60,7 +62,8 @@ std::vector<std::uint32_t> pixelChoice(std::int32_t ws, std::int32_t wd) {
 
 // Runs the row frame: one destination row per meter step. 0 done, 1 cancelled.
 template <class ProduceRow> int adaptRows(const Frame& f, Progress& meter, ProduceRow produce) {
-    meter.setup("Bitmap anpassen", static_cast<unsigned short>(f.hd));
+    static const std::string caption = loadString(kMsgAdaptBitmap);
+    meter.setup(caption.c_str(), static_cast<unsigned short>(f.hd));
     std::uint16_t ys = 0, yd = 0;
     reduceRatio(f.hs, f.hd, ys, yd);
     std::uint32_t sum = 0;
@@ -275,7 +278,7 @@ int adaptBits(const std::uint8_t* source, const std::uint8_t* adapted, ImageBloc
         routine = adapt24Bit;
         break;
     default:
-        printInternError(kMsgInternalError, "IMAGE", kAdaptBadDepth);
+        printInternError(kMsgInternalError, kModuleImage, kAdaptBadDepth);
         return -1;
     }
     Frame f;
@@ -365,7 +368,7 @@ int Image::mkMemHdc(const Device& device) {
     if (hpal != nullptr)
         previous = context->selectPalette(hpal.get());
     if (hbitmap == nullptr)
-        printInternError(kMsgInternalError, "IMAGE", kMemoryDcWithoutBitmap);
+        printInternError(kMsgInternalError, kModuleImage, kMemoryDcWithoutBitmap);
     else
         context->selectBitmap(hbitmap.get());
     context->setMapMode(device.mapping());

@@ -7,6 +7,7 @@
 #include "formdia_print_rules.h"
 #include "formular.h"
 #include "help.h"
+#include "module_names.h"
 #include "string_ids.h"
 #include "util.h"
 
@@ -58,7 +59,7 @@ int Formular::printDialog(QWidget* hwnd, std::vector<std::uint8_t>& hDevNames, i
     if (const int result = dialog.printDlg(record); result != 1)
         return result;
     if (dialog.commDlgExtendedError() != 0)
-        printInternError(kMsgInternalError, "FORMDIA", kDialogError);
+        printInternError(kMsgInternalError, kModuleFormDia, kDialogError);
 
     if (!record.devMode) {
         // The printer's driver gives no setup; the form keeps its own.

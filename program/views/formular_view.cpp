@@ -10,6 +10,7 @@
 #include "formular.h"
 #include "image.h"
 #include "imageview.h"
+#include "module_names.h"
 #include "qt_text.h"
 #include "string_ids.h"
 #include "stringtable.h"
@@ -103,7 +104,7 @@ int Formular::draw(QPainter& painter, const platform::TwipsMapping& mapping, con
     drawMapping = mapping;
     if (const Image* image = pages[curPage]()) {
         if (!image->getHdc())
-            printInternError(kMsgInternalError, "FORMULAR", kImageWithoutBitmap);
+            printInternError(kMsgInternalError, kModuleFormular, kImageWithoutBitmap);
         else
             blitTwips(painter, mapping, rect, *image,
                       DevicePoint{rect.left + origin.x, rect.top + origin.y});
@@ -124,7 +125,7 @@ void Formular::nextPage(int back) {
 
 void Formular::reset() {
     if (!NamedParameter::actual) {
-        printInternError(kMsgInternalError, "FORMULAR", kResetWithoutFormat);
+        printInternError(kMsgInternalError, kModuleFormular, kResetWithoutFormat);
         return;
     }
     for (int i = 0; i < pageCount; ++i) {

@@ -9,6 +9,7 @@
 #include "formular.h"
 #include "imageview.h"
 #include "meter.h"
+#include "module_names.h"
 #include "string_ids.h"
 #include "util.h"
 
@@ -69,7 +70,7 @@ int Formular::read(QWidget* pageArea) {
 
 int Formular::read(QWidget* pageArea, Progress& meter) {
     if (!pageArea) {
-        printInternError(kMsgInternalError, "FORMULAR", kReadWithoutPageArea);
+        printInternError(kMsgInternalError, kModuleFormular, kReadWithoutPageArea);
         return -1;
     }
     PageAreaWindows windows(*pageArea);
