@@ -26,6 +26,11 @@ ALLOWED = {
     ("installer/install_group.cpp", r"Ma\xdf"),
     # A dash where a value is not known yet: a sign, no word.
     ("program/print/calibration_dialog.cpp", r"\x96"),
+    # The archive decoder's own reports, below the installer and its table:
+    # the installer silences its messages and words its faults itself.
+    ("installer/ar.cpp", "Kann %s nicht anlegen"),
+    ("installer/io.cpp", r"n zu groß %d > %d\n"),
+    ("installer/io.cpp", "Fehler"),
 }
 GERMAN = re.compile(r"\b(nicht|werden|wird|kann|keine?|Datei|Bitte|Fehler|Verzeichnis)\b")
 HIGH_ESCAPE = re.compile(r"\\x[89a-fA-F][0-9a-fA-F]")
