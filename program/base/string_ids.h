@@ -217,3 +217,4 @@ inline constexpr unsigned short kMsgMainWindowCaption = 343; // "Formularmanager
 inline constexpr unsigned short kMsgMenuItemMissing = 344;   // "Menüeintrag noch nicht da"
 inline constexpr unsigned short kMsgFatalErrorCaption = 345; // "Fatal error"
 inline constexpr unsigned short kMsgFatalError = 346;        // "In file %s line %d error'%s'"
+inline constexpr unsigned short kMsgReadingFields = 347;     // "fields", the meter's caption
