@@ -39,6 +39,7 @@ struct Frame {
     std::uint8_t* destRows = nullptr;
     std::int32_t destStride = 0;
     std::int32_t wd = 0, hd = 0;
+    const char* caption = nullptr; // the meter's
 };
 
 // Source pixel of each destination pixel, by the running sum.
@@ -62,8 +63,7 @@ std::vector<std::uint32_t> pixelChoice(std::int32_t ws, std::int32_t wd) {
 
 // Runs the row frame: one destination row per meter step. 0 done, 1 cancelled.
 template <class ProduceRow> int adaptRows(const Frame& f, Progress& meter, ProduceRow produce) {
-    static const std::string caption = loadString(kMsgAdaptBitmap);
-    meter.setup(caption.c_str(), static_cast<unsigned short>(f.hd));
+    meter.setup(f.caption, static_cast<unsigned short>(f.hd));
     std::uint16_t ys = 0, yd = 0;
     reduceRatio(f.hs, f.hd, ys, yd);
     std::uint32_t sum = 0;
@@ -301,6 +301,9 @@ int adaptBits(const std::uint8_t* source, const std::uint8_t* adapted, ImageBloc
         return -1;
     }
     f.destRows = bits.get();
+    // Loaded here, outside the row loops, which stay as small as they are.
+    const std::string caption = loadString(kMsgAdaptBitmap);
+    f.caption = caption.c_str();
     return routine(f, meter);
 }
 
