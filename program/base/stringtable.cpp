@@ -39,3 +39,9 @@ std::string loadString(unsigned id, std::size_t maxChars) {
         return {};
     return it->second.substr(0, maxChars);
 }
+
+std::string loadString(unsigned id) {
+    const auto& entries = table();
+    const auto it = entries.find(id);
+    return it == entries.end() ? std::string() : it->second;
+}

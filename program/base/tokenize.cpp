@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "file_access.h"
+#include "module_names.h"
 #include "rawfile.h"
 #include "string_ids.h"
 #include "util.h"
@@ -100,7 +101,7 @@ char* Tokenizer::get() {
         *pos = '\0';
         ++pos;
     } else {
-        printInternError(kMsgInternalError, "TOKENIZE", kTokenRanIntoEnd);
+        printInternError(kMsgInternalError, kModuleTokenize, kTokenRanIntoEnd);
     }
     return token;
 }
@@ -192,5 +193,5 @@ char* Tokenizer::getLine() {
 }
 
 void Tokenizer::ungetLine(char*) {
-    exitTheApplication("TOKENIZE", kUngetLine, "not yet implemented");
+    exitTheApplication(kModuleTokenize, kUngetLine, "not yet implemented");
 }

@@ -73,9 +73,9 @@ void okMsgBoxV(const char* caption, const char* format, std::initializer_list<Fo
 
 void exitTheApplication(const char* module, int line, const char* text) {
     MessageBoxRequest request;
-    request.caption = "Fatal error";
+    request.caption = loadString(kMsgFatalErrorCaption);
     request.text =
-        platform::formatText("In file %s line %d error'%s'", {module, line, text}, kBoxTextChars);
+        platform::formatText(loadString(kMsgFatalError), {module, line, text}, kBoxTextChars);
     request.focus = FocusAfterBox::Restore;
     platform::messageSeam().showMessageBox(request);
 }

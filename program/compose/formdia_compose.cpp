@@ -10,6 +10,7 @@
 #include "dialog_builder.h"
 #include "formpar_realize.h"
 #include "image.h"
+#include "module_names.h"
 #include "paper_numbers.h"
 #include "settings.h"
 #include "string_ids.h"
@@ -173,7 +174,7 @@ bool chooseStandardSize(ComposeDialog& dialog) {
     const std::string name = controlsOf(dialog).itemText(kSizeBox, chosen);
     NamedParameter* entry = entryNamed(name.c_str());
     if (entry == nullptr) {
-        printInternError(kMsgInternalError, "FORMPAR", kSizeNotInList);
+        printInternError(kMsgInternalError, kModuleFormPar, kSizeNotInList);
         dialog.end(-1);
         return false;
     }

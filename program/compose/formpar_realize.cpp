@@ -4,6 +4,8 @@
 
 #include "dialog_builder.h"
 #include "formdia_compose.h"
+#include "formpar.h"
+#include "module_names.h"
 #include "string_ids.h"
 #include "template_file_dialog.h"
 #include "util.h"
@@ -38,7 +40,7 @@ int remove(platform::TemplateFileDialog& dialog) {
         platform::DialogControls& controls = dialog.controls();
         const int at = controls.findStringExact(kSizeBox, (*current)->name);
         if (at < 0)
-            printInternError(kMsgInternalError, "FORMPAR", kNameNotInBox);
+            printInternError(kMsgInternalError, kModuleFormPar, kNameNotInBox);
         else
             controls.deleteString(kSizeBox, at);
         list.erase(current);

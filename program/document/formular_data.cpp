@@ -9,6 +9,7 @@
 #include "fieldsto.h"
 #include "file_access.h"
 #include "formular.h"
+#include "module_names.h"
 #include "rawfile.h"
 #include "safe_file.h"
 #include "string_ids.h"
@@ -63,7 +64,7 @@ int readFieldData(Field* field, QWidget*, void* data) {
     auto& reader = *static_cast<DataReader*>(data);
     TextField* text = asTextField(field);
     if (!text) {
-        printInternError(kMsgInternalError, "FORMULAR", kDataForNoTextField);
+        printInternError(kMsgInternalError, kModuleFormular, kDataForNoTextField);
         return -2;
     }
     const char* entry = reader.tok.getParagraph();

@@ -19,6 +19,7 @@
 #include "rawfile.h"
 #include "safe_file.h"
 #include "string_ids.h"
+#include "stringtable.h"
 #include "tokenize.h"
 #include "util.h"
 
@@ -217,7 +218,7 @@ int readPageFields(Formular& form, int index, Tokenizer& tok, FieldWindowMaker& 
     std::int16_t count = 0;
     if (!word || std::strcmp(word, "Fields") != 0 || tok.getNumber(count) != 0 || count < 0)
         return -1;
-    meter.setup("fields", static_cast<unsigned short>(count));
+    meter.setup(loadString(kMsgReadingFields).c_str(), static_cast<unsigned short>(count));
     const unsigned store = form.store(index);
     resetFieldStore(store);
     for (int n = 0; n < count; ++n) {

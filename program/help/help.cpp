@@ -12,15 +12,11 @@
 #include "ansi_text.h"
 #include "help_viewer.h"
 #include "settings.h"
+#include "string_ids.h"
+#include "stringtable.h"
 #include "util.h"
 
 namespace {
-
-// The help's own messages, as the platform's help gave them.
-constexpr const char* kCaption = "Hilfe";
-constexpr const char* kNoHelpFile = "Die Hilfedatei %s kann nicht ge\xf6"
-                                    "ffnet werden.";
-constexpr const char* kNoTopic = "Das Hilfethema %ld fehlt in der Hilfedatei %s.";
 
 QPointer<HelpViewer> theViewer;
 
@@ -31,7 +27,8 @@ HelpViewer* openViewer(QWidget* window) {
         return theViewer;
     auto viewer = std::make_unique<HelpViewer>(QFile::decodeName(settings().theHelpFile.c_str()));
     if (!viewer->isUsable()) {
-        OkMsgBox(kCaption, kNoHelpFile, platform::hostNameForText(settings().theHelpFile));
+        OkMsgBox(loadString(kMsgHelpCaption).c_str(), loadString(kMsgNoHelpFile).c_str(),
+                 platform::hostNameForText(settings().theHelpFile));
         return nullptr;
     }
     const QScreen* screen = window ? window->screen() : QApplication::primaryScreen();
@@ -66,8 +63,8 @@ bool showId(QWidget* window, const QString& id) {
 
 void helpShowTopic(QWidget* window, std::uint32_t topic) {
     if (!showId(window, QString::fromStdString(helpTopicId(topic))))
-        OkMsgBox(kCaption, kNoTopic, static_cast<long>(topic),
-                 platform::hostNameForText(settings().theHelpFile));
+        OkMsgBox(loadString(kMsgHelpCaption).c_str(), loadString(kMsgNoHelpTopic).c_str(),
+                 static_cast<long>(topic), platform::hostNameForText(settings().theHelpFile));
 }
 
 void helpOnMenu(QWidget* window) {

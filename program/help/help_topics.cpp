@@ -1,6 +1,7 @@
 #include "help_topics.h"
 
 #include "menu_commands.h"
+#include "module_names.h"
 #include "string_ids.h"
 #include "util.h"
 
@@ -74,7 +75,6 @@ HelpState& helpState() {
 
 namespace {
 
-constexpr const char* kModule = "HELP";
 constexpr int kDialogWithoutContext = 102;
 constexpr int kLookupWithoutContext = 127;
 
@@ -87,7 +87,7 @@ constexpr int kFirstOfHelp = kCmdHelpContents;
 
 std::uint32_t lookup(const HelpRow* table) {
     if (helpState().helpContext == 0) {
-        printInternError(kMsgInternalError, kModule, kLookupWithoutContext);
+        printInternError(kMsgInternalError, kModuleHelp, kLookupWithoutContext);
         return 0;
     }
     for (const HelpRow* row = table; row->context != 0; ++row)
@@ -125,7 +125,7 @@ std::uint32_t menuHelpTopic() {
 
 std::uint32_t dialogHelpTopic() {
     if (helpState().helpContext == 0) {
-        printInternError(kMsgInternalError, kModule, kDialogWithoutContext);
+        printInternError(kMsgInternalError, kModuleHelp, kDialogWithoutContext);
         return 0;
     }
     return lookup(dialogHelpTable);

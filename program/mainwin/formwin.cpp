@@ -41,6 +41,8 @@
 #include "program_icon.h"
 #include "qt_text.h"
 #include "settings.h"
+#include "string_ids.h"
+#include "stringtable.h"
 #include "twips_painter.h"
 #include "util.h"
 
@@ -100,7 +102,7 @@ int firstCommandOf(const MenuItem& popup) {
 
 FormWindow::FormWindow(const std::vector<std::string>& arguments, const std::string& programFile) {
     setObjectName(QString::fromLatin1(ClassName()));
-    setWindowTitle(QStringLiteral("Formularmanager"));
+    setWindowTitle(platform::toQString(loadString(kMsgMainWindowCaption)));
     setWindowIcon(programIcon());
 
     client = new ClientArea(this);
@@ -398,8 +400,7 @@ void FormWindow::command(int command) {
 }
 
 void FormWindow::notThereYet() {
-    OkMsgBox("", "Men\xfc"
-                 "eintrag noch nicht da");
+    OkMsgBox("", loadString(kMsgMenuItemMissing).c_str());
 }
 
 void FormWindow::storeEditedText() {

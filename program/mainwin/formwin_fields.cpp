@@ -16,6 +16,7 @@
 #include "formular_nextfield.h"
 #include "formwin.h"
 #include "menu_commands.h"
+#include "module_names.h"
 #include "qt_font.h"
 #include "string_ids.h"
 #include "twips_painter.h"
@@ -85,7 +86,7 @@ void FormWindow::createFieldAt(QPoint at) {
                                : fieldSizeFromFont(theFormEnv.logFont, *pageArea());
     const std::optional<Rect> rect = newFieldRect(click, size);
     if (!rect) {
-        printInternError(kMsgInternalError, "FORMWIN", kNegativeFieldExtent);
+        printInternError(kMsgInternalError, kModuleFormWindow, kNegativeFieldExtent);
         return;
     }
     Field* field = mkField(textFieldType);
@@ -96,7 +97,7 @@ void FormWindow::createFieldAt(QPoint at) {
     QWidget* window = createFieldWindow(pageArea(), field);
     if (!window) {
         fieldDestroy(field);
-        printInternError(kMsgInternalError, "FORMWIN", kNoFieldWindow);
+        printInternError(kMsgInternalError, kModuleFormWindow, kNoFieldWindow);
         return;
     }
     // A page holds 132 fields: a field it has no place for is not kept.
@@ -212,7 +213,7 @@ void FormWindow::fontCommand() {
     if (!theFormEnv.edit)
         return; // only the font of new fields changed
     if (!theFormEnv.field) {
-        printInternError(kMsgInternalError, "FORMWIN", kFontWithoutField);
+        printInternError(kMsgInternalError, kModuleFormWindow, kFontWithoutField);
         return;
     }
     TextField* field = asTextField(theFormEnv.field);

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "module_names.h"
 #include "string_ids.h"
 #include "util.h"
 
@@ -153,7 +154,7 @@ int putField(unsigned handle, QWidget* window, Field* field, int hidden) {
 int countField(unsigned handle) {
     Store* store = usedStore(handle);
     if (!store) {
-        printInternError(kMsgInternalError, "FIELDSTO", kCountBadHandle);
+        printInternError(kMsgInternalError, kModuleFieldStore, kCountBadHandle);
         return 0;
     }
     int count = 0;
@@ -184,7 +185,7 @@ int mapToAllField(unsigned handle, FieldCallback filter, FieldCallback apply,
                   FieldCallback otherwise, void* data) {
     Store* store = usedStore(handle);
     if (!store) {
-        printInternError(kMsgInternalError, "FIELDSTO", kMapBadHandle);
+        printInternError(kMsgInternalError, kModuleFieldStore, kMapBadHandle);
         return -1;
     }
     const ApplyPar par(filter, apply, otherwise, data);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "ansi_text.h"
+#include "module_names.h"
 #include "paper_numbers.h"
 #include "safe_file.h"
 #include "string_ids.h"
@@ -147,7 +148,7 @@ void NamedParameter::init(char* measuresFile, NamedParameter* pages, int pageCou
             std::make_unique<NamedParameter>(Unit::cm, kDinA4Width, kDinA4Height, "DINA4"));
     formats.actual = formats.list.front().get();
     if (formats.actual == nullptr) {
-        printInternError(kMsgInternalError, "FORMPAR", kNoActualFormat);
+        printInternError(kMsgInternalError, kModuleFormPar, kNoActualFormat);
         return;
     }
     for (int i = 0; i < pageCount && pages != nullptr; ++i)

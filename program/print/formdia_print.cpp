@@ -6,6 +6,7 @@
 #include "formdia.h"
 #include "formdia_print_rules.h"
 #include "help.h"
+#include "module_names.h"
 #include "string_ids.h"
 #include "util.h"
 
@@ -57,7 +58,7 @@ int printDialog(Formular& form, QWidget* hwnd, std::vector<std::uint8_t>& hDevNa
     if (const int result = dialog.printDlg(record); result != 1)
         return result;
     if (dialog.commDlgExtendedError() != 0)
-        printInternError(kMsgInternalError, "FORMDIA", kDialogError);
+        printInternError(kMsgInternalError, kModuleFormDia, kDialogError);
 
     if (!record.devMode) {
         // The printer's driver gives no setup; the form keeps its own.

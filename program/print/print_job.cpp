@@ -12,6 +12,7 @@
 #include "field.h"
 #include "field_print.h"
 #include "formular_print.h"
+#include "module_names.h"
 #include "print_dialog_record.h"
 #include "print_rules.h"
 #include "printer_setup.h"
@@ -229,12 +230,12 @@ std::unique_ptr<PrinterDC> openPrinter(const std::vector<std::uint8_t>& devNames
     const auto device = platform::devNamesString(devNames, platform::DevNamesField::Device);
     const auto port = platform::devNamesString(devNames, platform::DevNamesField::Port);
     if (!driver || !device || !port) {
-        printInternError(kMsgInternalError, "FORMULAR", kBadNamesBlock);
+        printInternError(kMsgInternalError, kModuleFormular, kBadNamesBlock);
         return nullptr;
     }
     std::unique_ptr<PrinterDC> dc = makePrinterDC(*driver, *device, *port, setup);
     if (!dc)
-        printInternError(kMsgInternalError, "FORMULAR", kNoPrinter);
+        printInternError(kMsgInternalError, kModuleFormular, kNoPrinter);
     return dc;
 }
 

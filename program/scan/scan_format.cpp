@@ -44,8 +44,7 @@ const char* scanKindName(ScanKind kind) {
 }
 
 platform::FileFilters pictureFilters() {
-    platform::FileFilters filters = {{"Bilder (*.bmp *.pcx *.png *.jpg *.jpeg *.tif *.tiff *.pdf)",
-                                      "*.bmp;*.pcx;*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.pdf"}};
+    platform::FileFilters filters = platform::filterPairs(mkFilter(kMsgPictureFilter));
     const platform::FileFilters table = platform::filterPairs(mkFilter(kMsgBitmapFilter));
     filters.insert(filters.end(), table.begin(), table.end());
     return filters;

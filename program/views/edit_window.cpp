@@ -14,9 +14,11 @@
 #include <optional>
 #include <vector>
 
+#include "edit_colours.h"
 #include "fieldsto.h"
 #include "fieldwin.h"
 #include "form_events.h"
+#include "module_names.h"
 #include "qt_color.h"
 #include "qt_font.h"
 #include "qt_text.h"
@@ -32,9 +34,7 @@ using platform::qRectOf;
 
 namespace {
 
-// Places of the internal checks of the edit window (modules FORMWIN and
-// FIELDWIN).
-constexpr int kEditWithoutTextField = 1434;
+// Place of the internal check of the edit window (module FIELDWIN).
 constexpr int kNoRoomForText = 344;
 
 // Stored texts break lines with CR LF; the edit control with LF.
@@ -405,11 +405,9 @@ void textFieldEditOn(Field* field, QWidget* fieldWindow) {
     QCoreApplication::sendEvent(editWnd, &attach);
     editWnd->setGeometry(qRectOf(area));
 
-    if (TextField* textField = asTextField(textFieldGetPointer(editWnd))) {
+    if (TextField* textField = fieldForEditColours(editWnd)) {
         showFieldLook(*editWnd, *textField);
         editWnd->setText(textField->text);
-    } else {
-        printInternError(kMsgInternalError, "FORMWIN", kEditWithoutTextField);
     }
     fieldWindow->hide();
     editWnd->raise();
@@ -431,7 +429,7 @@ void textFieldStoreEdit(Field* field, QWidget* editWindow) {
     if (text->empty()) {
         textFieldResetText(textField);
     } else if (textFieldSetTextLength(textField, static_cast<int>(text->size()) + 1) != 0) {
-        printInternError(kMsgInternalError, "FIELDWIN", kNoRoomForText);
+        printInternError(kMsgInternalError, kModuleFieldWindow, kNoRoomForText);
         return;
     } else {
         std::memcpy(textField->text, text->c_str(), text->size() + 1);

@@ -20,6 +20,7 @@
 #include "field_tabs.h"
 #include "fieldsto.h"
 #include "form_events.h"
+#include "module_names.h"
 #include "qt_color.h"
 #include "qt_font.h"
 #include "qt_text.h"
@@ -140,7 +141,7 @@ void TextFieldWindow::mousePressEvent(QMouseEvent* event) {
 QWidget* createFieldWindow(QWidget* mainWindow, Field* field) {
     useFieldWidgets();
     if (!mainWindow || !field) {
-        printInternError(kMsgInternalError, "FORMWIN", kWindowWithoutOwner);
+        printInternError(kMsgInternalError, kModuleFormWindow, kWindowWithoutOwner);
         return nullptr;
     }
     const Rect r = fieldGetRect(field);

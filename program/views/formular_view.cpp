@@ -8,6 +8,7 @@
 #include "form_events.h"
 #include "image.h"
 #include "imageview.h"
+#include "module_names.h"
 #include "qt_text.h"
 #include "string_ids.h"
 #include "util.h"
@@ -86,7 +87,7 @@ int draw(Formular& form, QPainter& painter, const platform::TwipsMapping& mappin
     drawMapping = mapping;
     if (const Image* image = form.currentPage()()) {
         if (!image->getHdc())
-            printInternError(kMsgInternalError, "FORMULAR", kImageWithoutBitmap);
+            printInternError(kMsgInternalError, kModuleFormular, kImageWithoutBitmap);
         else
             blitTwips(painter, mapping, rect, *image,
                       DevicePoint{rect.left + origin.x, rect.top + origin.y});
@@ -107,7 +108,7 @@ void nextPage(Formular& form, int back) {
 
 void reset(Formular& form) {
     if (!paperFormats().actual) {
-        printInternError(kMsgInternalError, "FORMULAR", kResetWithoutFormat);
+        printInternError(kMsgInternalError, kModuleFormular, kResetWithoutFormat);
         return;
     }
     for (int i = 0; i < form.pageCount; ++i) {

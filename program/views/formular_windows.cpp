@@ -7,6 +7,7 @@
 #include "fieldwin.h"
 #include "imageview.h"
 #include "meter.h"
+#include "module_names.h"
 #include "string_ids.h"
 #include "util.h"
 
@@ -67,7 +68,7 @@ int read(Formular& form, QWidget* pageArea) {
 
 int read(Formular& form, QWidget* pageArea, Progress& meter) {
     if (!pageArea) {
-        printInternError(kMsgInternalError, "FORMULAR", kReadWithoutPageArea);
+        printInternError(kMsgInternalError, kModuleFormular, kReadWithoutPageArea);
         return -1;
     }
     PageAreaWindows windows(*pageArea);
