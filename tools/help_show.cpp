@@ -11,6 +11,8 @@
 #include "settings.h"
 #include "translations.h"
 
+using namespace zorvan;
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2 || argc > 3) {

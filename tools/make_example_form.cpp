@@ -21,6 +21,8 @@
 #include "imageview.h"
 #include "units.h"
 
+using namespace zorvan;
+
 namespace {
 
 struct ExampleField {

@@ -39,6 +39,8 @@
 #include "scripted_messages.h"
 #include "work_dir.h"
 
+using namespace zorvan;
+
 namespace {
 
 constexpr int kWidth = 2480;

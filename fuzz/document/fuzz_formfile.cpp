@@ -17,6 +17,8 @@
 #include "scripted_messages.h"
 #include "work_dir.h"
 
+using namespace zorvan;
+
 namespace {
 
 // The display the system-dependent variant was made under.

@@ -10,6 +10,8 @@
 #include "scripted_messages.h"
 #include "work_file.h"
 
+using namespace zorvan;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     platform::ScriptedMessages boxes;
     boxes.answer(size % 2 == 0 ? platform::IDYES : platform::IDNO);

@@ -3,6 +3,8 @@
 // as help contexts.
 #pragma once
 
+namespace zorvan {
+
 enum MenuCommand : int {
     kCmdFormNew = 1,
     kCmdFormOpen = 2,
@@ -42,3 +44,5 @@ enum MenuCommand : int {
     kCmdFieldLeft = 502,
     kCmdFieldRight = 503,
 };
+
+} // namespace zorvan

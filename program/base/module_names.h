@@ -4,6 +4,8 @@
 // the number belongs.
 #pragma once
 
+namespace zorvan {
+
 inline constexpr const char* kModuleTokenize = "TOKENIZE";
 inline constexpr const char* kModuleField = "FIELD";
 inline constexpr const char* kModuleFieldStore = "FIELDSTO";
@@ -15,3 +17,5 @@ inline constexpr const char* kModuleImage = "IMAGE";
 inline constexpr const char* kModuleImageIo = "IMAGEIO";
 inline constexpr const char* kModuleFormPar = "FORMPAR";
 inline constexpr const char* kModuleFormDia = "FORMDIA";
+
+} // namespace zorvan

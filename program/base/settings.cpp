@@ -10,6 +10,8 @@
 #include "system_paths.h"
 #include "util.h"
 
+namespace zorvan {
+
 using platform::ProfileFile;
 
 RunSettings& settings() {
@@ -217,3 +219,5 @@ CommandLineNames parseCommandLine(const std::vector<std::string>& arguments) {
             lookedUp(settings().theDataDir, examples(platform::kDataDirectoryName), arguments[1]);
     return names;
 }
+
+} // namespace zorvan

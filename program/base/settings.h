@@ -9,6 +9,8 @@
 #include "gdi_types.h"
 #include "logfont.h"
 
+namespace zorvan {
+
 class Formular;
 
 // Where things live: filled by readSettings and live for the whole run.
@@ -70,3 +72,5 @@ struct CommandLineNames {
     std::string data;
 };
 CommandLineNames parseCommandLine(const std::vector<std::string>& arguments);
+
+} // namespace zorvan

@@ -4,6 +4,8 @@
 // change.
 #pragma once
 
+namespace zorvan {
+
 // Window titles, file-type filters and the texts of an empty place.
 inline constexpr unsigned short kMsgWindowTitle = 0;  // "Zorvan %s Seite %d"
 inline constexpr unsigned short kMsgUntitled = 1;     // "unbenannt"
@@ -218,3 +220,5 @@ inline constexpr unsigned short kMsgMenuItemMissing = 344;   // "Menüeintrag no
 inline constexpr unsigned short kMsgFatalErrorCaption = 345; // "Fatal error"
 inline constexpr unsigned short kMsgFatalError = 346;        // "In file %s line %d error'%s'"
 inline constexpr unsigned short kMsgReadingFields = 347;     // "fields", the meter's caption
+
+} // namespace zorvan

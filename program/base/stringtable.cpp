@@ -8,6 +8,8 @@
 extern const unsigned char zvStringTable[];
 extern const std::size_t zvStringTable_size;
 
+namespace zorvan {
+
 namespace {
 
 // Parsed once, on first use: "number TAB text" a line, '#' starts a comment.
@@ -45,3 +47,5 @@ std::string loadString(unsigned id) {
     const auto it = entries.find(id);
     return it == entries.end() ? std::string() : it->second;
 }
+
+} // namespace zorvan

@@ -13,6 +13,8 @@
 #include "string_ids.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 // Places of the internal checks of this module.
@@ -195,3 +197,5 @@ char* Tokenizer::getLine() {
 void Tokenizer::ungetLine(char*) {
     exitTheApplication(kModuleTokenize, kUngetLine, "not yet implemented");
 }
+
+} // namespace zorvan

@@ -8,6 +8,8 @@
 #include "string_ids.h"
 #include "stringtable.h"
 
+namespace zorvan {
+
 using platform::BoxButtons;
 using platform::BoxIcon;
 using platform::FocusAfterBox;
@@ -123,3 +125,5 @@ void reportOldDriver(std::span<const std::uint8_t> devNames) {
     const auto device = platform::devNamesString(devNames, platform::DevNamesField::Device);
     printError(kMsgOldPrinterDriver, device ? device->c_str() : "");
 }
+
+} // namespace zorvan

@@ -31,6 +31,8 @@
 #include "table_fill.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr const char* kPrintDriver = "CUPS";
@@ -242,3 +244,5 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     }
     return Run(options, out, err).run();
 }
+
+} // namespace zorvan

@@ -18,6 +18,8 @@
 #include "template_file_dialog.h"
 #include "util.h"
 
+namespace zorvan {
+
 using platform::CBN_EDITCHANGE;
 using platform::CBN_SELCHANGE;
 using platform::EN_KILLFOCUS;
@@ -505,3 +507,5 @@ std::string pageEntry(int index) {
     return std::to_string(index + 1) + ": " +
            (name[0] != '\0' ? std::string(name) : loadString(kMsgNoImage, 30));
 }
+
+} // namespace zorvan

@@ -14,12 +14,14 @@
 #include "file_dialog_hook.h"
 #include "page.h"
 
-class Image;
 class QWidget;
-
 namespace platform {
 class TemplateFileDialog;
 }
+
+namespace zorvan {
+
+class Image;
 
 // The dialog PARDLGPROC works on.
 using ComposeDialog = platform::TemplateFileDialog;
@@ -126,3 +128,5 @@ void checkPendingImage(ComposeDialog& dialog);
 void insertPendingImage(ComposeDialog& dialog);
 void deletePageImage(ComposeDialog& dialog);
 void updatePageDdbOnly();
+
+} // namespace zorvan

@@ -18,6 +18,8 @@
 #include "scanimage.h"
 #include "template_file_dialog.h"
 
+namespace zorvan {
+
 namespace {
 
 // A name typed to list files (a pattern) or to go into a directory is no
@@ -198,3 +200,5 @@ void deletePageImage(ComposeDialog& dialog) {
     dialog.controls().setCurSel(kPageList, composeState().currentPage);
     updatePageDdbOnly();
 }
+
+} // namespace zorvan

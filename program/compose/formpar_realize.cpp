@@ -10,6 +10,8 @@
 #include "template_file_dialog.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr int kNameNotInBox = 372; // place of the check for the internal error
@@ -48,3 +50,5 @@ int remove(platform::TemplateFileDialog& dialog) {
     formats.actual = list.empty() ? &formats.freeDefined : list.front().get();
     return list.empty() ? 0 : 1;
 }
+
+} // namespace zorvan

@@ -23,6 +23,8 @@
 #include "string_ids.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr std::uint32_t kComposeFlags = platform::OFN_SHOWHELP | platform::OFN_ENABLEHOOK |
@@ -218,3 +220,5 @@ void exitNewDialog(Formular& form, QWidget* window, Progress& meter) {
     emptyWorkPages();
     reportPagesLeftBlank(cancelled);
 }
+
+} // namespace zorvan

@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace zorvan {
+
 // A new form (`isNew` 1) or the open one changed. 1 when the user confirmed
 // the dialog; then the pages have the formats and scans chosen, each scan
 // fitted to its page on the display of `window`. Any other result leaves the
@@ -17,3 +19,5 @@ int newDialog(Formular& form, QWidget* window, int isNew);
 void initNewDialog(Formular& form, QWidget* window, int isNew);
 void exitNewDialog(Formular& form, QWidget* window);
 void exitNewDialog(Formular& form, QWidget* window, Progress& meter);
+
+} // namespace zorvan

@@ -18,6 +18,8 @@
 #include "stringtable.h"
 #include "text_format.h"
 
+namespace zorvan {
+
 namespace {
 
 // SM_CXBORDER, SM_CYBORDER: the one-pixel border the main window's metrics
@@ -305,3 +307,5 @@ void mkAboutBox(QWidget* owner) {
            loadString(kMsgAboutNotice).c_str(), loadString(kMsgAboutCaption).c_str());
     platform::deleteFont(font);
 }
+
+} // namespace zorvan

@@ -18,6 +18,8 @@
 #include "stringtable.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 // Commands of the template "Verzeichnisse".
@@ -191,3 +193,5 @@ int dirDialog(QWidget* owner) {
     DirDialog dialog(owner, *dialogTemplate);
     return dialog.exec() == kCancelCommand ? kCancelCommand : kOkCommand;
 }
+
+} // namespace zorvan

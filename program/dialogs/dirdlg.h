@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace zorvan {
+
 // The registered message "commdlg_help", which the help button of a nested
 // file dialog sends to its owner, this dialog.
 constexpr unsigned kHelpMessage = 0xC000;
@@ -24,3 +26,5 @@ int dirDialog(QWidget* owner);
 // checks all passed, with 2 on "Abbruch". Nonzero when the message was
 // handled.
 int DIRDLGPROC(QWidget* hDlg, unsigned message, std::uintptr_t wParam, const void* lParam);
+
+} // namespace zorvan

@@ -11,6 +11,8 @@
 #include "string_ids.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 // New directories and the trial measures file get every permission the
@@ -165,3 +167,5 @@ unsigned short checkAndTakeEntries(const DirEntries& entries) {
     settings().theMeasuresFile = entries.measures;
     return 0;
 }
+
+} // namespace zorvan

@@ -15,6 +15,8 @@
 
 class QWidget;
 
+namespace zorvan {
+
 // The default printer's setup; 68 zero bytes when there is none. Asking the
 // printing service for it is slow (a scheduler over the network, a queue's
 // driver description), so it is fetched when the print dialog first needs
@@ -76,3 +78,5 @@ int dirSelect(QWidget* owner, std::string& path, const char* title);
 // gives no setup is reported with kMsgOldPrinterDriver; no printer at all is no
 // error: printing to a PDF file needs none.
 void takeDefaultPrinterSetup(const platform::DefaultPrinter& printer);
+
+} // namespace zorvan

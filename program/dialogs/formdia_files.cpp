@@ -8,6 +8,8 @@
 #include "string_ids.h"
 #include "util.h"
 
+namespace zorvan {
+
 using platform::dialogSeam;
 using platform::filterPairs;
 using platform::OpenFileName;
@@ -153,3 +155,5 @@ int dirSelect(QWidget* owner, std::string& path, const char* title) {
     path = record.file;
     return 1;
 }
+
+} // namespace zorvan

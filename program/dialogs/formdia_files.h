@@ -7,8 +7,12 @@
 
 class QWidget;
 
+namespace zorvan {
+
 int openDialog(Formular& form, QWidget* owner); // on 1, fname is the chosen form file
 int saveDialog(Formular& form,
                QWidget* owner); // on 1, fname; a name without extension gets the filter's
 int openDDialog(Formular& form, QWidget* owner); // on 1, dname is the chosen data file
 int saveDDialog(Formular& form, QWidget* owner); // on 1, dname
+
+} // namespace zorvan

@@ -6,6 +6,8 @@
 #include "field.h"
 #include "twips_painter.h"
 
+namespace zorvan {
+
 int fontDialog(QWidget* owner, platform::LogFont* font, platform::ColorRef& color) {
     if (!font)
         return 2;
@@ -24,3 +26,5 @@ int fontDialog(QWidget* owner, platform::LogFont* font, platform::ColorRef& colo
     color = record.color;
     return 1;
 }
+
+} // namespace zorvan

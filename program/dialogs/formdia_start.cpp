@@ -7,6 +7,8 @@
 #include "formdia.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 platform::DevMode zeroDevMode() {
@@ -62,3 +64,5 @@ void initDialog(QWidget* main) {
     // The default printer is asked for when the print dialog first needs it.
     dialogState().defaultDevMode.forget();
 }
+
+} // namespace zorvan

@@ -8,6 +8,8 @@
 #include "units.h"
 #include "util.h"
 
+namespace zorvan {
+
 Formular theForm;
 
 int Formular::hasBackground() const {
@@ -72,3 +74,5 @@ int Formular::noDibsAvailable() const {
             return 1;
     return 0;
 }
+
+} // namespace zorvan

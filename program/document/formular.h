@@ -15,11 +15,14 @@
 #include "page.h"
 
 class Device;
-class FieldWindowMaker;
-class Progress;
 namespace platform {
 class SafeFile;
 }
+
+namespace zorvan {
+
+class FieldWindowMaker;
+class Progress;
 
 // Starts a safe save of a form or data file to `path`: 0, or the error
 // number that stops it (no name: ENOENT; a file there that may not be
@@ -109,3 +112,5 @@ public:
 };
 
 extern Formular theForm;
+
+} // namespace zorvan

@@ -16,6 +16,8 @@
 #include "tokenize.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 // Place of the internal check of reading data (module FORMULAR).
@@ -123,3 +125,5 @@ int Formular::readData(const std::function<void()>& beforeTaking) {
     }
     return 0;
 }
+
+} // namespace zorvan

@@ -23,6 +23,8 @@
 #include "tokenize.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr std::size_t kHeaderArea = 164;
@@ -402,3 +404,5 @@ int Formular::read(FieldWindowMaker& windows, const Device& screen, const std::s
     meter.setup(caption, 1);
     return readForm(*this, file.handle(), windows, screen, display, meter);
 }
+
+} // namespace zorvan

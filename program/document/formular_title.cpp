@@ -9,6 +9,8 @@
 #include "text_format.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 // The part of a path after its last separator.
@@ -51,3 +53,5 @@ std::string Formular::getTitle(int page, int shortForm) const {
     return shortForm ? untitled
                      : platform::formatText("%s - %s %s", {prefix, untitled, paper}, 511);
 }
+
+} // namespace zorvan

@@ -16,6 +16,8 @@
 #include "stringtable.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 QPointer<HelpViewer> theViewer;
@@ -107,3 +109,5 @@ void helpQuit() {
 HelpViewer* helpViewer() {
     return theViewer;
 }
+
+} // namespace zorvan

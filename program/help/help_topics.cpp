@@ -5,6 +5,8 @@
 #include "string_ids.h"
 #include "util.h"
 
+namespace zorvan {
+
 const HelpRow menuHelpTable[] = {
     {kCmdFormNew, 7},        // "&Neu ..." (form)
     {kCmdFormChange, 8},     // "Än&dern ..."
@@ -134,3 +136,5 @@ std::uint32_t dialogHelpTopic() {
 std::string helpTopicId(std::uint32_t topic) {
     return "topic-" + std::to_string(topic);
 }
+
+} // namespace zorvan

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zorvan {
+
 // One row of a help table. A table ends with a row whose context is 0.
 struct HelpRow {
     unsigned short context;
@@ -56,3 +58,5 @@ std::string helpTopicId(std::uint32_t topic);
 // The help file's contents page and its page on using the help viewer.
 inline constexpr const char* kHelpContentsId = "contents";
 inline constexpr const char* kHelpOnHelpId = "help-on-help";
+
+} // namespace zorvan

@@ -27,6 +27,8 @@
 #include "stringtable.h"
 #include "text_format.h"
 
+namespace zorvan {
+
 namespace {
 
 // The viewer's texts are the program's string table's, in Windows-1252.
@@ -332,3 +334,5 @@ void HelpViewer::keyPressEvent(QKeyEvent* event) {
     }
     QWidget::keyPressEvent(event);
 }
+
+} // namespace zorvan

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace zorvan {
+
 // One destination byte of a 1-bit picture made smaller: its pixels are the
 // bits `mask` of the eight source bytes from `start` on, read as one number
 // with the first byte highest; gathered in their order they are the byte,
@@ -27,3 +29,5 @@ bool fastBitGather();
 // end is read up to it.
 void gatherRow(const std::uint8_t* src, std::size_t stride, const GatherByte* plan,
                std::size_t count, std::uint8_t* dst);
+
+} // namespace zorvan

@@ -5,6 +5,8 @@
 
 #include "bit_gather.h"
 
+namespace zorvan {
+
 bool fastBitGather() {
     return false;
 }
@@ -24,3 +26,5 @@ void gatherRow(const std::uint8_t* src, std::size_t stride, const GatherByte* pl
         dst[b] = static_cast<std::uint8_t>(gathered << plan[b].shift);
     }
 }
+
+} // namespace zorvan

@@ -5,6 +5,8 @@
 
 #include "bit_gather.h"
 
+namespace zorvan {
+
 // Intel's processors that have the instruction, and AMD's from Zen 3
 // (family 19h) on; the AMD processors before take hundreds of cycles for it.
 bool fastBitGather() {
@@ -38,3 +40,5 @@ __attribute__((target("bmi2"))) void gatherRow(const std::uint8_t* src, std::siz
         dst[b] = static_cast<std::uint8_t>(_pext_u64(window, plan[b].mask) << plan[b].shift);
     }
 }
+
+} // namespace zorvan

@@ -4,6 +4,8 @@
 #include "stringtable.h"
 #include "util.h"
 
+namespace zorvan {
+
 BitmapFault checkBitmap(const BitmapInfoHeader& header, std::uint64_t blockBytes, bool checkDepth) {
     if (header.biCompression != 0)
         return BitmapFault::compressed;
@@ -63,3 +65,5 @@ void reportBitmapFault(BitmapFault fault, const BitmapInfoHeader& header) {
         return;
     }
 }
+
+} // namespace zorvan

@@ -10,6 +10,8 @@
 #include "image.h"
 #include "util.h"
 
+namespace zorvan {
+
 enum class BitmapFault {
     none,
     compressed,
@@ -34,3 +36,5 @@ void reportBitmapFault(BitmapFault fault, const BitmapInfoHeader& header);
 // The warning box of a picture that cannot be shown: the whole string `id`
 // of the table with `args`, the exclamation icon, no caption.
 void warnPicture(unsigned short id, std::initializer_list<FormatArg> args);
+
+} // namespace zorvan

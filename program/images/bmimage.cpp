@@ -11,6 +11,8 @@
 #include "stringtable.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr std::uint32_t kReadPiece = 32767;
@@ -84,3 +86,5 @@ int BMImage::readImage(const int file, Progress& meter) {
     setDib(std::move(block), size);
     return 0;
 }
+
+} // namespace zorvan

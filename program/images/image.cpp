@@ -9,6 +9,8 @@
 #include "stringtable.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 // Place of the internal check of making the palette (module IMAGE).
@@ -140,3 +142,5 @@ int Image::setHRes(int dpi) {
 int Image::setVRes(int dpi) {
     return setResolution(dib.get(), 28, dpi);
 }
+
+} // namespace zorvan

@@ -23,6 +23,8 @@
 #include "stringtable.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 // Places of the internal checks of adapting a picture (module IMAGE).
@@ -380,3 +382,5 @@ int Image::mkMemHdc(const Device& device) {
     hdc = std::move(context);
     return 0;
 }
+
+} // namespace zorvan

@@ -13,6 +13,8 @@
 #include "string_ids.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 // Places of the internal checks of this module.
@@ -265,3 +267,5 @@ int Image::readDdb(const int file, Progress& meter) {
     releaseDib();
     return 0;
 }
+
+} // namespace zorvan

@@ -46,6 +46,8 @@
 #include "twips_painter.h"
 #include "util.h"
 
+namespace zorvan {
+
 FormEnv theFormEnv;
 
 using platform::DevicePoint;
@@ -670,3 +672,5 @@ void FormWindow::closeEvent(QCloseEvent* event) {
     helpQuit();
     event->accept();
 }
+
+} // namespace zorvan

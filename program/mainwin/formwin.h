@@ -15,12 +15,15 @@
 #include "menu_state.h"
 #include "view_layout.h"
 
+class QMenu;
+class QScrollBar;
+
+namespace zorvan {
+
 struct DataSet;
 struct Field;
 class FormEvent;
 class TableBar;
-class QMenu;
-class QScrollBar;
 class PageArea;
 
 // The main window's state record.
@@ -145,3 +148,5 @@ private:
     bool closeAfterPrint = false; // a close came while a print job ran
     TableBar* table = nullptr;
 };
+
+} // namespace zorvan

@@ -15,6 +15,8 @@
 #include "help.h"
 #include "print_job.h"
 
+namespace zorvan {
+
 namespace {
 
 // The save prompt's dialogs and writes on the form of the main window.
@@ -44,7 +46,7 @@ void restore(DocumentMarks& marks, const DocumentMarks& dropped) {
 
 SaveOutcome FormWindow::askSave() {
     WindowSaveSteps steps(*this, &FormWindow::writeEditedData);
-    return ::askSave(*this, steps);
+    return zorvan::askSave(*this, steps);
 }
 
 void FormWindow::restoreMarks(const DocumentMarks& dropped) {
@@ -204,3 +206,5 @@ bool FormWindow::printCommand() {
     }
     return false;
 }
+
+} // namespace zorvan

@@ -22,6 +22,8 @@
 #include "twips_painter.h"
 #include "util.h"
 
+namespace zorvan {
+
 using platform::DevicePoint;
 using platform::DeviceRect;
 
@@ -236,3 +238,5 @@ void FormWindow::jumpToField(int direction) {
     if (theFormEnv.edit)
         theFormEnv.edit = nextField(theForm, theFormEnv.edit, static_cast<unsigned>(direction));
 }
+
+} // namespace zorvan

@@ -17,6 +17,8 @@
 #include "table_fill.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 // The rows listed in the box; the rest is left to the box's end.
@@ -100,3 +102,5 @@ void FormWindow::closeTable() {
     if (table)
         table->finish();
 }
+
+} // namespace zorvan

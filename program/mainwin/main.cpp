@@ -22,6 +22,8 @@
 #include "system_paths.h"
 #include "translations.h"
 
+using namespace zorvan;
+
 namespace {
 
 // Without a window the user reads only our German messages on standard

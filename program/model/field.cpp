@@ -10,6 +10,8 @@
 #include "string_ids.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 // Places of the internal checks of this module.
@@ -183,3 +185,5 @@ void pixFont2pointFont(LogFont& dst, const LogFont& src, const TwipsMapping& dev
     dst.lfHeight = truncate16(src.lfHeight * 72.0 / device.logPixelsY - 0.5);
     dst.lfWidth = truncate16(src.lfWidth * 72.0 / device.logPixelsX - 0.5);
 }
+
+} // namespace zorvan

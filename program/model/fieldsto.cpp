@@ -7,6 +7,8 @@
 #include "string_ids.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 // Places of the internal checks of this module.
@@ -194,3 +196,5 @@ int mapToAllField(unsigned handle, FieldCallback filter, FieldCallback apply,
             return -1;
     return 0;
 }
+
+} // namespace zorvan

@@ -17,6 +17,8 @@
 #include "tokenize.h"
 #include "util.h"
 
+namespace zorvan {
+
 PaperFormats& paperFormats() {
     static PaperFormats formats;
     return formats;
@@ -192,3 +194,5 @@ void NamedParameter::exit(const char* measuresFile) {
     if (!file.write(text.data(), text.size()) || !file.commit())
         printError(kMsgCannotWriteFile, platform::hostNameForText(measuresFile));
 }
+
+} // namespace zorvan

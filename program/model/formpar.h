@@ -9,6 +9,8 @@
 
 #include "unit.h"
 
+namespace zorvan {
+
 // The format every page has when no measures file names one: DIN A4 in
 // tenths of a centimetre.
 inline constexpr unsigned short kDinA4Width = 210;
@@ -87,3 +89,5 @@ struct PaperFormats {
 // The one set of formats; a test starts from fresh ones with
 // `paperFormats() = PaperFormats{}`.
 PaperFormats& paperFormats();
+
+} // namespace zorvan

@@ -5,6 +5,8 @@
 
 #include "fieldsto.h"
 
+namespace zorvan {
+
 class OwnedFieldStore {
 public:
     OwnedFieldStore() : handle_(makeFieldStore()) {}
@@ -29,3 +31,5 @@ public:
 private:
     unsigned handle_;
 };
+
+} // namespace zorvan

@@ -21,6 +21,8 @@
 #include "text_format.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 // The longest text taken from the string table.
@@ -208,3 +210,5 @@ int calibrationDialog(QWidget* owner, const PrintedSheet& sheet, Unit unit) {
     helpEnterMenu(context);
     return result;
 }
+
+} // namespace zorvan

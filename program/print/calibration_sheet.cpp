@@ -14,6 +14,8 @@
 #include "text_format.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 // The longest text taken from the string table.
@@ -148,3 +150,5 @@ std::optional<PrintedSheet> printCalibrationSheet(QWidget* owner,
         return std::nullopt;
     return sheet;
 }
+
+} // namespace zorvan

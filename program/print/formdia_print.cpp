@@ -10,6 +10,8 @@
 #include "string_ids.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 // Place of the internal check of this module.
@@ -80,3 +82,5 @@ int printDialog(Formular& form, QWidget* hwnd, std::vector<std::uint8_t>& hDevNa
     to = record.toPage;
     return 1;
 }
+
+} // namespace zorvan

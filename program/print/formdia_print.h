@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace zorvan {
+
 // Help contexts while the print command's dialogs are open: the print
 // dialog's is the command's own number.
 enum PrintHelpContext : unsigned short {
@@ -28,3 +30,5 @@ int printDialog(Formular& form, QWidget* hwnd, std::vector<std::uint8_t>& hDevNa
 
 // The hook of the printer-setup dialog: its help context while it is open.
 int PRNDLGFUNC(QWidget* hDlg, unsigned message, std::uintptr_t wParam, const void* lParam);
+
+} // namespace zorvan

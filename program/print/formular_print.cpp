@@ -13,6 +13,8 @@
 #include "string_ids.h"
 #include "util.h"
 
+namespace zorvan {
+
 void print(Formular& form, QWidget* hwnd, std::vector<std::uint8_t> devNames, int copies, int from,
            int to) {
     std::unique_ptr<PrinterDC> dc = openPrinter(form, devNames);
@@ -28,8 +30,8 @@ std::unique_ptr<PrinterDC> openPrinter(Formular& form, const std::vector<std::ui
         return nullptr;
     }
     takeUserPaperSize(form.devMode, form.getWidth(-1), form.getHeight(-1));
-    std::unique_ptr<PrinterDC> dc =
-        ::openPrinter(devNames, (form.flags & Formular::noPrinterSetup) ? nullptr : &form.devMode);
+    std::unique_ptr<PrinterDC> dc = zorvan::openPrinter(
+        devNames, (form.flags & Formular::noPrinterSetup) ? nullptr : &form.devMode);
     if (dc)
         dc->correction = storedCorrection(dc->device);
     return dc;
@@ -57,3 +59,5 @@ bool printPages(Formular& form, PrintJob& job, int copies, int from, int to) {
     }
     return true;
 }
+
+} // namespace zorvan

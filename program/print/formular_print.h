@@ -9,8 +9,11 @@
 
 #include "formular.h"
 
-class PrintJob;
 class QWidget;
+
+namespace zorvan {
+
+class PrintJob;
 struct PrinterDC;
 
 // Prints pages `from` to `to` of `form` (1-based, both included) `copies`
@@ -26,3 +29,5 @@ void print(Formular& form, QWidget* hwnd, std::vector<std::uint8_t> devNames, in
 // the printing service failed (the user was told) and the job must stop.
 std::unique_ptr<PrinterDC> openPrinter(Formular& form, const std::vector<std::uint8_t>& devNames);
 bool printPages(Formular& form, PrintJob& job, int copies, int from, int to);
+
+} // namespace zorvan

@@ -25,6 +25,8 @@
 #include "string_ids.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr double kTwipsPerPoint = 20;
@@ -329,3 +331,5 @@ void exportPdfCommand(QWidget* owner) {
     else if (error != 0)
         printError(static_cast<unsigned short>(error));
 }
+
+} // namespace zorvan

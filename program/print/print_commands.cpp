@@ -12,6 +12,8 @@
 #include "pdf_export.h"
 #include "proof_print.h"
 
+namespace zorvan {
+
 namespace {
 
 bool anyPageToShow() {
@@ -82,3 +84,5 @@ std::optional<bool> printCommandEnabled(int command) {
         return std::nullopt;
     }
 }
+
+} // namespace zorvan

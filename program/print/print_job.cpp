@@ -24,6 +24,8 @@
 #include "twips_painter.h"
 #include "util.h"
 
+namespace zorvan {
+
 PrintJobState& printJobState() {
     static PrintJobState state;
     return state;
@@ -304,3 +306,5 @@ bool PrintJob::document(const std::string& title, const std::function<void()>& d
     draw();
     return checkEscape(newFrame(*dc_)) == 0 && checkEscape(endDoc(*dc_)) == 0;
 }
+
+} // namespace zorvan

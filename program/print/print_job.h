@@ -21,6 +21,8 @@
 #include "twips_mapping.h"
 #include "window_messages.h"
 
+namespace zorvan {
+
 struct Field;
 
 // The printer's device context: the printer, the painter of the document
@@ -123,3 +125,5 @@ void cancelPrintJob();
 // Called while the printing service works: lets the application handle its
 // pending events (the box among them). Nonzero while the job may go on.
 int ABORTPROC(PrinterDC* hdc, int code);
+
+} // namespace zorvan

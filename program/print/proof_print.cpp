@@ -19,6 +19,8 @@
 #include "text_format.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr std::size_t kTitleChars = 255;
@@ -144,3 +146,5 @@ void proofPrint(QWidget* owner, const std::vector<std::uint8_t>& devNames, int f
             break;
     }
 }
+
+} // namespace zorvan

@@ -6,6 +6,8 @@
 #include "string_ids.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 bool startsWith(std::span<const std::uint8_t> head, std::initializer_list<std::uint8_t> magic) {
@@ -49,3 +51,5 @@ platform::FileFilters pictureFilters() {
     filters.insert(filters.end(), table.begin(), table.end());
     return filters;
 }
+
+} // namespace zorvan

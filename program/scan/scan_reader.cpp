@@ -17,6 +17,8 @@
 #include "scan_tiff.h"
 #include "string_ids.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr double kMmPerInch = 25.4;
@@ -422,3 +424,5 @@ void reportScanFault(ScanFault fault, const ScanHeader& header) {
     }
     }
 }
+
+} // namespace zorvan

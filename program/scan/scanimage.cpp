@@ -17,6 +17,8 @@
 #include "stringtable.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr std::uint32_t kReadPiece = 32767;
@@ -260,3 +262,5 @@ int pagesFilled(int first, int pictures, int pages) {
         return 0;
     return std::min(pictures, pages - first);
 }
+
+} // namespace zorvan

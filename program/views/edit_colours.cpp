@@ -6,6 +6,8 @@
 #include "string_ids.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 // Place of the main window's check of the edit window's field.
@@ -19,3 +21,5 @@ TextField* fieldForEditColours(QWidget* editWindow) {
         printInternError(kMsgInternalError, kModuleFormWindow, kEditWithoutTextField);
     return field;
 }
+
+} // namespace zorvan

@@ -4,8 +4,13 @@
 #pragma once
 
 class QWidget;
+
+namespace zorvan {
+
 struct TextField;
 
 // The text field whose colours and font the edit window `editWindow` takes;
 // null, after an internal-error box, when it shows no text field.
 TextField* fieldForEditColours(QWidget* editWindow);
+
+} // namespace zorvan

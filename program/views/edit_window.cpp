@@ -27,6 +27,8 @@
 #include "util.h"
 #include "view_layout.h"
 
+namespace zorvan {
+
 using platform::DevicePoint;
 using platform::DeviceRect;
 using platform::deviceRectOf;
@@ -494,3 +496,5 @@ void fieldResetEdit() {
 QPlainTextEdit* fieldEditControl() {
     return editWnd ? editWnd->control : nullptr;
 }
+
+} // namespace zorvan

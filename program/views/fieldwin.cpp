@@ -29,6 +29,8 @@
 #include "util.h"
 #include "view_layout.h"
 
+namespace zorvan {
+
 using platform::DevicePoint;
 using platform::DeviceRect;
 using platform::deviceRectOf;
@@ -203,3 +205,5 @@ void textFieldPrint(TextField* field, QPainter& painter) {
         y += lineHeight;
     }
 }
+
+} // namespace zorvan

@@ -14,6 +14,8 @@
 class QPainter;
 class QPlainTextEdit;
 
+namespace zorvan {
+
 inline const char* textFieldClassName() {
     return "ZV_TEXTFIELD";
 }
@@ -113,3 +115,5 @@ QFont fieldScreenFont(TextField* field, const QWidget* pageArea);
 
 // True when `window` or a child of it has the keyboard focus.
 bool hasFocusWithin(const QWidget* window);
+
+} // namespace zorvan

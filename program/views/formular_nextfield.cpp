@@ -3,6 +3,8 @@
 #include "field_search.h"
 #include "fieldwin.h"
 
+namespace zorvan {
+
 QWidget* nextField(Formular& form, QWidget* window, unsigned direction) {
     Field* start = textFieldGetPointer(window);
     if (!start)
@@ -11,3 +13,5 @@ QWidget* nextField(Formular& form, QWidget* window, unsigned direction) {
     mapToAllField(form.currentStore(), nullptr, nearestInDirection, nullptr, &par);
     return par.window ? par.window : window;
 }
+
+} // namespace zorvan

@@ -13,6 +13,8 @@
 #include "string_ids.h"
 #include "util.h"
 
+namespace zorvan {
+
 using platform::DevicePoint;
 using platform::DeviceRect;
 
@@ -132,3 +134,5 @@ void setCaption(const Formular& form, QWidget* window, int shortForm) {
     if (window)
         window->setWindowTitle(platform::toWindowTitle(title));
 }
+
+} // namespace zorvan

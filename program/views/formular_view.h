@@ -9,6 +9,8 @@
 class QPainter;
 class QWidget;
 
+namespace zorvan {
+
 // Paints the current page of `form`: the visible part `rect` (twips of the
 // window) of the page image, with the window's top-left corner at page point
 // `origin`, and places or hides every field window of the page.
@@ -26,3 +28,5 @@ void resetData(Formular& form);
 
 // `window`'s title: the form's title of its current page (Formular::getTitle).
 void setCaption(const Formular& form, QWidget* window, int shortForm);
+
+} // namespace zorvan

@@ -11,6 +11,8 @@
 #include "string_ids.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 // Place of the internal check of reading a form (module FORMULAR).
@@ -74,3 +76,5 @@ int read(Formular& form, QWidget* pageArea, Progress& meter) {
     PageAreaWindows windows(*pageArea);
     return form.read(windows, screenDevice(*pageArea), platform::displayDescription(), meter);
 }
+
+} // namespace zorvan

@@ -7,8 +7,12 @@
 
 class QWidget;
 
+namespace zorvan {
+
 // Formular::write and Formular::read (which see) for the windows.
 int write(Formular& form);
 int write(Formular& form, Progress& meter);
 int read(Formular& form, QWidget* pageArea);
 int read(Formular& form, QWidget* pageArea, Progress& meter);
+
+} // namespace zorvan

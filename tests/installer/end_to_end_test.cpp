@@ -32,6 +32,8 @@
 #include "settings.h"
 #include "temp_dir.h"
 
+using namespace zorvan;
+
 namespace fs = std::filesystem;
 
 namespace {

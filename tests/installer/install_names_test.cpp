@@ -11,6 +11,8 @@
 #include "settings.h"
 #include "temp_dir.h"
 
+using namespace zorvan;
+
 TEST(InstallNames, TheProgramsDefaultsAreTheDirectoriesTheInstallerOffers) {
     TempDir home;
     TempDir config;

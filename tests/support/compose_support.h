@@ -25,6 +25,8 @@
 #include "settings.h"
 #include "template_file_dialog.h"
 
+using namespace zorvan;
+
 // What a user does in the compose dialog.
 class ComposeDriver {
 public:

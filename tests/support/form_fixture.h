@@ -24,6 +24,8 @@
 #include "the_form.h"
 #include "util.h"
 
+using namespace zorvan;
+
 class FormFixture : public ::testing::Test {
 protected:
     void SetUp() override { setenv("XDG_CONFIG_HOME", dir.file("").c_str(), 1); }

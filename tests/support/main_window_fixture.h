@@ -30,6 +30,8 @@
 #include "temp_dir.h"
 #include "the_form.h"
 
+using namespace zorvan;
+
 class MainWindowFixture : public ::testing::Test {
 protected:
     // What Zorvan.ini holds when the window starts.

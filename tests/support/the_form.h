@@ -11,6 +11,8 @@
 #include "formular.h"
 #include "text_fields.h"
 
+using namespace zorvan;
+
 // theForm for one test: the field pool and the text store are taken when it
 // is made and given back when it goes, and the form is empty both times, on
 // its first page without a form or data file.

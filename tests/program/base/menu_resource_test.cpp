@@ -4,6 +4,8 @@
 
 #include "menu_resource.h"
 
+using namespace zorvan;
+
 namespace {
 
 // Every command item of a popup tree, by command number.

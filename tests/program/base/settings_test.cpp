@@ -13,6 +13,8 @@
 #include "settings.h"
 #include "temp_dir.h"
 
+using namespace zorvan;
+
 namespace {
 
 class Settings : public ::testing::Test {

@@ -15,6 +15,8 @@
 #include "temp_dir.h"
 #include "util.h"
 
+using namespace zorvan;
+
 using namespace platform;
 
 namespace {

@@ -19,6 +19,8 @@
 #include "read_file.h"
 #include "units.h"
 
+using namespace zorvan;
+
 namespace {
 
 using platform::filepart::fileList;

@@ -10,6 +10,8 @@
 #include "imageview.h"
 #include "units.h"
 
+using namespace zorvan;
+
 namespace {
 
 class Compose : public ComposeFixture {

@@ -19,6 +19,8 @@
 #include "menu_commands.h"
 #include "print_support.h"
 
+using namespace zorvan;
+
 namespace {
 
 constexpr std::int16_t kLeft = 2880, kTop = 4320;            // 2 and 3 inches in

@@ -19,6 +19,8 @@
 #include "program_icon.h"
 #include "qt_font.h"
 
+using namespace zorvan;
+
 namespace {
 
 AboutBox* shownAboutBox() {

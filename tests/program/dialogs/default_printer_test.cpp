@@ -16,6 +16,8 @@
 #include "scripted_messages.h"
 #include "temp_dir.h"
 
+using namespace zorvan;
+
 using namespace platform;
 
 TEST(DefaultPrinterNone, NoPrinterGivesAZeroSetupQuietly) {

@@ -14,6 +14,8 @@
 #include "settings.h"
 #include "temp_dir.h"
 
+using namespace zorvan;
+
 namespace fs = std::filesystem;
 using platform::BoxIcon;
 

@@ -21,6 +21,8 @@
 #include "string_ids.h"
 #include "twips_painter.h"
 
+using namespace zorvan;
+
 using namespace platform;
 
 namespace {

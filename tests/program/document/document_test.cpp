@@ -13,6 +13,8 @@
 #include "scripted_messages.h"
 #include "temp_dir.h"
 
+using namespace zorvan;
+
 namespace {
 
 int firstFieldText(Field* field, QWidget* window, void* data) {

@@ -12,6 +12,8 @@
 #include "string_ids.h"
 #include "stringtable.h"
 
+using namespace zorvan;
+
 namespace {
 
 using FormFile = FormFixture;

@@ -9,6 +9,8 @@
 #include "fieldsto.h"
 #include "formular.h"
 
+using namespace zorvan;
+
 namespace {
 
 // The handles still free, taken and given back again.

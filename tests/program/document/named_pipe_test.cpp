@@ -11,6 +11,8 @@
 #include "formpar.h"
 #include "tokenize.h"
 
+using namespace zorvan;
+
 namespace {
 
 using NamedPipe = FormFixture;

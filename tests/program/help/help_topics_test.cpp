@@ -8,6 +8,8 @@
 #include "menu_commands.h"
 #include "scripted_messages.h"
 
+using namespace zorvan;
+
 using platform::BoxIcon;
 
 namespace {

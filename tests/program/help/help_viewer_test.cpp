@@ -39,6 +39,8 @@
 #include "settings.h"
 #include "temp_dir.h"
 
+using namespace zorvan;
+
 // Failures name the pages.
 void PrintTo(const QUrl& url, std::ostream* out) {
     *out << url.toString().toStdString();

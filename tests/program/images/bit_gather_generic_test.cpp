@@ -8,6 +8,8 @@
 
 #include "bit_gather.h"
 
+using namespace zorvan;
+
 namespace {
 
 int bitOf(const std::vector<std::uint8_t>& row, std::size_t index) {

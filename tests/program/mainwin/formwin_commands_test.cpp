@@ -23,6 +23,8 @@
 #include "read_file.h"
 #include "settings.h"
 
+using namespace zorvan;
+
 using platform::DialogKind;
 
 namespace {

@@ -9,6 +9,8 @@
 #include "menu_commands.h"
 #include "qt_font.h"
 
+using namespace zorvan;
+
 namespace {
 
 class FieldEditing : public MainWindowFixture {

@@ -12,6 +12,8 @@
 #include "menu_commands.h"
 #include "print_commands.h"
 
+using namespace zorvan;
+
 namespace {
 
 // The window with an A4 measures file, opened by each test at the size it

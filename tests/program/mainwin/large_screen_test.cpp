@@ -14,6 +14,8 @@
 #include "temp_dir.h"
 #include "the_form.h"
 
+using namespace zorvan;
+
 namespace {
 
 constexpr int kA4Width = 11906;  // 210 mm

@@ -12,6 +12,8 @@
 #include "scripted_messages.h"
 #include "temp_dir.h"
 
+using namespace zorvan;
+
 namespace {
 
 class MeasuresFile : public ::testing::Test {

@@ -8,6 +8,8 @@
 
 #include "owned_field_store.h"
 
+using namespace zorvan;
+
 namespace {
 
 // The handles still free, taken and given back again.

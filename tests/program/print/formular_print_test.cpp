@@ -19,6 +19,8 @@
 #include "print_support.h"
 #include "qt_font.h"
 
+using namespace zorvan;
+
 namespace {
 
 // Metrics of the Liberation fonts per em: ascent, ascent plus descent
@@ -38,7 +40,7 @@ protected:
         return QString::fromStdString(form.file(name));
     }
     void print(int copies, int from, int to) {
-        ::print(theForm, &owner, form.pdfNames(), copies, from, to);
+        zorvan::print(theForm, &owner, form.pdfNames(), copies, from, to);
     }
     // The titles of the jobs printed into out.pdf, out-2.pdf, ...
     std::vector<QString> printedTitles() const {
@@ -329,7 +331,7 @@ TEST_F(PrintTest, NothingIsPrintedForAnEmptyRangeOrNoCopies) {
     ShownDialogs shown;
     print(1, 2, 1);
     print(0, 1, 2);
-    ::print(theForm, &owner, form.pdfNames(), 1, 3, 10); // pages without fields
+    zorvan::print(theForm, &owner, form.pdfNames(), 1, 3, 10); // pages without fields
     EXPECT_EQ(shown.count, 3); // the print-cancel box came and went each time
     EXPECT_TRUE(printedTitles().empty());
     EXPECT_TRUE(form.boxes.shown().empty());
@@ -453,9 +455,10 @@ TEST_F(PrintTest, EscAndEnterCancelToo) {
 
 TEST_F(PrintTest, UnusablePrintersAreInternalErrors) {
     PrintForm::addField(0, 1440, 1440, "one");
-    ::print(theForm, &owner, {1, 0}, 1, 1, 1);
-    ::print(theForm, &owner, platform::makeDevNames("PDF", "", ""), 1, 1, 1);
-    ::print(theForm, &owner, platform::makeDevNames("CUPS", "zv-no-such-printer", ""), 1, 1, 1);
+    zorvan::print(theForm, &owner, {1, 0}, 1, 1, 1);
+    zorvan::print(theForm, &owner, platform::makeDevNames("PDF", "", ""), 1, 1, 1);
+    zorvan::print(theForm, &owner, platform::makeDevNames("CUPS", "zv-no-such-printer", ""), 1, 1,
+                  1);
     ASSERT_EQ(form.boxes.shown().size(), 3u);
     EXPECT_EQ(form.boxes.shown()[0].text, "interner Fehler in Modul FORMULAR an Zeile 10");
     EXPECT_EQ(form.boxes.shown()[1].text, "interner Fehler in Modul FORMULAR an Zeile 11");
@@ -466,8 +469,8 @@ TEST_F(PrintTest, UnusablePrintersAreInternalErrors) {
 TEST_F(PrintTest, AJobThatCannotStartIsAPrinterErrorAndStopsTheRest) {
     PrintForm::addField(0, 1440, 1440, "one");
     PrintForm::addField(1, 1440, 1440, "two");
-    ::print(theForm, &owner, platform::makeDevNames("PDF", "", form.file("missing/out.pdf")), 2, 1,
-            2);
+    zorvan::print(theForm, &owner, platform::makeDevNames("PDF", "", form.file("missing/out.pdf")),
+                  2, 1, 2);
     ASSERT_EQ(form.boxes.shown().size(), 1u);
     EXPECT_EQ(form.boxes.last().text, "Allgemeiner Druckerfehler");
     EXPECT_EQ(printCancelBox(), nullptr);

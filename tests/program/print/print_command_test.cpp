@@ -20,6 +20,8 @@
 #include "print_support.h"
 #include "qt_dialog_seam.h"
 
+using namespace zorvan;
+
 using namespace platform;
 
 namespace {

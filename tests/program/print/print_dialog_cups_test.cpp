@@ -27,6 +27,8 @@
 #include "qt_text.h"
 #include "read_file.h"
 
+using namespace zorvan;
+
 using namespace platform;
 
 namespace {

@@ -22,6 +22,8 @@
 #include "settings.h"
 #include "temp_dir.h"
 
+using namespace zorvan;
+
 using namespace platform;
 
 namespace {

@@ -32,6 +32,8 @@
 #include "scan_pixels.h"
 #include "settings.h"
 
+using namespace zorvan;
+
 namespace {
 
 constexpr double kPointsPerMm = 72 / 25.4;

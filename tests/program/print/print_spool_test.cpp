@@ -16,6 +16,8 @@
 #include "print_support.h"
 #include "qt_text.h"
 
+using namespace zorvan;
+
 namespace {
 
 struct Placed {

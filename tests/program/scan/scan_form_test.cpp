@@ -12,6 +12,8 @@
 #include "print_support.h"
 #include "scanimage.h"
 
+using namespace zorvan;
+
 namespace {
 
 std::string scan(const std::string& name) {

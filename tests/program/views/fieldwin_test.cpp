@@ -13,6 +13,8 @@
 #include "main_window_fixture.h"
 #include "menu_commands.h"
 
+using namespace zorvan;
+
 namespace {
 
 // The window as it starts with no settings file: everything as installed.
