@@ -153,6 +153,7 @@ FormWindow::FormWindow(const std::vector<std::string>& arguments, const std::str
         }
     }
 
+    readZoomSetting();
     theForm.setCaption(this, 0);
     formModified = 0;
     dataModified = 0;
@@ -350,6 +351,17 @@ void FormWindow::command(int command) {
     case kCmdGridOff:
         theFormEnv.grid = command == kCmdGridOn ? 1 : 0;
         page->update();
+        break;
+    case kCmdZoom50:
+    case kCmdZoom75:
+    case kCmdZoom100:
+    case kCmdZoom150:
+    case kCmdZoom200:
+    case kCmdZoomWholePage:
+    case kCmdZoomPageWidth:
+    case kCmdZoomIn:
+    case kCmdZoomOut:
+        zoomCommand(command);
         break;
     case kCmdFieldAbove:
     case kCmdFieldBelow:
@@ -612,6 +624,8 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
     }
+    if (zoomByWheel(watched, event))
+        return true;
     // The edit control claims keys like Ctrl+Z or Delete for itself; the
     // accelerators come first, and their commands hand the keys on to it.
     if (event->type() == QEvent::ShortcutOverride) {

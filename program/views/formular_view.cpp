@@ -10,6 +10,7 @@
 #include "formular.h"
 #include "image.h"
 #include "imageview.h"
+#include "page_picture.h"
 #include "qt_text.h"
 #include "string_ids.h"
 #include "stringtable.h"
@@ -105,8 +106,8 @@ int Formular::draw(QPainter& painter, const platform::TwipsMapping& mapping, con
         if (!image->getHdc())
             printInternError(kMsgInternalError, "FORMULAR", kImageWithoutBitmap);
         else
-            blitTwips(painter, mapping, rect, *image,
-                      DevicePoint{rect.left + origin.x, rect.top + origin.y});
+            drawPagePicture(painter, mapping, rect, origin, *image, curPage, getWidth(curPage),
+                            getHeight(curPage));
     }
     DeviceRect visible{rect.left + origin.x, rect.top + origin.y, rect.right + origin.x,
                        rect.bottom + origin.y};

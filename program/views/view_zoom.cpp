@@ -26,24 +26,25 @@ int scaled(int logPixels, Permille zoom) {
                                      kPerTrueSize));
 }
 
-// The page's extent at `zoom` in pixels.
-int extentAt(int twips, int logPixels, Permille zoom) {
-    return platform::twipsToPixels(twips, scaled(logPixels, zoom));
+// Whether `pixels` show all of `twips` at `zoom`, as the layout of the
+// window finds it: the pixels taken back to twips reach the page's edge.
+bool fitsAt(int twips, int logPixels, int pixels, Permille zoom) {
+    return platform::pixelsToTwips(pixels, scaled(logPixels, zoom)) >= twips;
 }
 
-// The largest zoom at which `twips` takes no more than `pixels`. The
-// extent grows with the zoom, so a search by halves finds it.
+// The largest zoom at which `pixels` show all of `twips`. The twips shown
+// fall as the zoom grows, so a search by halves finds it.
 Permille largestFitting(int twips, int logPixels, int pixels) {
     if (twips <= 0)
         return kLargest;
     Permille low = kSmallestFit, high = kLargest;
-    if (extentAt(twips, logPixels, high) <= pixels)
+    if (fitsAt(twips, logPixels, pixels, high))
         return high;
-    if (extentAt(twips, logPixels, low) > pixels)
+    if (!fitsAt(twips, logPixels, pixels, low))
         return low;
     while (high - low > 1) {
         const Permille middle = (low + high) / 2;
-        if (extentAt(twips, logPixels, middle) <= pixels)
+        if (fitsAt(twips, logPixels, pixels, middle))
             low = middle;
         else
             high = middle;
@@ -84,7 +85,7 @@ Permille effective(const Choice& choice, const TwipsMapping& screen, int pageWid
                         largestFitting(pageHeight, screen.logPixelsY, client.y));
     case Kind::pageWidth: {
         const Permille wide = largestFitting(pageWidth, screen.logPixelsX, client.x);
-        if (extentAt(pageHeight, screen.logPixelsY, wide) <= client.y)
+        if (fitsAt(pageHeight, screen.logPixelsY, client.y, wide))
             return wide;
         // Taller than the window: the vertical scroll bar takes its part.
         return largestFitting(pageWidth, screen.logPixelsX, client.x - scrollBarWidth);

@@ -61,8 +61,10 @@ TEST(ViewZoom, WholePageFitsBothSidesAndIsTheLargestThatDoes) {
         zoom::effective({zoom::Kind::wholePage, 100}, k96dpi, kA4Width, kA4Height, client, 16);
     const auto fits = [&](zoom::Permille at) {
         const TwipsMapping m = zoom::mappingAt(k96dpi, at);
-        return platform::twipsToPixels(kA4Width, m.logPixelsX) <= client.x &&
-               platform::twipsToPixels(kA4Height, m.logPixelsY) <= client.y;
+        // As the window's layout finds it: the pixels in twips reach the
+        // page's edges.
+        return platform::pixelsToTwips(client.x, m.logPixelsX) >= kA4Width &&
+               platform::pixelsToTwips(client.y, m.logPixelsY) >= kA4Height;
     };
     EXPECT_TRUE(fits(z));
     // The next pixel per inch no longer fits (the mapping has whole pixels
@@ -80,8 +82,8 @@ TEST(ViewZoom, PageWidthLeavesRoomForTheVerticalScrollBar) {
     const zoom::Permille z = zoom::effective({zoom::Kind::pageWidth, 100}, k96dpi, kA4Width,
                                              kA4Height, DevicePoint{900, 600}, 16);
     const TwipsMapping m = zoom::mappingAt(k96dpi, z);
-    EXPECT_LE(platform::twipsToPixels(kA4Width, m.logPixelsX), 900 - 16);
-    EXPECT_GT(platform::twipsToPixels(kA4Width, m.logPixelsX + 1), 900 - 16);
+    EXPECT_GE(platform::pixelsToTwips(900 - 16, m.logPixelsX), kA4Width);
+    EXPECT_LT(platform::pixelsToTwips(900 - 16, m.logPixelsX + 1), kA4Width);
     // A window taller than the page at that width needs no bar.
     const zoom::Permille tall = zoom::effective({zoom::Kind::pageWidth, 100}, k96dpi, kA4Width,
                                                 kA4Height, DevicePoint{400, 2000}, 16);
