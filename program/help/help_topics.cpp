@@ -5,33 +5,40 @@
 #include "util.h"
 
 const HelpRow menuHelpTable[] = {
-    {kCmdFormNew, 7},        // "&Neu ..." (form)
-    {kCmdFormChange, 8},     // "Än&dern ..."
-    {kCmdFormOpen, 9},       // "Ö&ffnen ..." (form)
-    {kCmdFormSave, 10},      // "&Speichern" (form)
-    {kCmdFormSaveAs, 11},    // "Speichern &unter..." (form)
-    {kCmdDataNew, 20},       // "&Neu ..." (data)
-    {kCmdDataOpen, 21},      // "Ö&ffnen ..." (data)
-    {kCmdDataSave, 22},      // "&Speichern" (data)
-    {kCmdDataSaveAs, 23},    // "Speichern &unter..." (data)
-    {kCmdDataTable, 64},     // "Daten aus &Tabelle ..."
-    {kCmdDirectories, 27},   // "&Verzeichnisse ..."
-    {kCmdFont, 40},          // "Schrift&art ..."
-    {kCmdExit, 29},          // "&Beenden"
-    {kCmdPrint, 26},         // "Dr&ucken ..."
-    {kCmdCalibrate, 60},     // "Drucker &kalibrieren ..."
-    {kCmdProofPrint, 61},    // "Probe&druck ..."
-    {kCmdExportPdf, 62},     // "Als PDF &exportieren ..."
-    {kCmdUndo, 34},          // "&Rückgängig"
-    {kCmdCut, 35},           // "&Ausschneiden"
-    {kCmdCopy, 36},          // "&Kopieren"
-    {kCmdPaste, 37},         // "&Einfügen"
-    {kCmdDelete, 38},        // "&Löschen"
-    {kCmdDeleteField, 39},   // "&Feld löschen"
-    {kCmdPreviousPage, 41},  // "&vorherige Seite"
-    {kCmdNextPage, 42},      // "&nächste Seite"
-    {kCmdGridOn, 43},        // "&ein" (grid)
-    {kCmdGridOff, 43},       // "&aus" (grid)
+    {kCmdFormNew, 7},       // "&Neu ..." (form)
+    {kCmdFormChange, 8},    // "Än&dern ..."
+    {kCmdFormOpen, 9},      // "Ö&ffnen ..." (form)
+    {kCmdFormSave, 10},     // "&Speichern" (form)
+    {kCmdFormSaveAs, 11},   // "Speichern &unter..." (form)
+    {kCmdDataNew, 20},      // "&Neu ..." (data)
+    {kCmdDataOpen, 21},     // "Ö&ffnen ..." (data)
+    {kCmdDataSave, 22},     // "&Speichern" (data)
+    {kCmdDataSaveAs, 23},   // "Speichern &unter..." (data)
+    {kCmdDataTable, 64},    // "Daten aus &Tabelle ..."
+    {kCmdDirectories, 27},  // "&Verzeichnisse ..."
+    {kCmdFont, 40},         // "Schrift&art ..."
+    {kCmdExit, 29},         // "&Beenden"
+    {kCmdPrint, 26},        // "Dr&ucken ..."
+    {kCmdCalibrate, 60},    // "Drucker &kalibrieren ..."
+    {kCmdProofPrint, 61},   // "Probe&druck ..."
+    {kCmdExportPdf, 62},    // "Als PDF &exportieren ..."
+    {kCmdUndo, 34},         // "&Rückgängig"
+    {kCmdCut, 35},          // "&Ausschneiden"
+    {kCmdCopy, 36},         // "&Kopieren"
+    {kCmdPaste, 37},        // "&Einfügen"
+    {kCmdDelete, 38},       // "&Löschen"
+    {kCmdDeleteField, 39},  // "&Feld löschen"
+    {kCmdPreviousPage, 41}, // "&vorherige Seite"
+    {kCmdNextPage, 42},     // "&nächste Seite"
+    {kCmdGridOn, 43},       // "&ein" (grid)
+    {kCmdGridOff, 43},      // "&aus" (grid)
+    {kCmdZoom50, 65},       // "50 %" and the other entries of "&Ansicht"
+    {kCmdZoom75, 65},
+    {kCmdZoom100, 65},
+    {kCmdZoom150, 65},
+    {kCmdZoom200, 65},
+    {kCmdZoomWholePage, 65},
+    {kCmdZoomPageWidth, 65},
     {kCmdHelpContents, 2},   // "&Inhalt"
     {kCmdHelpSearch, 46},    // "&Suchen"
     {kCmdHelpOnHelp, 47},    // "&Hilfe benutzen"
@@ -41,6 +48,7 @@ const HelpRow menuHelpTable[] = {
     {kContextDataPopup, 19}, // "&Daten"
     {kContextEditPopup, 33}, // "&Bearbeiten"
     {kContextHelpPopup, 44}, // "&Hilfe"
+    {kContextViewPopup, 65}, // "&Ansicht"
     {0, 0},
 };
 
@@ -81,6 +89,7 @@ constexpr int kFirstOfForms = kCmdFormNew;
 constexpr int kFirstOfData = kCmdDataNew;
 constexpr int kFirstOfEdit = kCmdUndo;
 constexpr int kFirstOfHelp = kCmdHelpContents;
+constexpr int kFirstOfView = kCmdZoom50;
 
 std::uint32_t lookup(const HelpRow* table) {
     if (helpContext == 0) {
@@ -109,6 +118,8 @@ unsigned short popupHelpContext(int firstEntry) {
         return kContextEditPopup;
     case kFirstOfHelp:
         return kContextHelpPopup;
+    case kFirstOfView:
+        return kContextViewPopup;
     case kPopupEntry:
         return kContextFilePopup;
     default:

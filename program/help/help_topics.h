@@ -26,6 +26,7 @@ enum HelpPopupContext : unsigned short {
     kContextDataPopup = 602,  // "&Daten"
     kContextEditPopup = 603,  // "&Bearbeiten"
     kContextHelpPopup = 604,  // "&Hilfe"
+    kContextViewPopup = 605,  // "&Ansicht"
 };
 
 // The current help context; 0 (none) at start.
