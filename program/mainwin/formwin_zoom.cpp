@@ -138,8 +138,13 @@ void FormWindow::refitFieldWindows() {
         mapToAllField(theForm.store(i), nullptr, refitFieldWindow, nullptr, &refit);
     QWidget* edit = fieldGetEdit(nullptr);
     Field* edited = textFieldGetPointer(edit);
-    if (edited && (edited->flags & CoreField::editing) && edit->isVisible())
-        textFieldEditOn(edited, textFieldGetWnd(edit));
+    if (!edited || !(edited->flags & CoreField::editing) || !edit->isVisible())
+        return;
+    // The frame goes around the field again; that is no sizing by the user
+    // (a field being dragged reports no size), and the field keeps its twips.
+    edited->flags |= CoreField::dragging;
+    textFieldEditOn(edited, textFieldGetWnd(edit));
+    edited->flags &= static_cast<std::uint8_t>(~CoreField::dragging);
 }
 
 bool FormWindow::zoomByWheel(QObject* watched, QEvent* event) {
@@ -168,6 +173,13 @@ bool FormWindow::zoomByWheel(QObject* watched, QEvent* event) {
 void FormWindow::readZoomSetting() {
     const std::string text = platform::getPrivateProfileString(kSettingsSection, kZoomKey, "",
                                                                kZoomChars, settingsFilePath());
-    if (const std::optional<zoom::Choice> choice = zoom::choiceOfSetting(text))
-        setZoom(*choice);
+    const std::optional<zoom::Choice> choice = zoom::choiceOfSetting(text);
+    if (!choice)
+        return;
+    setZoom(*choice);
+    // A page fitted to the window is fitted again once the window is shown
+    // with its final size.
+    if (choice->kind != zoom::Kind::level)
+        QMetaObject::invokeMethod(
+            this, [this] { setZoom(zoomChoice_); }, Qt::QueuedConnection);
 }
