@@ -218,6 +218,62 @@ TEST_F(Zoom, AFieldMovedAtAZoomLandsOnTheGridOfTrueSize) {
     EXPECT_EQ(moved.bottom - moved.top, made.bottom - made.top);
 }
 
+TEST_F(Zoom, AFieldResizedAt75PercentKeepsTheEdgesNotMoved) {
+    zoomTo(kCmdZoom75);
+    // 45 twips are 2.25 pixels at 75 %: clicking the field keeps them.
+    QWidget* field = addField({1545, 3045, 6045, 3645}, "zwei");
+    click(field);
+    EXPECT_EQ(fieldGetRect(fieldOf(field)), (platform::Rect{1545, 3045, 6045, 3645}));
+    EXPECT_EQ(window->formModified, 0);
+    // The frame's bottom-right corner dragged by 20 x 10 pixels: 400 x 200
+    // twips, on the grid of true size; the top-left corner stays.
+    QWidget* edit = editWindow();
+    const QPoint corner(edit->width() - 2, edit->height() - 2);
+    QTest::mousePress(edit, Qt::LeftButton, Qt::NoModifier, corner);
+    QTest::mouseMove(edit, corner + QPoint(20, 10));
+    QTest::mouseRelease(edit, Qt::LeftButton, Qt::NoModifier, corner + QPoint(20, 10));
+    QApplication::processEvents();
+    const platform::Rect resized = fieldGetRect(fieldOf(field));
+    EXPECT_EQ(resized.left, 1545);
+    EXPECT_EQ(resized.top, 3045);
+    EXPECT_EQ(resized.right % 15, 0);
+    EXPECT_EQ(resized.bottom % 15, 0);
+    EXPECT_LE(std::abs(resized.right - (6045 + 400)), 15);
+    EXPECT_LE(std::abs(resized.bottom - (3645 + 200)), 15);
+    EXPECT_EQ(window->formModified, 1);
+}
+
+TEST_F(Zoom, CtrlDownAt200PercentGoesToTheFieldBelowAsAtTrueSize) {
+    zoomTo(kCmdZoom200);
+    QWidget* start = addField({300, 300, 2000, 600}, "start");
+    QWidget* below = addField({300, 1500, 2000, 1800}, "unten");
+    addField({2500, 900, 4000, 1200}, "rechts");
+    click(start);
+    // The field windows at 200 %: twice the pixels of true size.
+    const auto at200 = [](int twips) { return platform::twipsToPixels(twips, 192); };
+    EXPECT_EQ(below->geometry(),
+              QRect(at200(300) - theWidthOfBorder, at200(1500) - theHeightOfBorder,
+                    at200(2000) - at200(300) + 2 * theWidthOfBorder,
+                    at200(1800) - at200(1500) + 2 * theHeightOfBorder));
+    press(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(theFormEnv.field, fieldOf(below));
+    EXPECT_EQ(control()->toPlainText(), "unten");
+    // The edit window lies around the field at 200 %.
+    EXPECT_EQ(editWindow()->geometry().topLeft(),
+              QPoint(40 - theWidthOfFrame, 200 - theHeightOfFrame));
+}
+
+TEST_F(Zoom, TheViewScrollsInTwipsAsAtTrueSize) {
+    zoomTo(kCmdZoom200);
+    const int before = window->verticalBar()->value();
+    window->command(kCmdScrollDown);
+    QApplication::processEvents();
+    // One page down is the visible height, in twips of the paper.
+    EXPECT_EQ(window->verticalBar()->value() - before,
+              std::min<int>(theFormEnv.view.visibleHeight, window->verticalBar()->maximum()));
+    EXPECT_EQ(theFormEnv.view.visibleHeight, platform::pixelsToTwips(page()->height(), 192));
+}
+
 TEST_F(Zoom, ATabTypedAt75PercentPrintsAsTypedAtTrueSize) {
     struct Typed {
         std::string text;
