@@ -459,6 +459,9 @@ void FormWindow::scrollView(QScrollBar* bar, ScrollCode code, int extent, int li
 }
 
 void FormWindow::resetView() {
+    // Another page or form may have another size to fit.
+    if (zoomChoice_.kind != zoom::Kind::level)
+        setZoom(zoomChoice_);
     hBar->setValue(0);
     vBar->setValue(0);
     layoutClient();
