@@ -4,6 +4,7 @@
 // in Zorvan.ini. With ZV_SHOT_DIR set, the example is saved there as PNG
 // pictures at 50, 100 and 200 %.
 #include <QImage>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <cstdlib>
@@ -93,6 +94,15 @@ TEST_F(Zoom, TheViewMenuComesAfterTheEditMenuWithItsLevels) {
         ASSERT_NE(action, nullptr) << expected.text;
         EXPECT_EQ(action->text(), QString::fromUtf8(expected.text));
         EXPECT_TRUE(enabledWhenOpened(view, expected.command));
+    }
+    if (const char* shots = std::getenv("ZV_SHOT_DIR")) {
+        view->popup(window->mapToGlobal(QPoint(120, 20)));
+        QTest::qWait(200);
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0)
+            .copy(window->frameGeometry())
+            .save(QString::fromLocal8Bit(shots) + "/menu-ansicht.png");
+        view->hide();
     }
 }
 
