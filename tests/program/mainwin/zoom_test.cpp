@@ -170,6 +170,7 @@ TEST_F(Zoom, FieldsMadeAtAnyLevelAreStoredAsAtTrueSize) {
     dialogs.choosePath(forms + "/wahr", 1);
     window->command(kCmdFormSaveAs);
     const std::string trueSizeForm = bytesOf(forms + "/wahr.fsa");
+    ASSERT_FALSE(trueSizeForm.empty());
 
     for (const int command : {kCmdZoom200, kCmdZoom50}) {
         dialogs.clear();
@@ -322,11 +323,17 @@ TEST_F(Zoom, ATabTypedAt75PercentPrintsAsTypedAtTrueSize) {
 }
 
 TEST_F(Zoom, TheExampleSavedAfterZoomingIsTheExample) {
+    const std::string examples = std::string(ZV_SOURCE_DIR) + "/examples";
+    const std::string shippedForm = bytesOf(examples + "/antrag.fpo");
+    const std::string shippedData = bytesOf(examples + "/antrag.dat");
     openExample();
-    dialogs.choosePath(forms + "/vorher", 1);
+    // The portable variant, as the example is.
+    dialogs.choosePath(forms + "/vorher.fpo", 2);
     window->command(kCmdFormSaveAs);
-    dialogs.choosePath(data + "/vorher", 1);
+    dialogs.choosePath(data + "/vorher.dat");
     window->command(kCmdDataSaveAs);
+    ASSERT_GT(bytesOf(forms + "/vorher.fpo").size(), 900000u);
+    ASSERT_FALSE(bytesOf(data + "/vorher.dat").empty());
     for (const int command :
          {kCmdZoom50, kCmdZoom75, kCmdZoom150, kCmdZoom200, kCmdZoomWholePage, kCmdZoomPageWidth}) {
         zoomTo(command);
@@ -344,11 +351,14 @@ TEST_F(Zoom, TheExampleSavedAfterZoomingIsTheExample) {
                 click(fieldWindow);
     }
     EXPECT_EQ(window->formModified, 0);
-    dialogs.choosePath(forms + "/nachher", 1);
+    dialogs.choosePath(forms + "/nachher.fpo", 2);
     window->command(kCmdFormSaveAs);
-    dialogs.choosePath(data + "/nachher", 1);
+    dialogs.choosePath(data + "/nachher.dat");
     window->command(kCmdDataSaveAs);
     EXPECT_EQ(bytesOf(forms + "/nachher.fpo"), bytesOf(forms + "/vorher.fpo"));
+    // The files read were never written.
+    EXPECT_EQ(bytesOf(examples + "/antrag.fpo"), shippedForm);
+    EXPECT_EQ(bytesOf(examples + "/antrag.dat"), shippedData);
     EXPECT_EQ(bytesOf(data + "/nachher.dat"), bytesOf(data + "/vorher.dat"));
 }
 
