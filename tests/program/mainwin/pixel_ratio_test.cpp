@@ -14,6 +14,8 @@
 #include "page_picture.h"
 #include "scripted_messages.h"
 #include "temp_dir.h"
+#include "twips_mapping.h"
+#include "view_zoom.h"
 
 namespace {
 
@@ -82,6 +84,18 @@ TEST(PixelRatio, TheExampleKeepsItsTrueSizeAndIsDrawnAtDevicePixels) {
     // pixels of a 96-dpi pixel.
     const QRect scan(0, 0, shot.width(), std::max(0, rulerRow - 40));
     EXPECT_GT(mixedBlocks(shot, scan), 500);
+    // Pixel for pixel the scan adapted for 192 dpi, around the ruler where
+    // no field covers the page.
+    const QImage picture =
+        adaptedPicture(*theForm.page(0)(),
+                       zoom::pictureSize(theForm.getWidth(0), theForm.getHeight(0), {192, 192}));
+    const int scrolled = platform::twipsToPixels(window.verticalBar()->value(), 192);
+    int differing = 0;
+    for (int y = rulerRow - 30; y <= rulerRow + 30; ++y)
+        for (int x = 0; x < std::min(shot.width(), picture.width()); ++x)
+            if (shot.pixel(x, y) != picture.pixel(x, y + scrolled))
+                ++differing;
+    EXPECT_EQ(differing, 0);
     // One picture at device resolution, the page shown.
     EXPECT_EQ(viewPictures().count(), 1u);
 
