@@ -11,6 +11,7 @@
 
 #include "formular.h"
 #include "formwin.h"
+#include "menu_commands.h"
 #include "page_picture.h"
 #include "scripted_messages.h"
 #include "temp_dir.h"
@@ -98,6 +99,27 @@ TEST(PixelRatio, TheExampleKeepsItsTrueSizeAndIsDrawnAtDevicePixels) {
     EXPECT_EQ(differing, 0);
     // One picture at device resolution, the page shown.
     EXPECT_EQ(viewPictures().count(), 1u);
+
+    // At 200 % the picture is made for 384 dpi and still drawn pixel for
+    // pixel.
+    window.command(kCmdZoom200);
+    window.verticalBar()->setValue(window.verticalBar()->maximum());
+    QApplication::processEvents();
+    const QImage closer = window.pageArea()->grab().toImage();
+    const QImage picture384 =
+        adaptedPicture(*theForm.page(0)(),
+                       zoom::pictureSize(theForm.getWidth(0), theForm.getHeight(0), {384, 384}));
+    const int row384 = platform::twipsToPixels(14740 - window.verticalBar()->value(), 384);
+    const int scrolled384 = platform::twipsToPixels(window.verticalBar()->value(), 384);
+    ASSERT_LT(row384 + 60, closer.height());
+    ASSERT_GT(row384 - 60, 0);
+    differing = 0;
+    for (int y = row384 - 60; y <= row384 + 60; ++y)
+        for (int x = 0; x < std::min(closer.width(), picture384.width()); ++x)
+            if (closer.pixel(x, y) != picture384.pixel(x, y + scrolled384))
+                ++differing;
+    EXPECT_EQ(differing, 0);
+    window.command(kCmdZoom100);
 
     if (const char* shots = std::getenv("ZV_SHOT_DIR")) {
         window.verticalBar()->setValue(0);
