@@ -159,4 +159,5 @@ private:
     bool closeAfterPrint = false; // a close came while a print job ran
     TableBar* table = nullptr;
     zoom::Choice zoomChoice_;
+    int wheelGathered = 0; // wheel steps towards the next notch, of Ctrl with the wheel
 };

@@ -156,7 +156,7 @@ bool FormWindow::zoomByWheel(QObject* watched, QEvent* event) {
         (widget != pageArea() && !pageArea()->isAncestorOf(widget)))
         return false;
     // One notch is one level; a fine wheel gathers its steps to a notch.
-    static int gathered = 0;
+    int& gathered = wheelGathered;
     gathered += wheel->angleDelta().y();
     while (gathered >= QWheelEvent::DefaultDeltasPerStep) {
         gathered -= QWheelEvent::DefaultDeltasPerStep;
