@@ -7,6 +7,9 @@
 // the same scan to the same size (a process of its own, reading and writing
 // its files), and Qt's own scaling of the scan (QImage::scaled, unfiltered).
 //
+// Turning the page at 200 % is measured with the neighbour's picture made
+// ahead and without.
+//
 // Counters: `held_MB`, the memory the high-resolution pictures take after
 // every page was shown at that zoom (only the shown page and its neighbours
 // keep theirs), and `all_pages_MB`, what all ten would take.
@@ -151,6 +154,34 @@ void ZoomChange(benchmark::State& state) {
     window.pageArea()->repaint();
 }
 
+// Turning the page at a zoom, to the painted page: with the events of the
+// last paint handled (`prepared` 1), the neighbour's picture was made while
+// the user looked; without (0), it is made when the page is shown.
+void PageTurn(benchmark::State& state) {
+    const int command = static_cast<int>(state.range(0));
+    const bool prepared = state.range(1) != 0;
+    FormWindow& window = windowWith(8);
+    window.command(command);
+    window.pageArea()->repaint();
+    bool back = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (prepared) {
+            QApplication::processEvents();
+        } else {
+            viewPictures().clear();
+            window.pageArea()->repaint(); // the shown page only
+        }
+        state.ResumeTiming();
+        window.command(back ? kCmdPreviousPage : kCmdNextPage);
+        window.pageArea()->repaint();
+        back = !back;
+    }
+    window.command(kCmdZoom100);
+    window.pageArea()->repaint();
+    QApplication::processEvents();
+}
+
 // The picture alone: the scan adapted to the device pixels of 200 % at the
 // screen's ratio, as a picture the view draws.
 void AdaptPicture(benchmark::State& state) {
@@ -200,6 +231,12 @@ void PeerConvertSample(benchmark::State& state) {
 BENCHMARK(ZoomChange)
     ->ArgNames({"command", "bits"})
     ->ArgsProduct({{kCmdZoom50, kCmdZoom150, kCmdZoom200, kCmdZoomWholePage}, {8, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+BENCHMARK(PageTurn)
+    ->ArgNames({"command", "prepared"})
+    ->ArgsProduct({{kCmdZoom200}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(10);

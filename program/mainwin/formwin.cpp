@@ -520,6 +520,7 @@ void FormWindow::paintPage(QPainter& painter) {
     const ViewState& view = theFormEnv.view;
     const DevicePoint origin{hBar->value(), vBar->value()};
     theForm.draw(painter, mapping, DeviceRect{0, 0, view.visibleWidth, view.visibleHeight}, origin);
+    prepareNeighbourPictures();
     if (!theFormEnv.grid)
         return;
     // The grid, drawn with the default pen and the numbers on an opaque

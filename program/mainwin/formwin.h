@@ -142,6 +142,9 @@ private:
     void readZoomSetting();
     // Field windows and fonts of every page at the page area's mapping.
     void refitFieldWindows();
+    // Once the events of the paint are handled, the pictures of the shown
+    // page's neighbours are made at the view's resolution.
+    void prepareNeighbourPictures();
 
     PageArea* page = nullptr;
     QWidget* client = nullptr;
@@ -159,5 +162,6 @@ private:
     bool closeAfterPrint = false; // a close came while a print job ran
     TableBar* table = nullptr;
     zoom::Choice zoomChoice_;
-    int wheelGathered = 0; // wheel steps towards the next notch, of Ctrl with the wheel
+    bool neighboursQueued = false; // prepareNeighbourPictures is to come
+    int wheelGathered = 0;         // wheel steps towards the next notch, of Ctrl with the wheel
 };

@@ -7,14 +7,18 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
+#include <utility>
 
 #include "field.h"
 #include "fieldsto.h"
 #include "fieldwin.h"
 #include "formular.h"
 #include "formwin.h"
+#include "image.h"
 #include "menu_commands.h"
+#include "page_picture.h"
 #include "profile_file.h"
 #include "settings.h"
 #include "twips_painter.h"
@@ -145,6 +149,21 @@ void FormWindow::refitFieldWindows() {
     edited->flags |= CoreField::dragging;
     textFieldEditOn(edited, textFieldGetWnd(edit));
     edited->flags &= static_cast<std::uint8_t>(~CoreField::dragging);
+}
+
+void FormWindow::prepareNeighbourPictures() {
+    if (std::exchange(neighboursQueued, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        neighboursQueued = false;
+        const int shown = theForm.curPage;
+        const double ratio = pageArea()->devicePixelRatioF();
+        for (const int page : {shown + 1, shown - 1})
+            if (page >= 0 && page < theForm.pageCount)
+                if (const Image* image = theForm.page(page)())
+                    viewPictures().prepare(*image, page, theForm.getWidth(page),
+                                           theForm.getHeight(page), viewMapping(), ratio, shown);
+    });
 }
 
 bool FormWindow::zoomByWheel(QObject* watched, QEvent* event) {

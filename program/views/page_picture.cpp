@@ -112,9 +112,31 @@ void PagePictures::keepNeighboursOf(int page) {
                   [page](const auto& entry) { return !zoom::keepsPicture(entry.first, page); });
 }
 
+bool PagePictures::ownBitmapServes(const Image& image, const TwipsMapping& mapping,
+                                   double pixelRatio) {
+    const MemoryContext* context = image.getHdc();
+    return context && context->mapping().logPixelsX == mapping.logPixelsX &&
+           context->mapping().logPixelsY == mapping.logPixelsY && pixelRatio == 1.0;
+}
+
 const QImage* PagePictures::picture(const Image& image, int page, int width, int height,
                                     const TwipsMapping& mapping) {
     keepNeighboursOf(page);
+    return made(image, page, width, height, mapping);
+}
+
+void PagePictures::prepare(const Image& image, int page, int width, int height,
+                           const TwipsMapping& view, double pixelRatio, int shown) {
+    keepNeighboursOf(shown);
+    const TwipsMapping mapping = zoom::pictureMapping(view, pixelRatio);
+    if (!zoom::keepsPicture(page, shown) || image.dibBytes() == nullptr ||
+        ownBitmapServes(image, mapping, pixelRatio))
+        return;
+    made(image, page, width, height, mapping);
+}
+
+const QImage* PagePictures::made(const Image& image, int page, int width, int height,
+                                 const TwipsMapping& mapping) {
     const Source source = sourceOf(image, width, height, mapping);
     auto found = pictures.find(page);
     if (found != pictures.end() && found->second.source == source)
@@ -140,9 +162,7 @@ void PagePictures::draw(QPainter& painter, const TwipsMapping& view, const Devic
     const TwipsMapping mapping = zoom::pictureMapping(view, ratio);
     // At true size on a screen of one device pixel a pixel, the bitmap the
     // form was read with is the picture.
-    if (const MemoryContext* context = image.getHdc();
-        context && context->mapping().logPixelsX == mapping.logPixelsX &&
-        context->mapping().logPixelsY == mapping.logPixelsY && ratio == 1.0) {
+    if (ownBitmapServes(image, mapping, ratio)) {
         keepNeighboursOf(page);
         pictures.erase(page);
         blitTwips(painter, view, rect, image,

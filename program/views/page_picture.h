@@ -34,9 +34,16 @@ public:
               int page, int width, int height);
 
     // The picture of `page` at `mapping`, made when it is not there yet;
-    // null when it cannot be made.
+    // null when it cannot be made. Pages that are no neighbours of `page`
+    // give their pictures up.
     const QImage* picture(const Image& image, int page, int width, int height,
                           const platform::TwipsMapping& mapping);
+
+    // Makes the picture of `page`, a neighbour of the shown page `shown`,
+    // before it is shown, for a view of mapping `view` on a device of
+    // `pixelRatio`; nothing where the image's own bitmap is its picture.
+    void prepare(const Image& image, int page, int width, int height,
+                 const platform::TwipsMapping& view, double pixelRatio, int shown);
 
     // Memory the pictures take, and how many there are.
     std::size_t bytesHeld() const;
@@ -62,6 +69,11 @@ private:
     };
     static Source sourceOf(const Image& image, int width, int height,
                            const platform::TwipsMapping& mapping);
+    // Whether the bitmap the image was read with is already the picture.
+    static bool ownBitmapServes(const Image& image, const platform::TwipsMapping& mapping,
+                                double pixelRatio);
+    const QImage* made(const Image& image, int page, int width, int height,
+                       const platform::TwipsMapping& mapping);
     void keepNeighboursOf(int page);
 
     std::map<int, Entry> pictures;

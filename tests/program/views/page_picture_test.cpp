@@ -109,3 +109,27 @@ TEST(PagePicture, KeptForTheShownPageAndItsNeighboursAndMadeAgainWhenTheSourceCh
     pictures.clear();
     EXPECT_EQ(pictures.bytesHeld(), 0u);
 }
+
+TEST(PagePicture, NeighboursArePreparedAndNoOtherPage) {
+    const auto image = fixtureImage("im8.bmp");
+    PagePictures pictures;
+    ASSERT_NE(pictures.picture(*image, 4, 1110, 690, {192, 192}), nullptr);
+    // The view at 200 % on a screen of one device pixel a pixel.
+    pictures.prepare(*image, 5, 1110, 690, {192, 192}, 1.0, 4);
+    pictures.prepare(*image, 3, 1110, 690, {192, 192}, 1.0, 4);
+    pictures.prepare(*image, 6, 1110, 690, {192, 192}, 1.0, 4); // no neighbour
+    EXPECT_EQ(pictures.count(), 3u);
+    // Paging on: the picture of the page shown next is there already.
+    const QImage* next = pictures.picture(*image, 5, 1110, 690, {192, 192});
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(pictures.count(), 2u); // 4 and 5; 3 went
+    // At true size the bitmap the image was read with serves.
+    PagePictures trueSize;
+    SilentProgress quiet;
+    ASSERT_EQ(image->mkMemHdc(Device(96, 96), 1110, 690, quiet), 0);
+    trueSize.prepare(*image, 1, 1110, 690, {96, 96}, 1.0, 0);
+    EXPECT_EQ(trueSize.count(), 0u);
+    // The same view on a screen of two device pixels a pixel needs its own.
+    trueSize.prepare(*image, 1, 1110, 690, {96, 96}, 2.0, 0);
+    EXPECT_EQ(trueSize.count(), 1u);
+}
