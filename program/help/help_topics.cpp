@@ -5,40 +5,40 @@
 #include "util.h"
 
 const HelpRow menuHelpTable[] = {
-    {kCmdFormNew, 7},       // "&Neu ..." (form)
-    {kCmdFormChange, 8},    // "Än&dern ..."
-    {kCmdFormOpen, 9},      // "Ö&ffnen ..." (form)
-    {kCmdFormSave, 10},     // "&Speichern" (form)
-    {kCmdFormSaveAs, 11},   // "Speichern &unter..." (form)
-    {kCmdDataNew, 20},      // "&Neu ..." (data)
-    {kCmdDataOpen, 21},     // "Ö&ffnen ..." (data)
-    {kCmdDataSave, 22},     // "&Speichern" (data)
-    {kCmdDataSaveAs, 23},   // "Speichern &unter..." (data)
-    {kCmdDataTable, 64},    // "Daten aus &Tabelle ..."
-    {kCmdDirectories, 27},  // "&Verzeichnisse ..."
-    {kCmdFont, 40},         // "Schrift&art ..."
-    {kCmdExit, 29},         // "&Beenden"
-    {kCmdPrint, 26},        // "Dr&ucken ..."
-    {kCmdCalibrate, 60},    // "Drucker &kalibrieren ..."
-    {kCmdProofPrint, 61},   // "Probe&druck ..."
-    {kCmdExportPdf, 62},    // "Als PDF &exportieren ..."
-    {kCmdUndo, 34},         // "&Rückgängig"
-    {kCmdCut, 35},          // "&Ausschneiden"
-    {kCmdCopy, 36},         // "&Kopieren"
-    {kCmdPaste, 37},        // "&Einfügen"
-    {kCmdDelete, 38},       // "&Löschen"
-    {kCmdDeleteField, 39},  // "&Feld löschen"
-    {kCmdPreviousPage, 41}, // "&vorherige Seite"
-    {kCmdNextPage, 42},     // "&nächste Seite"
-    {kCmdGridOn, 43},       // "&ein" (grid)
-    {kCmdGridOff, 43},      // "&aus" (grid)
-    {kCmdZoom50, 65},       // "50 %" and the other entries of "&Ansicht"
-    {kCmdZoom75, 65},
-    {kCmdZoom100, 65},
-    {kCmdZoom150, 65},
-    {kCmdZoom200, 65},
-    {kCmdZoomWholePage, 65},
-    {kCmdZoomPageWidth, 65},
+    {kCmdFormNew, 7},        // "&Neu ..." (form)
+    {kCmdFormChange, 8},     // "Än&dern ..."
+    {kCmdFormOpen, 9},       // "Ö&ffnen ..." (form)
+    {kCmdFormSave, 10},      // "&Speichern" (form)
+    {kCmdFormSaveAs, 11},    // "Speichern &unter..." (form)
+    {kCmdDataNew, 20},       // "&Neu ..." (data)
+    {kCmdDataOpen, 21},      // "Ö&ffnen ..." (data)
+    {kCmdDataSave, 22},      // "&Speichern" (data)
+    {kCmdDataSaveAs, 23},    // "Speichern &unter..." (data)
+    {kCmdDataTable, 64},     // "Daten aus &Tabelle ..."
+    {kCmdDirectories, 27},   // "&Verzeichnisse ..."
+    {kCmdFont, 40},          // "Schrift&art ..."
+    {kCmdExit, 29},          // "&Beenden"
+    {kCmdPrint, 26},         // "Dr&ucken ..."
+    {kCmdCalibrate, 60},     // "Drucker &kalibrieren ..."
+    {kCmdProofPrint, 61},    // "Probe&druck ..."
+    {kCmdExportPdf, 62},     // "Als PDF &exportieren ..."
+    {kCmdUndo, 34},          // "&Rückgängig"
+    {kCmdCut, 35},           // "&Ausschneiden"
+    {kCmdCopy, 36},          // "&Kopieren"
+    {kCmdPaste, 37},         // "&Einfügen"
+    {kCmdDelete, 38},        // "&Löschen"
+    {kCmdDeleteField, 39},   // "&Feld löschen"
+    {kCmdPreviousPage, 41},  // "&vorherige Seite"
+    {kCmdNextPage, 42},      // "&nächste Seite"
+    {kCmdGridOn, 43},        // "&ein" (grid)
+    {kCmdGridOff, 43},       // "&aus" (grid)
+    {kCmdZoom50, 65},        // "50 %"
+    {kCmdZoom75, 65},        // "75 %"
+    {kCmdZoom100, 65},       // "&100 % (wahre Größe)"
+    {kCmdZoom150, 65},       // "150 %"
+    {kCmdZoom200, 65},       // "200 %"
+    {kCmdZoomWholePage, 65}, // "Ganze &Seite"
+    {kCmdZoomPageWidth, 65}, // "Seiten&breite"
     {kCmdHelpContents, 2},   // "&Inhalt"
     {kCmdHelpSearch, 46},    // "&Suchen"
     {kCmdHelpOnHelp, 47},    // "&Hilfe benutzen"
@@ -84,7 +84,7 @@ constexpr int kDialogWithoutContext = 102;
 constexpr int kLookupWithoutContext = 127;
 
 // First entries that name a popup: "&Neu ..." of the forms, "&Neu ..." of
-// the data, "&Rückgängig", "&Inhalt".
+// the data, "&Rückgängig", "&Inhalt", "50 %" of the view.
 constexpr int kFirstOfForms = kCmdFormNew;
 constexpr int kFirstOfData = kCmdDataNew;
 constexpr int kFirstOfEdit = kCmdUndo;
