@@ -35,6 +35,15 @@ enum MenuCommand : int {
     kCmdScrollUp = 31,   // accelerator PageUp
     kCmdGridOn = 32,
     kCmdGridOff = 33,
+    kCmdZoom50 = 34, // "&Ansicht": the levels, then the page fitted
+    kCmdZoom75 = 35,
+    kCmdZoom100 = 36, // also accelerator Ctrl+0
+    kCmdZoom150 = 37,
+    kCmdZoom200 = 38,
+    kCmdZoomWholePage = 39,
+    kCmdZoomPageWidth = 40,
+    kCmdZoomIn = 41,  // accelerator Ctrl++ (and Ctrl with the wheel)
+    kCmdZoomOut = 42, // accelerator Ctrl+-
     kCmdHelpContents = 400,
     kCmdHelpOnHelp = 402,
     kCmdHelpSearch = 403,

@@ -35,6 +35,13 @@ const HelpRow menuHelpTable[] = {
     {kCmdNextPage, 42},      // "&nächste Seite"
     {kCmdGridOn, 43},        // "&ein" (grid)
     {kCmdGridOff, 43},       // "&aus" (grid)
+    {kCmdZoom50, 65},        // "50 %"
+    {kCmdZoom75, 65},        // "75 %"
+    {kCmdZoom100, 65},       // "&100 % (wahre Größe)"
+    {kCmdZoom150, 65},       // "150 %"
+    {kCmdZoom200, 65},       // "200 %"
+    {kCmdZoomWholePage, 65}, // "Ganze &Seite"
+    {kCmdZoomPageWidth, 65}, // "Seiten&breite"
     {kCmdHelpContents, 2},   // "&Inhalt"
     {kCmdHelpSearch, 46},    // "&Suchen"
     {kCmdHelpOnHelp, 47},    // "&Hilfe benutzen"
@@ -44,6 +51,7 @@ const HelpRow menuHelpTable[] = {
     {kContextDataPopup, 19}, // "&Daten"
     {kContextEditPopup, 33}, // "&Bearbeiten"
     {kContextHelpPopup, 44}, // "&Hilfe"
+    {kContextViewPopup, 65}, // "&Ansicht"
     {0, 0},
 };
 
@@ -81,11 +89,12 @@ constexpr int kDialogWithoutContext = 102;
 constexpr int kLookupWithoutContext = 127;
 
 // First entries that name a popup: "&Neu ..." of the forms, "&Neu ..." of
-// the data, "&Rückgängig", "&Inhalt".
+// the data, "&Rückgängig", "&Inhalt", "50 %" of the view.
 constexpr int kFirstOfForms = kCmdFormNew;
 constexpr int kFirstOfData = kCmdDataNew;
 constexpr int kFirstOfEdit = kCmdUndo;
 constexpr int kFirstOfHelp = kCmdHelpContents;
+constexpr int kFirstOfView = kCmdZoom50;
 
 std::uint32_t lookup(const HelpRow* table) {
     if (helpState().helpContext == 0) {
@@ -114,6 +123,8 @@ unsigned short popupHelpContext(int firstEntry) {
         return kContextEditPopup;
     case kFirstOfHelp:
         return kContextHelpPopup;
+    case kFirstOfView:
+        return kContextViewPopup;
     case kPopupEntry:
         return kContextFilePopup;
     default:

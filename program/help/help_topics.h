@@ -28,6 +28,7 @@ enum HelpPopupContext : unsigned short {
     kContextDataPopup = 602,  // "&Daten"
     kContextEditPopup = 603,  // "&Bearbeiten"
     kContextHelpPopup = 604,  // "&Hilfe"
+    kContextViewPopup = 605,  // "&Ansicht"
 };
 
 // Where the user is, for the help.

@@ -163,6 +163,7 @@ FormWindow::FormWindow(const std::vector<std::string>& arguments, const std::str
         }
     }
 
+    readZoomSetting();
     setCaption(theForm, this, 0);
     formModified = 0;
     dataModified = 0;
@@ -361,6 +362,17 @@ void FormWindow::command(int command) {
         theFormEnv.grid = command == kCmdGridOn ? 1 : 0;
         page->update();
         break;
+    case kCmdZoom50:
+    case kCmdZoom75:
+    case kCmdZoom100:
+    case kCmdZoom150:
+    case kCmdZoom200:
+    case kCmdZoomWholePage:
+    case kCmdZoomPageWidth:
+    case kCmdZoomIn:
+    case kCmdZoomOut:
+        zoomCommand(command);
+        break;
     case kCmdFieldAbove:
     case kCmdFieldBelow:
     case kCmdFieldLeft:
@@ -456,6 +468,9 @@ void FormWindow::scrollView(QScrollBar* bar, ScrollCode code, int extent, int li
 }
 
 void FormWindow::resetView() {
+    // Another page or form may have another size to fit.
+    if (zoomChoice_.kind != zoom::Kind::level)
+        setZoom(zoomChoice_);
     hBar->setValue(0);
     vBar->setValue(0);
     layoutClient();
@@ -515,6 +530,7 @@ void FormWindow::paintPage(QPainter& painter) {
     const DevicePoint origin{hBar->value(), vBar->value()};
     draw(theForm, painter, mapping, DeviceRect{0, 0, view.visibleWidth, view.visibleHeight},
          origin);
+    prepareNeighbourPictures();
     if (!theFormEnv.grid)
         return;
     // The grid, drawn with the default pen and the numbers on an opaque
@@ -622,6 +638,8 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
     }
+    if (zoomByWheel(watched, event))
+        return true;
     // The edit control claims keys like Ctrl+Z or Delete for itself; the
     // accelerators come first, and their commands hand the keys on to it.
     if (event->type() == QEvent::ShortcutOverride) {

@@ -21,6 +21,8 @@
 #include "string_ids.h"
 #include "twips_painter.h"
 #include "util.h"
+#include "view_zoom.h"
+#include "zoomed_fields.h"
 
 namespace zorvan {
 
@@ -44,7 +46,8 @@ FrameSize editFrame() {
 // for the page's context, which works in twips, with its text metrics in
 // twips.
 FieldSize fieldSizeFromFont(const platform::LogFont& points, const QWidget& pageArea) {
-    const platform::TwipsMapping mapping = platform::twipsMappingOf(pageArea);
+    // At true size, whatever the zoom: a new field is the same at every zoom.
+    const platform::TwipsMapping mapping = platform::trueSizeMappingOf(pageArea);
     platform::LogFont onDevice = points;
     onDevice.lfHeight = static_cast<std::int16_t>(
         platform::twipsToPixels(points.lfHeight * 20, mapping.logPixelsY));
@@ -80,8 +83,9 @@ void FormWindow::becomeCurrent(QWidget* editWindow, Field* field) {
 }
 
 void FormWindow::createFieldAt(QPoint at) {
-    const platform::TwipsMapping mapping = platform::twipsMappingOf(*pageArea());
-    const DevicePoint click = platform::DPtoLP(mapping, DevicePoint{at.x(), at.y()});
+    const platform::TwipsMapping mapping = platform::trueSizeMappingOf(*pageArea());
+    const DevicePoint click = zoom::pointTwips(DevicePoint{at.x(), at.y()},
+                                               platform::twipsMappingOf(*pageArea()), mapping);
     // The field worked on last gives its size, in whole pixels.
     const FieldSize size = theFormEnv.field
                                ? wholePixelSize(fieldGetRect(theFormEnv.field), mapping)
@@ -147,8 +151,10 @@ void FormWindow::followDrag(QPoint mouse) {
 void FormWindow::endDrag() {
     if (QWidget::mouseGrabber() == pageArea())
         pageArea()->releaseMouse();
-    if (theFormEnv.edit && theFormEnv.field)
+    if (theFormEnv.edit && theFormEnv.field) {
         theFormEnv.field->flags &= static_cast<std::uint8_t>(~CoreField::dragging);
+        placeOnTrueSizeGrid(theFormEnv.field, scrollPosition(), *pageArea());
+    }
 }
 
 void FormWindow::fieldRectFromWindow(QWidget* editWindow, Field* field) {
@@ -156,8 +162,11 @@ void FormWindow::fieldRectFromWindow(QWidget* editWindow, Field* field) {
     if (!editWindow || !field || textFieldGetPointer(editWindow) != field)
         return;
     const Rect rect =
-        fieldRectFromFrame(platform::deviceRectOf(editWindow->geometry()), scrollPosition(),
-                           platform::twipsMappingOf(*pageArea()), editFrame());
+        zoomed(*pageArea())
+            ? fieldRectInFrame(platform::deviceRectOf(editWindow->geometry()), scrollPosition(),
+                               *pageArea(), editFrame(), fieldGetRect(field))
+            : fieldRectFromFrame(platform::deviceRectOf(editWindow->geometry()), scrollPosition(),
+                                 platform::twipsMappingOf(*pageArea()), editFrame());
     fieldSetRect(field, &rect);
     // Only the current field's frame was dragged by the user; a field that
     // editing merely moved to took the edit window's whole pixels.

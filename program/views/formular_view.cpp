@@ -9,6 +9,7 @@
 #include "image.h"
 #include "imageview.h"
 #include "module_names.h"
+#include "page_picture.h"
 #include "qt_text.h"
 #include "string_ids.h"
 #include "util.h"
@@ -91,8 +92,8 @@ int draw(Formular& form, QPainter& painter, const platform::TwipsMapping& mappin
         if (!image->getHdc())
             printInternError(kMsgInternalError, kModuleFormular, kImageWithoutBitmap);
         else
-            blitTwips(painter, mapping, rect, *image,
-                      DevicePoint{rect.left + origin.x, rect.top + origin.y});
+            drawPagePicture(painter, mapping, rect, origin, *image, form.curPage,
+                            form.getWidth(form.curPage), form.getHeight(form.curPage));
     }
     DeviceRect visible{rect.left + origin.x, rect.top + origin.y, rect.right + origin.x,
                        rect.bottom + origin.y};
