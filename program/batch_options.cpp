@@ -44,6 +44,7 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
     bool anyOption = false;
     bool print = false;
     bool pdf = false;
+    bool fillPdf = false;
     bool fields = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -64,14 +65,14 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
             fields = true;
             continue;
         }
-        if (argument != "--pdf" && argument != "--table" && argument != "--printer" &&
-            argument != "--copies" && argument != "--pages")
+        if (argument != "--pdf" && argument != "--fill-pdf" && argument != "--table" &&
+            argument != "--printer" && argument != "--copies" && argument != "--pages")
             return OptionError{kMsgUnknownOption, argument};
         if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--"))
             return OptionError{kMsgOptionWithoutValue, argument};
         const std::string& value = arguments[++i];
-        if (argument == "--pdf") {
-            pdf = true;
+        if (argument == "--pdf" || argument == "--fill-pdf") {
+            (argument == "--pdf" ? pdf : fillPdf) = true;
             options.outDir = value;
         } else if (argument == "--table") {
             options.table = value;
@@ -92,11 +93,11 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
     }
     if (!anyOption)
         return options; // the ordinary start
-    if (int(print) + int(pdf) + int(fields) > 1)
+    if (int(print) + int(pdf) + int(fillPdf) + int(fields) > 1)
         return OptionError{kMsgOneOutputOnly, {}};
     if (!print && !printOnly.empty())
         return OptionError{kMsgOnlyWithPrint, printOnly.front()};
-    if (!print && !pdf && !fields)
+    if (!print && !pdf && !fillPdf && !fields)
         return OptionError{kMsgNoFormNamed, {}};
     if (names.empty())
         return OptionError{kMsgNoFormNamed, {}};
@@ -115,7 +116,7 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
     if (!names.empty() && !options.table.empty())
         return OptionError{kMsgDataOrTable, {}};
     options.dataFiles = std::move(names);
-    options.mode = print ? BatchMode::Print : BatchMode::Pdf;
+    options.mode = print ? BatchMode::Print : fillPdf ? BatchMode::FillPdf : BatchMode::Pdf;
     return options;
 }
 

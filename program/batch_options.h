@@ -1,6 +1,7 @@
 // The command line of filling many forms at once, without a window:
 //   zorvan --print FORM DATA... [--printer QUEUE] [--copies N] [--pages A-B]
 //   zorvan --pdf OUTDIR FORM DATA...
+//   zorvan --fill-pdf OUTDIR FORM.pdf DATA...
 //   --table FILE.csv in place of the data files, with either
 //   zorvan --fields FORM
 //   zorvan --help
@@ -21,14 +22,14 @@ enum BatchExit : int {
     kExitOutput = 4,      // the printer or the output directory failed
 };
 
-enum class BatchMode { Window, Help, Fields, Print, Pdf };
+enum class BatchMode { Window, Help, Fields, Print, Pdf, FillPdf };
 
 struct BatchOptions {
     BatchMode mode = BatchMode::Window;
     std::string form;
     std::vector<std::string> dataFiles;
     std::string table;   // empty: the data files
-    std::string outDir;  // --pdf
+    std::string outDir;  // --pdf, --fill-pdf
     std::string printer; // --print; empty: the default printer
     int copies = 1;
     int from = 1; // pages, 1-based, both included

@@ -21,6 +21,7 @@
 #include "formular.h"
 #include "message_seam.h"
 #include "pdf_export.h"
+#include "pdf_fill_run.h"
 #include "print_job.h"
 #include "progress.h"
 #include "qt_text.h"
@@ -237,5 +238,7 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
         out << platform::ansiToUtf8(batchHelpText()) << '\n';
         return kExitDone;
     }
+    if (options.mode == BatchMode::FillPdf)
+        return runFillPdf(options, out, err);
     return Run(options, out, err).run();
 }

@@ -129,7 +129,7 @@ inline constexpr unsigned short kMsgBadPageRange = 153;       // "Ungültige Sei
 inline constexpr unsigned short kMsgBadCopies = 154;          // "Ungültige Anzahl '%s': ..."
 inline constexpr unsigned short kMsgNoFormNamed = 155;      // "Es fehlt der Name des Formulars ..."
 inline constexpr unsigned short kMsgNoDataNamed = 156;      // "Es fehlen die Daten: ..."
-inline constexpr unsigned short kMsgOneOutputOnly = 157;    // "--print, --pdf und --fields ..."
+inline constexpr unsigned short kMsgOneOutputOnly = 157;    // "--print, --pdf, --fill-pdf ..."
 inline constexpr unsigned short kMsgDataOrTable = 158;      // "Datendateien und --table ..."
 inline constexpr unsigned short kMsgOnlyWithPrint = 159;    // "Die Option %s gilt nur mit --print."
 inline constexpr unsigned short kMsgNoSuchPrinter = 160;    // "Den Drucker '%s' gibt es nicht."
@@ -173,3 +173,11 @@ inline constexpr unsigned short kMsgPictureUnknownKind = 268; // "Sie ist kein B
 inline constexpr unsigned short kMsgPictureOtherHeader = 269; // "Ihr Bitmap-Kopf hat ..."
 inline constexpr unsigned short kMsgPictureDamaged = 270;     // "Die %s-Datei ist beschädigt ..."
 inline constexpr unsigned short kMsgPictureNoPage = 271;      // "Die %s-Datei hat keine Seite %d."
+
+// Fillable PDF forms.
+inline constexpr unsigned short kMsgPdfFormUnreadable =
+    640; // "Die Datei %s kann nicht als PDF-..."
+inline constexpr unsigned short kMsgPdfFormLocked =
+    641; // "Die Datei %s ist mit einem Kennwort ..."
+inline constexpr unsigned short kMsgPdfFormNoFields =
+    642; // "Die Datei %s hat keine Formularfelder."

@@ -16,15 +16,22 @@ bool blank(const std::string& value) {
 
 } // namespace
 
-Filler::Filler(std::span<const std::uint8_t> bytes) : fields_(readFields(bytes)) {
-    if (fields_.fault != Fault::none)
-        return;
+Filler::Filler(std::span<const std::uint8_t> bytes) : bytes_(bytes), fields_(readFields(bytes)) {
+    if (fields_.fault == Fault::none && !open())
+        fields_.fault = Fault::unreadable;
+}
+
+Filler::~Filler() {
+    // The fields belong to the document's pages: they go first.
+    pdfFields_.clear();
+}
+
+bool Filler::open() {
+    pdfFields_.clear();
     document_ = Poppler::Document::loadFromData(QByteArray::fromRawData(
-        reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
-    if (document_ == nullptr || document_->isLocked()) {
-        fields_.fault = document_ == nullptr ? Fault::unreadable : Fault::locked;
-        return;
-    }
+        reinterpret_cast<const char*>(bytes_.data()), static_cast<qsizetype>(bytes_.size())));
+    if (document_ == nullptr || document_->isLocked())
+        return false;
     // The binding's fields in the order readFields gave the widgets: page
     // by page, the binding's order on the page, a comb's cells one after
     // the other.
@@ -49,17 +56,11 @@ Filler::Filler(std::span<const std::uint8_t> bytes) : fields_(readFields(bytes))
             }
         }
     }
-    if (pdfFields_.size() != fields_.widgets.size())
-        fields_.fault = Fault::unreadable;
-}
-
-Filler::~Filler() {
-    // The fields belong to the document's pages: they go first.
-    pdfFields_.clear();
+    return pdfFields_.size() == fields_.widgets.size();
 }
 
 bool Filler::write(const std::vector<std::string>& values, const std::string& path) {
-    if (fields_.fault != Fault::none)
+    if (fields_.fault != Fault::none || !open())
         return false;
     const auto valueOf = [&](std::size_t i) {
         return i < values.size() ? values[i] : std::string();

@@ -1,7 +1,9 @@
 // The original of a fillable PDF form filled with one data set after the
 // other: the values go into its fields, Poppler draws their appearances
 // anew, and the file is written with its changes appended, so that it stays
-// fillable. The file is read once for all data sets.
+// fillable. Each data set starts from the original as read: Poppler keeps
+// every appearance it ever drew for a document and writes them all again,
+// so one document filled row after row grows with the rows.
 #pragma once
 
 #include <cstdint>
@@ -34,13 +36,19 @@ public:
 
     // Writes the form with `values` (UTF-8, one for each widget: a comb's
     // cells are joined, a button is on when its value is not blank) to
-    // `path`; false when it cannot be written.
+    // `path`; false when it cannot be written. A radio group whose buttons
+    // may not all be off (its NoToggleToOff flag) keeps the form's own
+    // choice when none of its buttons is on in `values`.
     bool write(const std::vector<std::string>& values, const std::string& path);
 
 private:
-    std::unique_ptr<Poppler::Document> document_;
+    // The original opened anew, and the binding's field of each widget (the
+    // cells of a comb share one); false when that fails.
+    bool open();
+
+    std::span<const std::uint8_t> bytes_;
     Fields fields_;
-    // The binding's field of each widget (the cells of a comb share one).
+    std::unique_ptr<Poppler::Document> document_;
     std::vector<std::shared_ptr<Poppler::FormField>> pdfFields_;
 };
 
