@@ -181,3 +181,6 @@ inline constexpr unsigned short kMsgPdfFormLocked =
     641; // "Die Datei %s ist mit einem Kennwort ..."
 inline constexpr unsigned short kMsgPdfFormNoFields =
     642; // "Die Datei %s hat keine Formularfelder."
+// The names part of a form file.
+inline constexpr unsigned short kMsgNamesDoNotFit = 643; // "Die Feldnamen passen nicht mehr in ..."
+inline constexpr unsigned short kMsgNamesRefused = 644;  // "Die Feldnamen sind fehlerhaft ..."

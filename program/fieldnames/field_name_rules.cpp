@@ -44,7 +44,7 @@ NameProblem checkFieldName(std::string_view name) {
         return NameProblem::tooLong;
     if (std::any_of(name.begin(), name.end(), [](char c) {
             const auto byte = static_cast<unsigned char>(c);
-            return byte < 32 || byte == 127;
+            return byte < 32 || byte == 127 || c == '"';
         }))
         return NameProblem::badCharacter;
     if (digits(name))

@@ -13,7 +13,7 @@ enum class NameProblem {
     none,
     empty,        // nothing but blanks
     tooLong,      // more than kMaxFieldNameChars characters
-    badCharacter, // a control character (below 32, or 127)
+    badCharacter, // a control character (below 32, or 127), or '"'
     lookalike,    // a running number or S<page>F<place>: the fields' own names
 };
 
