@@ -16,6 +16,7 @@
 #include "devnames.h"
 #include "field.h"
 #include "field_list.h"
+#include "field_name_store.h"
 #include "fieldsto.h"
 #include "fieldwin.h"
 #include "formular.h"
@@ -26,12 +27,14 @@
 #include "progress.h"
 #include "qt_text.h"
 #include "string_ids.h"
+#include "stringtable.h"
 #include "table_fill.h"
 #include "util.h"
 
 namespace {
 
 constexpr const char* kPrintDriver = "CUPS";
+constexpr std::size_t kColumnChars = 64;
 
 // Every box becomes a line on the error stream, answered as nobody
 // answers it.
@@ -119,12 +122,16 @@ public:
 private:
     void listFields() {
         const FormFieldRefs refs = formFieldRefs();
-        out_ << platform::ansiToUtf8(fieldListHeading()) << '\n';
+        // The fields' own names in a last column, for a table's header.
+        out_ << platform::ansiToUtf8(fieldListHeading() + "\t" +
+                                     loadString(kMsgFieldNameColumn, kColumnChars))
+             << '\n';
         for (int i = 0; i < refs.layout.total(); ++i) {
             const TextField* field = refs.fields[static_cast<std::size_t>(i)];
             out_ << platform::ansiToUtf8(
                         fieldListLine(refs.layout.name(i), i + 1, refs.layout.place(i).page,
-                                      fieldGetRect(field), textFieldGetLogFont(field)))
+                                      fieldGetRect(field), textFieldGetLogFont(field)) +
+                        "\t" + fieldNameOf(field))
                  << '\n';
         }
     }

@@ -184,3 +184,5 @@ inline constexpr unsigned short kMsgPdfFormNoFields =
 // The names part of a form file.
 inline constexpr unsigned short kMsgNamesDoNotFit = 643; // "Die Feldnamen passen nicht mehr in ..."
 inline constexpr unsigned short kMsgNamesRefused = 644;  // "Die Feldnamen sind fehlerhaft ..."
+// The column of the fields' names in the list of --fields.
+inline constexpr unsigned short kMsgFieldNameColumn = 645; // "Feldname"
