@@ -20,6 +20,7 @@
 
 #include "about.h"
 #include "field.h"
+#include "field_name_dialog.h"
 #include "fieldsto.h"
 #include "fieldwin.h"
 #include "form_events.h"
@@ -331,6 +332,10 @@ void FormWindow::command(int command) {
         break;
     case kCmdFont:
         fontCommand();
+        break;
+    case kCmdFieldName:
+        if (fieldNameDialog(this, theFormEnv.field) == 1)
+            noteMark(*this, MarkEvent::FieldChanged);
         break;
     case kCmdNextPage:
         paging(0);

@@ -186,3 +186,9 @@ inline constexpr unsigned short kMsgNamesDoNotFit = 643; // "Die Feldnamen passe
 inline constexpr unsigned short kMsgNamesRefused = 644;  // "Die Feldnamen sind fehlerhaft ..."
 // The column of the fields' names in the list of --fields.
 inline constexpr unsigned short kMsgFieldNameColumn = 645; // "Feldname"
+// The field-name dialog.
+inline constexpr unsigned short kMsgFieldNameTitle = 646;        // "Feldname: %s"
+inline constexpr unsigned short kMsgFieldNameTooLong = 647;      // "Der Name hat mehr als 64 ..."
+inline constexpr unsigned short kMsgFieldNameBadCharacter = 648; // "Der Name enthält ein ..."
+inline constexpr unsigned short kMsgFieldNameLookalike = 649;    // "Der Name sieht aus wie ..."
+inline constexpr unsigned short kMsgFieldNameTaken = 650;        // "Ein anderes Feld ..."

@@ -1,6 +1,7 @@
 #include "form_names.h"
 
 #include "ansi_text.h"
+#include "field_name_rules.h"
 #include "field_name_store.h"
 #include "fieldsto.h"
 #include "formular.h"
@@ -81,4 +82,23 @@ void readFormNames(const Formular& form, Tokenizer& tok) {
         takeFormFieldNames(form, part.names);
     else if (part.outcome == NamesPart::refused)
         printError(kMsgNamesRefused, part.line, platform::hostNameForText(form.getName()));
+}
+
+bool formFieldNamed(const Formular& form, std::string_view name, const Field* except) {
+    for (const NamedPlace& named : formFieldNames(form))
+        if (sameFieldName(named.name, name)) {
+            // The place's field: the same walk as formFieldNames.
+            std::vector<Field*> fields;
+            mapToAllField(
+                form.store(named.page), nullptr,
+                [](Field* field, QWidget*, void* data) {
+                    static_cast<std::vector<Field*>*>(data)->push_back(field);
+                    return 0;
+                },
+                nullptr, &fields);
+            if (static_cast<std::size_t>(named.slot) < fields.size() &&
+                fields[static_cast<std::size_t>(named.slot)] != except)
+                return true;
+        }
+    return false;
 }

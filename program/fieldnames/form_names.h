@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "names_part.h"
 
 class Formular;
 class Tokenizer;
+struct Field;
 
 // The names of the fields of the form's pages, page by page in store order.
 std::vector<NamedPlace> formFieldNames(const Formular& form);
@@ -29,3 +31,7 @@ bool writeFormNames(const Formular& form, int file, std::int64_t textLength);
 // fields the form does not have is refused whole, with a message; the form
 // is read all the same.
 void readFormNames(const Formular& form, Tokenizer& tok);
+
+// Whether a field of the form other than `except` has the name `name`
+// (letters compared without their case).
+bool formFieldNamed(const Formular& form, std::string_view name, const Field* except);
