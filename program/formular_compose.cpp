@@ -20,6 +20,7 @@
 #include "image_memory.h"
 #include "imageview.h"
 #include "meter.h"
+#include "pdf_form_fields.h"
 #include "scan_format.h"
 #include "settings.h"
 #include "string_ids.h"
@@ -220,6 +221,8 @@ void Formular::exitNewDialog(QWidget* window, Progress& meter) {
             continue;
         }
         page.setImage(image);
+        if (inserted)
+            notePdfFormPage(i, image, imagePaths[i]);
     }
     emptyWorkPages();
     reportPagesLeftBlank(cancelled);

@@ -33,6 +33,7 @@
 #include "help_topics.h"
 #include "menu_commands.h"
 #include "menu_resource.h"
+#include "pdf_form_fields.h"
 #include "print_commands.h"
 #include "program_icon.h"
 #include "qt_text.h"
@@ -377,7 +378,13 @@ void FormWindow::command(int command) {
     case kCmdFormNew:
     case kCmdFormChange: {
         const int fresh = command == kCmdFormNew ? 1 : 0;
-        composeForm(fresh, [&] { return theForm.newDialog(this, fresh); });
+        composeForm(fresh, [&] {
+            const int result = theForm.newDialog(this, fresh);
+            // Pages taken from a PDF form bring its fields.
+            if (result == 1)
+                addNotedPdfFormFields(pageArea());
+            return result;
+        });
         break;
     }
     default:

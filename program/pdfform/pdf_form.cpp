@@ -210,4 +210,12 @@ std::optional<PackedDib> renderPaper(std::span<const std::uint8_t> bytes, int pa
     return packDib(paper, {pels, pels}, largestDib);
 }
 
+std::optional<PackedDib> formPaper(std::span<const std::uint8_t> bytes, int page,
+                                   std::uint64_t largestDib) {
+    const Fields fields = readFields(bytes);
+    const bool onPage = std::any_of(fields.widgets.begin(), fields.widgets.end(),
+                                    [page](const Widget& widget) { return widget.page == page; });
+    return onPage ? renderPaper(bytes, page, largestDib) : std::nullopt;
+}
+
 } // namespace pdfform

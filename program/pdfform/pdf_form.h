@@ -84,4 +84,9 @@ std::string faceOf(const std::string& baseFont);
 std::optional<PackedDib> renderPaper(std::span<const std::uint8_t> bytes, int page,
                                      std::uint64_t largestDib);
 
+// The paper of page `page` when that page holds fields of the form; none
+// for a page without (it is a picture like any other PDF page).
+std::optional<PackedDib> formPaper(std::span<const std::uint8_t> bytes, int page,
+                                   std::uint64_t largestDib);
+
 } // namespace pdfform
