@@ -4,20 +4,37 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <cstdio>
 #include <fcntl.h>
+#include <memory>
+#include <sstream>
 #include <unistd.h>
 
 #include "field_name_store.h"
+#include "pdf_fill_run.h"
 #include "pdf_form_fields.h"
 #include "progress.h"
 #include "read_file.h"
 #include "scanimage.h"
 #include "scripted_messages.h"
+#include "temp_dir.h"
 #include "the_form.h"
 
 namespace {
 
 const std::string kForms = ZV_TEST_DATA_DIR "/pdfforms/";
+
+// pdftk's names and values of the fields of `pdf`.
+std::string pdftkValues(const std::string& pdf) {
+    std::string out;
+    const std::string command =
+        "pdftk '" + pdf + "' dump_data_fields_utf8 | grep -E '^Field(Name|Value):'";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    char buffer[4096];
+    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
+        out.append(buffer, n);
+    return out;
+}
 
 int collect(Field* field, QWidget*, void* data) {
     static_cast<std::vector<TextField*>*>(data)->push_back(asTextField(field));
@@ -118,6 +135,32 @@ TEST_F(PdfFormPages, WidgetsBecomeFieldsWithFontsValuesAndNames) {
         EXPECT_STREQ(field->text ? field->text : "", e.text);
     }
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+// Import, the data file of the imported form, and --fill-pdf with it: pdftk
+// reads every value the PDF held, umlauts included.
+TEST_F(PdfFormPages, ValuesSurviveImportDataFileAndFillingThePdf) {
+    const std::string path = kForms + "office_form.pdf";
+    PdfPage first = readPage(path, 0);
+    PdfPage second = readPage(path, 1);
+    notePdfFormPage(0, first.image.get(), path);
+    notePdfFormPage(1, second.image.get(), path);
+    ASSERT_EQ(addNotedPdfFormFields(&pageArea), 14);
+    TempDir dir;
+    theForm.setDname(dir.file("antrag.dat"));
+    ASSERT_EQ(theForm.writeData(), 0);
+
+    BatchOptions options;
+    options.mode = BatchMode::FillPdf;
+    options.form = path;
+    options.outDir = dir.path().string();
+    options.dataFiles = {dir.file("antrag.dat")};
+    std::ostringstream out, err;
+    ASSERT_EQ(runFillPdf(options, out, err), kExitDone) << err.str();
+    const std::string before = pdftkValues(path);
+    const std::string after = pdftkValues(dir.file("antrag.pdf"));
+    EXPECT_NE(before.find("FieldValue: Ägidius Öz"), std::string::npos);
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(PdfFormPages, APdfWithoutFieldsIsAPictureOnly) {
