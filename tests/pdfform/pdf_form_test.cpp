@@ -2,6 +2,7 @@
 // against the rectangles, fonts and values its script put into them.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -26,6 +27,13 @@ struct Expected {
     std::string value;
 };
 
+// A number as the script writes it, whatever the locale.
+double number(const std::string& text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
 // The fields the fixture's script wrote beside the form.
 std::vector<Expected> expectedFields(const std::string& path) {
     std::ifstream in(path);
@@ -40,16 +48,9 @@ std::vector<Expected> expectedFields(const std::string& path) {
             cells.push_back(cell);
         if (cells.size() == 9)
             cells.emplace_back();
-        Expected e{cells[0],
-                   std::stoi(cells[1]) - 1,
-                   cells[2],
-                   std::stod(cells[3]),
-                   std::stod(cells[4]),
-                   std::stod(cells[5]),
-                   std::stod(cells[6]),
-                   cells[7],
-                   std::stod(cells[8]),
-                   cells[9]};
+        Expected e{
+            cells[0],         std::stoi(cells[1]) - 1, cells[2], number(cells[3]), number(cells[4]),
+            number(cells[5]), number(cells[6]),        cells[7], number(cells[8]), cells[9]};
         rows.push_back(e);
     }
     return rows;
