@@ -14,6 +14,7 @@
 #include "field_name_dialog.h"
 #include "field_name_store.h"
 #include "fieldsto.h"
+#include "fieldwin.h"
 #include "formular.h"
 #include "qt_text.h"
 
@@ -124,6 +125,19 @@ TEST_F(FieldNameDialog, RefusedNamesKeepTheDialogOpenWithTheReason) {
     answer({{"vorname"}}, seen);
     EXPECT_EQ(fieldNameDialog(&owner, fields[1]), 1);
     EXPECT_EQ(fieldNameOf(fields[1]), "vorname");
+}
+
+TEST_F(FieldNameDialog, TheFieldWindowsTooltipShowsTheName) {
+    QWidget* first = createFieldWindow(&owner, fields[0]);
+    QWidget* second = createFieldWindow(&owner, fields[1]);
+    setFieldNameOf(fields[1], "Stra\xDF"
+                              "e");
+    EXPECT_EQ(static_cast<TextFieldWindow*>(first)->toolTipText(), QString("S1F1"));
+    EXPECT_EQ(static_cast<TextFieldWindow*>(second)->toolTipText(),
+              QString::fromUtf8("S1F2 – Straße"));
+    setFieldNameOf(fields[1], "");
+    delete first;
+    delete second;
 }
 
 } // namespace
