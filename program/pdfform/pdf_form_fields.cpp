@@ -18,6 +18,8 @@
 #include "formular.h"
 #include "pdf_form.h"
 #include "scanimage.h"
+#include "string_ids.h"
+#include "util.h"
 
 namespace {
 
@@ -94,7 +96,10 @@ int addFields(const Noted& page, QWidget* pageArea) {
         if (!window || !putField(store, window, field, 1)) {
             delete window;
             fieldDestroy(field);
-            break; // the page is full
+            // A page holds 132 fields: the PDF's further ones are left out.
+            if (window)
+                printError(kMsgTooManyFieldsOnPage, static_cast<int>(fieldStoreSlots));
+            break;
         }
         auto* text = asTextField(field);
         window->setFont(fieldScreenFont(text, pageArea));

@@ -163,6 +163,17 @@ TEST_F(PdfFormPages, ValuesSurviveImportDataFileAndFillingThePdf) {
     EXPECT_EQ(after, before);
 }
 
+TEST_F(PdfFormPages, APageTakesNoMoreFieldsThanItHolds) {
+    const std::string path = kForms + "crowded_form.pdf";
+    PdfPage page = readPage(path, 0);
+    ASSERT_EQ(page.result, 0);
+    notePdfFormPage(0, page.image.get(), path);
+    EXPECT_EQ(addNotedPdfFormFields(&pageArea), 132);
+    EXPECT_EQ(fieldsOf(0).size(), 132u);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.last().text.find("132"), std::string::npos) << boxes.last().text;
+}
+
 TEST_F(PdfFormPages, APdfWithoutFieldsIsAPictureOnly) {
     const std::string path = kForms + "no_fields.pdf";
     PdfPage page = readPage(path, 0);

@@ -144,8 +144,20 @@ def tinted_form():
     c.save()
 
 
+# More fields on one page than a page of the program holds (132).
+def crowded_form():
+    c = canvas.Canvas(os.path.join(here, "crowded_form.pdf"), pagesize=A4, invariant=1)
+    for i in range(140):
+        col, row = divmod(i, 35)
+        c.acroForm.textfield(name=f"K{i + 1}", x=40 + col * 135, y=800 - row * 22, width=120,
+                             height=16, borderWidth=0)
+    c.showPage()
+    c.save()
+
+
 office_form()
 tinted_form()
+crowded_form()
 plain_page()
 locked_form()
 thirty_fields()
