@@ -45,6 +45,7 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
     bool print = false;
     bool pdf = false;
     bool fillPdf = false;
+    bool compose = false;
     bool fields = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -63,6 +64,10 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
         }
         if (argument == "--fields") {
             fields = true;
+            continue;
+        }
+        if (argument == "--compose") {
+            compose = true;
             continue;
         }
         if (argument != "--pdf" && argument != "--fill-pdf" && argument != "--table" &&
@@ -93,16 +98,27 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
     }
     if (!anyOption)
         return options; // the ordinary start
-    if (int(print) + int(pdf) + int(fillPdf) + int(fields) > 1)
+    if (int(print) + int(pdf) + int(fillPdf) + int(fields) + int(compose) > 1)
         return OptionError{kMsgOneOutputOnly, {}};
     if (!print && !printOnly.empty())
         return OptionError{kMsgOnlyWithPrint, printOnly.front()};
-    if (!print && !pdf && !fillPdf && !fields)
+    if (!print && !pdf && !fillPdf && !fields && !compose)
         return OptionError{kMsgNoFormNamed, {}};
     if (names.empty())
         return OptionError{kMsgNoFormNamed, {}};
     options.form = names.front();
     names.erase(names.begin());
+    if (compose) {
+        if (!options.table.empty())
+            return OptionError{kMsgOnlyWithOutput, "--table"};
+        if (names.empty())
+            return OptionError{kMsgNoDataNamed, {}};
+        if (names.size() > 2)
+            return OptionError{kMsgTooManyNames, names[2]};
+        options.dataFiles = std::move(names);
+        options.mode = BatchMode::Compose;
+        return options;
+    }
     if (fields) {
         if (!options.table.empty())
             return OptionError{kMsgOnlyWithOutput, "--table"};

@@ -2,6 +2,7 @@
 //   zorvan --print FORM DATA... [--printer QUEUE] [--copies N] [--pages A-B]
 //   zorvan --pdf OUTDIR FORM DATA...
 //   zorvan --fill-pdf OUTDIR FORM.pdf DATA...
+//   zorvan --compose FORM FILE.pdf [DATA]
 //   --table FILE.csv in place of the data files, with either
 //   zorvan --fields FORM
 //   zorvan --help
@@ -22,7 +23,7 @@ enum BatchExit : int {
     kExitOutput = 4,      // the printer or the output directory failed
 };
 
-enum class BatchMode { Window, Help, Fields, Print, Pdf, FillPdf };
+enum class BatchMode { Window, Help, Fields, Print, Pdf, FillPdf, Compose };
 
 struct BatchOptions {
     BatchMode mode = BatchMode::Window;

@@ -21,6 +21,7 @@
 #include "fieldwin.h"
 #include "formular.h"
 #include "message_seam.h"
+#include "pdf_compose_run.h"
 #include "pdf_export.h"
 #include "pdf_fill_run.h"
 #include "print_job.h"
@@ -247,5 +248,7 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     }
     if (options.mode == BatchMode::FillPdf)
         return runFillPdf(options, out, err);
+    if (options.mode == BatchMode::Compose)
+        return runCompose(options, err);
     return Run(options, out, err).run();
 }
