@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
-
 // Every box becomes a line on the error stream.
 class StreamMessages final : public platform::MessageSeam {
 public:
