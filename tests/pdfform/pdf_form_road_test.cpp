@@ -1,8 +1,8 @@
 // A new form composed in the main window from a fillable PDF: "&Neu ..."
 // inserts its two pages, which bring their paper and their fields with the
-// PDF's values and names; the names survive saving in both kinds and
-// reading back, and the printed page shows the values where the PDF's
-// fields were.
+// PDF's values and names; the printed page shows the values where the
+// PDF's fields were; the names survive saving in both kinds, reading back
+// and changing the form.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include "fieldsto.h"
 #include "formwin.h"
 #include "menu_commands.h"
+#include "pdf_form_fields.h"
 #include "print_support.h"
 #include "temp_dir.h"
 #include "the_form.h"
@@ -102,6 +103,13 @@ TEST(PdfFormRoad, ComposedFromAPdfFormSavedReadChangedAndPrinted) {
         EXPECT_EQ(namesOf(0), kFirstPage);
         EXPECT_EQ(namesOf(1), (std::vector<std::string>{"Unterschrift", "Datum"}));
     }
+    // The form changed as "Än&dern ..." changes it when OK is pressed without
+    // a new picture: every field keeps its name.
+    theForm.initNewDialog(window.get(), 0);
+    theForm.exitNewDialog(window.get());
+    EXPECT_EQ(addNotedPdfFormFields(window->pageArea()), 0);
+    EXPECT_EQ(namesOf(0), kFirstPage);
+    EXPECT_EQ(namesOf(1), (std::vector<std::string>{"Unterschrift", "Datum"}));
     EXPECT_TRUE(boxes.shown().empty()) << boxes.last().text;
 
     window->close();
