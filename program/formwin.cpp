@@ -380,9 +380,10 @@ void FormWindow::command(int command) {
         const int fresh = command == kCmdFormNew ? 1 : 0;
         composeForm(fresh, [&] {
             const int result = theForm.newDialog(this, fresh);
-            // Pages taken from a PDF form bring its fields.
-            if (result == 1)
-                addNotedPdfFormFields(pageArea());
+            // Pages taken from a PDF form bring its fields, and their values
+            // are data to be saved.
+            if (result == 1 && addNotedPdfFormFields(pageArea()) > 0)
+                noteMark(*this, MarkEvent::TextChanged);
             return result;
         });
         break;

@@ -79,6 +79,7 @@ TEST(PdfFormRoad, ComposedFromAPdfFormSavedReadChangedAndPrinted) {
     EXPECT_EQ(namesOf(0), kFirstPage);
     EXPECT_EQ(namesOf(1), (std::vector<std::string>{"Unterschrift", "Datum"}));
     EXPECT_EQ(window->formModified, 1);
+    EXPECT_EQ(window->dataModified, 1); // the PDF's values
 
     // The values the PDF held print where its fields are: "Müller" in the
     // name field at 150 pt, 86.9 pt.
