@@ -5,7 +5,9 @@
 //   Zorvan/100, Zorvan/1000  `zorvan --fill-pdf OUTDIR FORM.pdf --table T.csv`
 //                            the whole way: the form read once, the table
 //                            read and matched by the fields' names, each
-//                            row's values set, appearances drawn, written
+//                            row's values set, appearances drawn, written;
+//                            afterwards (not timed) every output read back
+//                            with Poppler for its values
 //   Pypdf/1000               one python3 process with pypdf (Debian
 //                            python3-pypdf): per row open the form, set the
 //                            values, write
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <malloc.h>
 #include <sstream>
 #include <string>
@@ -30,6 +33,7 @@
 #include <unistd.h>
 
 #include "pdf_fill_run.h"
+#include "pdf_form.h"
 
 namespace {
 
@@ -117,6 +121,20 @@ void Zorvan(benchmark::State& state) {
         std::ostringstream out, err;
         return runFillPdf(options, out, err) == kExitDone;
     });
+    // Every output opens in Poppler with the row's values in place.
+    for (int r = 0; r < rows; ++r) {
+        const std::string pdf =
+            options.outDir + "/liste" + std::to_string(rows) + "-" + std::to_string(r + 2) + ".pdf";
+        std::ifstream file(pdf, std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                              std::istreambuf_iterator<char>());
+        const pdfform::Fields fields = pdfform::readFields(bytes);
+        if (fields.widgets.size() != kFields || fields.widgets.front().value != value(r, 1) ||
+            fields.widgets.back().value != value(r, kFields)) {
+            state.SkipWithError(("wrong values in " + pdf).c_str());
+            break;
+        }
+    }
     state.counters["max_rss_MB"] = maxRssMegabytes();
     state.counters["rss_after_MB"] = rssMegabytes();
 }
