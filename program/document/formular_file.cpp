@@ -13,6 +13,7 @@
 #include "ansi_text.h"
 #include "fieldsto.h"
 #include "file_access.h"
+#include "form_names.h"
 #include "formular.h"
 #include "image.h"
 #include "image_memory.h"
@@ -84,7 +85,7 @@ bool writeTextPart(Formular& form, int file, Progress& meter) {
             return false;
         meter.step();
     }
-    return true;
+    return writeFormNames(form, file, filePosition(file) - kHeaderArea);
 }
 
 // The header area for a text part of `textLength` bytes: the two lines, the
@@ -263,6 +264,7 @@ int readTextPart(Formular& form, int file, long length, FieldWindowMaker& window
         if (fields != 0)
             return damagedText(form);
     }
+    readFormNames(form, tok);
     return 0;
 }
 
