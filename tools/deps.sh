@@ -22,6 +22,8 @@ packages=(
     libtiff-dev
     # PNG scans of grey levels or black and white decoded straight into the page image
     libpng-dev
+    # the fields found on a scan: strokes, rooms and skew of the page picture
+    libleptonica-dev
     # running and showing
     fonts-liberation xvfb xauth
     # screenshots of the real program (tools/make-help-screenshots.sh,

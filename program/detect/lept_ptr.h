@@ -1,0 +1,19 @@
+// Leptonica's objects owned by smart pointers, so that every way out of the
+// detector frees them.
+#pragma once
+
+#include <allheaders.h>
+#include <memory>
+
+namespace detect {
+
+struct PixFree {
+    void operator()(PIX* pix) const { pixDestroy(&pix); }
+};
+struct BoxaFree {
+    void operator()(BOXA* boxa) const { boxaDestroy(&boxa); }
+};
+using PixPtr = std::unique_ptr<PIX, PixFree>;
+using BoxaPtr = std::unique_ptr<BOXA, BoxaFree>;
+
+} // namespace detect
