@@ -28,7 +28,7 @@ constexpr double kLineSpacing = 1.25;
 constexpr double kCharWidth = 0.75;
 
 constexpr double kShortestLineMm = 15;
-constexpr double kThickestLineMm = 0.65;
+constexpr double kThickestLineMm = 0.6;
 constexpr double kEdgeToleranceMm = 1.0;
 constexpr double kCellGapMm = 1.5;
 constexpr double kSmallestRoomMm = 2.4;
@@ -37,7 +37,12 @@ constexpr double kWidestCombCellMm = 10;
 constexpr double kHighestCombCellMm = 14;
 constexpr int kFewestCombCells = 3;
 // Specks of noise are smaller than any printed character.
-constexpr double kSmallestPrintMm = 0.45;
+constexpr double kSmallestPrintMm = 0.8;
+// The ticks of a scale below its line: at least this long, this many.
+constexpr double kTickMm = 1.2;
+constexpr int kFewestTicks = 3;
+// Noise darkens less of an empty room than this.
+constexpr double kMostSpeckShare = 0.04;
 // A hint printed in a box's top left leaves room below it for a line.
 constexpr double kRoomBelowHintMm = 3.5;
 constexpr double kHintShareOfBox = 0.5;
@@ -90,6 +95,14 @@ Print printIn(PIX* ink, const PxRect& room, const Scale& s) {
     }
     if (print.any)
         print.extent = {left, top, right - left, bottom - top};
+    // Pieces of letters, each too small to count, that darken the room
+    // together: the room lies inside print.
+    l_int32 inked = 0;
+    pixCountPixels(inside.get(), &inked, nullptr);
+    if (inked > kMostSpeckShare * pixGetWidth(inside.get()) * pixGetHeight(inside.get())) {
+        print.any = true;
+        print.extent = room;
+    }
     return print;
 }
 
@@ -116,6 +129,7 @@ Candidate inCheckBox(const PxRect& room, const Scale& s, int font) {
 struct Cell {
     PxRect box;
     Print print;
+    bool bare = false;
     int group = -1;
     bool rowNeighbour = false, columnNeighbour = false;
 };
@@ -192,7 +206,7 @@ void roomFields(const PageStrokes& strokes, PIX* ink, const Scale& s, int font,
             continue;
         if (b.w > 0.8 * pageW && b.h > 0.5 * pageH)
             continue; // a frame round the page
-        cells.push_back({b, printIn(ink, b, s)});
+        cells.push_back({b, printIn(ink, b, s), room.bare});
     }
     groupCells(cells, s);
     std::vector<Group> groups(cells.size());
@@ -212,8 +226,11 @@ void roomFields(const PageStrokes& strokes, PIX* ink, const Scale& s, int font,
             kind = FieldKind::tableCell;
         else if (isComb(g, s))
             kind = FieldKind::comb;
-        else if (g.cells == 1 && isCheckBox(c.box, s))
+        else if (g.cells == 1 && isCheckBox(c.box, s)) {
+            if (!c.bare)
+                continue; // a room among letters, no box
             kind = FieldKind::checkBox;
+        }
         double top = c.box.y;
         if (c.print.any) {
             // A hint in the top left leaves the room below it to write in;
@@ -267,28 +284,31 @@ std::vector<Span> freeParts(const Stroke& stroke, const std::vector<Room>& rooms
 }
 
 // A scale's ticks hang from its line; no one writes on it.
-bool hasTicks(const Span& part, const Stroke& line, const std::vector<Stroke>& vertical,
-              const Scale& s) {
-    const double tol = s.mm(kEdgeToleranceMm);
+bool hasTicks(const Span& part, const Stroke& line, PIX* ink, const Scale& s) {
+    const int from = line.box.bottom(), to = from + std::max(2, static_cast<int>(s.mm(kTickMm)));
     int ticks = 0;
-    for (const Stroke& v : vertical) {
-        const bool touches =
-            (v.box.y >= line.box.y - tol && v.box.y <= line.box.bottom() + tol) ||
-            (v.box.bottom() >= line.box.y - tol && v.box.bottom() <= line.box.bottom() + tol);
-        if (touches && v.box.x >= part.from && v.box.right() <= part.to)
+    bool inTick = false;
+    for (int x = part.from; x < part.to; ++x) {
+        bool down = true;
+        for (int y = from; y < to && down; ++y) {
+            l_uint32 set = 0;
+            down = pixGetPixel(ink, x, y, &set) == 0 && set != 0;
+        }
+        if (down && !inTick)
             ++ticks;
+        inTick = down;
     }
-    return ticks >= 3;
+    return ticks >= kFewestTicks;
 }
 
 void lineFields(const PageStrokes& strokes, const Scale& s, int font, std::vector<Candidate>& out) {
+    PIX* ink = strokes.thinInk.get();
     const double height = font * kLineSpacing / s.twipsY;
     for (const Stroke& stroke : strokes.horizontal) {
         if (stroke.box.w < s.mm(kShortestLineMm) || stroke.thickness > s.mm(kThickestLineMm))
             continue;
         for (const Span& part : freeParts(stroke, strokes.rooms, s)) {
-            if (part.to - part.from < s.mm(kShortestLineMm) ||
-                hasTicks(part, stroke, strokes.vertical, s))
+            if (part.to - part.from < s.mm(kShortestLineMm) || hasTicks(part, stroke, ink, s))
                 continue;
             // The stroke's top row: the line's upper edge where the text sits.
             const double base = stroke.box.y + stroke.box.h / 2.0 - stroke.thickness / 2.0;

@@ -1,6 +1,7 @@
 #include "page_strokes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace detect {
@@ -12,12 +13,20 @@ constexpr double kMmPerInch = 25.4;
 constexpr double kSolidMm = 0.9;
 // Breaks of a worn stroke that still count as one stroke.
 constexpr double kWornGapMm = 0.7;
+// The strokes round a box are no thicker than this.
+constexpr double kThickestWallMm = 1.0;
+// Walls that run on this far past a corner belong to something else.
+constexpr double kRunOnMm = 1.0;
+// The steps of a turned hairline, pixels.
+constexpr int kStepPixels = 1;
+// How far short of a corner a stroke may end.
+constexpr double kCornerGapMm = 0.6;
 // The shortest side of a check box; strokes shorter than this are print.
 constexpr double kShortestStrokeMm = 2.6;
 // Dots of a dotted line: at most this large, at most this far apart, and
 // together at least this long.
 constexpr double kLargestDotMm = 0.8;
-constexpr double kDotGapMm = 2.2;
+constexpr double kDotGapMm = 3.0;
 constexpr double kShortestDottedMm = 15;
 
 int px(double mm, double dpi) {
@@ -51,7 +60,9 @@ std::vector<Stroke> strokesOf(PIX* lines, bool horizontal) {
         pixCountPixels(part, &count, nullptr);
         pixDestroy(&part);
         const double length = horizontal ? w : h;
-        strokes.push_back({{x, y, w, h}, count / std::max(1.0, length)});
+        // Without the pixels that joined the steps.
+        const double thickness = count / std::max(1.0, length) - 2 * kStepPixels;
+        strokes.push_back({{x, y, w, h}, std::max(1.0, thickness)});
     }
     pixaDestroy(&parts);
     return strokes;
@@ -66,7 +77,64 @@ PixPtr dottedLines(PIX* ink, double dpi) {
     return PixPtr(pixOpenBrick(nullptr, joined.get(), px(kShortestDottedMm, dpi), 1));
 }
 
-std::vector<Room> roomsOf(PIX* grid) {
+// How far the stroke runs from (x, y) in the step (dx, dy), up to `most`.
+int runFrom(PIX* grid, int x, int y, int dx, int dy, int most) {
+    int run = 0;
+    for (; run <= most; ++run, x += dx, y += dy) {
+        l_uint32 set = 0;
+        if (pixGetPixel(grid, x, y, &set) != 0 || set == 0)
+            break;
+    }
+    return run;
+}
+
+// A room in print (between the lines of a paragraph, inside a bold
+// heading) is walled by the letters' merged masses; a box by thin strokes.
+bool thinWalls(PIX* grid, int x, int y, int w, int h, int thickest) {
+    constexpr int kSamples = 7;
+    for (int side = 0; side < 4; ++side) {
+        std::array<int, kSamples> runs{};
+        for (int i = 0; i < kSamples; ++i) {
+            const int along = (i + 1) * (side < 2 ? w : h) / (kSamples + 1);
+            switch (side) {
+            case 0:
+                runs[i] = runFrom(grid, x + along, y - 1, 0, -1, thickest);
+                break;
+            case 1:
+                runs[i] = runFrom(grid, x + along, y + h, 0, 1, thickest);
+                break;
+            case 2:
+                runs[i] = runFrom(grid, x - 1, y + along, -1, 0, thickest);
+                break;
+            default:
+                runs[i] = runFrom(grid, x + w, y + along, 1, 0, thickest);
+            }
+        }
+        std::nth_element(runs.begin(), runs.begin() + kSamples / 2, runs.end());
+        if (runs[kSamples / 2] > thickest)
+            return false;
+    }
+    return true;
+}
+
+bool setAt(PIX* grid, int x, int y) {
+    l_uint32 set = 0;
+    return pixGetPixel(grid, x, y, &set) == 0 && set != 0;
+}
+
+// The side walls of the room end at its corners, as the stems of letters
+// do not where they happen to close a room.
+bool bare(PIX* grid, int x, int y, int w, int h, int beyond) {
+    // Only the side walls are followed: a check box's label may start
+    // close beside it, but nothing stands right above or below it.
+    return !setAt(grid, x - 1, y - beyond) && !setAt(grid, x + w, y - beyond) &&
+           !setAt(grid, x - 1, y + h + beyond) && !setAt(grid, x + w, y + h + beyond);
+}
+
+std::vector<Room> roomsOf(PIX* grid, double dpi) {
+    const int thickest = px(kThickestWallMm, dpi) + 2 * kStepPixels;
+    // Past the other wall's thickness and the corners' reach.
+    const int beyond = thickest + px(kCornerGapMm + kRunOnMm, dpi);
     std::vector<Room> rooms;
     PixPtr white(pixInvert(nullptr, grid));
     PIXA* parts = nullptr;
@@ -84,8 +152,13 @@ std::vector<Room> roomsOf(PIX* grid) {
         l_int32 count = 0;
         pixCountPixels(part, &count, nullptr);
         pixDestroy(&part);
-        const bool fills = count >= 0.85 * static_cast<double>(w) * h;
-        rooms.push_back({{x, y, w, h}, fills});
+        const bool fills =
+            count >= 0.85 * static_cast<double>(w) * h && thinWalls(grid, x, y, w, h, thickest);
+        // Up to the strokes' own edges, before they were made thicker.
+        rooms.push_back(
+            {{x - kStepPixels, y - kStepPixels, w + 2 * kStepPixels, h + 2 * kStepPixels},
+             fills,
+             fills && bare(grid, x, y, w, h, beyond)});
     }
     pixaDestroy(&parts);
     return rooms;
@@ -100,15 +173,24 @@ PageStrokes findStrokes(PIX* ink, double dpi) {
     const int gap = px(kWornGapMm, dpi) | 1;
     const int shortest = px(kShortestStrokeMm, dpi);
 
-    PixPtr joinedH(pixCloseSafeBrick(nullptr, thin, gap, 1));
+    // A hairline turned a little, or straightened, runs in steps of a pixel;
+    // a pixel more on either side makes its steps one stroke.
+    PixPtr thickerH(pixDilateBrick(nullptr, thin, 1, 1 + 2 * kStepPixels));
+    PixPtr joinedH(pixCloseSafeBrick(nullptr, thickerH.get(), gap, 1));
     PixPtr horizontal(pixOpenBrick(nullptr, joinedH.get(), shortest, 1));
-    PixPtr joinedV(pixCloseSafeBrick(nullptr, thin, 1, gap));
+    PixPtr thickerV(pixDilateBrick(nullptr, thin, 1 + 2 * kStepPixels, 1));
+    PixPtr joinedV(pixCloseSafeBrick(nullptr, thickerV.get(), 1, gap));
     PixPtr vertical(pixOpenBrick(nullptr, joinedV.get(), 1, shortest));
     PixPtr dotted = dottedLines(thin, dpi);
     pixOr(horizontal.get(), horizontal.get(), dotted.get());
 
-    PixPtr grid(pixOr(nullptr, horizontal.get(), vertical.get()));
-    page.rooms = roomsOf(grid.get());
+    // Strokes that stop just short of the corner they should meet (rounded,
+    // worn or shifted by the straightening) still close their room.
+    const int reach = 2 * px(kCornerGapMm, dpi) + 1;
+    PixPtr longer(pixDilateBrick(nullptr, horizontal.get(), reach, 1));
+    PixPtr taller(pixDilateBrick(nullptr, vertical.get(), 1, reach));
+    PixPtr grid(pixOr(nullptr, longer.get(), taller.get()));
+    page.rooms = roomsOf(grid.get(), dpi);
     page.horizontal = strokesOf(horizontal.get(), true);
     page.vertical = strokesOf(vertical.get(), false);
     return page;

@@ -19,6 +19,7 @@ struct PxRect {
 struct Room {
     PxRect box;       // the white inside, up to the strokes' inner edges
     bool rectangular; // it fills its box: no stroke reaches into it
+    bool bare;        // its walls end at its corners, as a check box's do
 };
 
 struct Stroke {
