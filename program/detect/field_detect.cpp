@@ -407,7 +407,8 @@ Detection detectFields(const PagePicture& page, const DetectOptions& options) {
                                  L_ROTATE_SHEAR, L_BRING_IN_WHITE, 0, 0));
     if (straight == nullptr)
         angle = 0;
-    result.skewDegrees = angle;
+    // Leptonica gives the turn that straightens the page, the opposite.
+    result.skewDegrees = -angle;
     PIX* ink = straight ? straight.get() : work.ink.get();
 
     const PageStrokes strokes = findStrokes(ink, s.dpi);
