@@ -35,13 +35,13 @@ int px(double mm, double dpi) {
 
 PixPtr solidPartsRemoved(PIX* ink, double dpi) {
     const int side = std::max(3, px(kSolidMm, dpi));
-    PixPtr solid(pixOpenBrick(nullptr, ink, side, side));
+    PixPtr solid(pixOpenCompBrickExtendDwa(nullptr, ink, side, side));
     l_int32 empty = 1;
     pixZero(solid.get(), &empty);
     if (empty)
         return PixPtr(pixCopy(nullptr, ink));
     // The solid parts' antialiased rims go with them.
-    PixPtr grown(pixDilateBrick(nullptr, solid.get(), 5, 5));
+    PixPtr grown(pixDilateCompBrickExtendDwa(nullptr, solid.get(), 5, 5));
     return PixPtr(pixSubtract(nullptr, ink, grown.get()));
 }
 
@@ -73,8 +73,8 @@ PixPtr dottedLines(PIX* ink, double dpi) {
     const int dot = px(kLargestDotMm, dpi);
     l_int32 changed = 0;
     PixPtr dots(pixSelectBySize(ink, dot, dot, 8, L_SELECT_IF_BOTH, L_SELECT_IF_LTE, &changed));
-    PixPtr joined(pixCloseSafeBrick(nullptr, dots.get(), px(kDotGapMm, dpi), 1));
-    return PixPtr(pixOpenBrick(nullptr, joined.get(), px(kShortestDottedMm, dpi), 1));
+    PixPtr joined(pixCloseCompBrickExtendDwa(nullptr, dots.get(), px(kDotGapMm, dpi), 1));
+    return PixPtr(pixOpenCompBrickExtendDwa(nullptr, joined.get(), px(kShortestDottedMm, dpi), 1));
 }
 
 // How far the stroke runs from (x, y) in the step (dx, dy), up to `most`.
@@ -175,20 +175,20 @@ PageStrokes findStrokes(PIX* ink, double dpi) {
 
     // A hairline turned a little, or straightened, runs in steps of a pixel;
     // a pixel more on either side makes its steps one stroke.
-    PixPtr thickerH(pixDilateBrick(nullptr, thin, 1, 1 + 2 * kStepPixels));
-    PixPtr joinedH(pixCloseSafeBrick(nullptr, thickerH.get(), gap, 1));
-    PixPtr horizontal(pixOpenBrick(nullptr, joinedH.get(), shortest, 1));
-    PixPtr thickerV(pixDilateBrick(nullptr, thin, 1 + 2 * kStepPixels, 1));
-    PixPtr joinedV(pixCloseSafeBrick(nullptr, thickerV.get(), 1, gap));
-    PixPtr vertical(pixOpenBrick(nullptr, joinedV.get(), 1, shortest));
+    PixPtr thickerH(pixDilateCompBrickExtendDwa(nullptr, thin, 1, 1 + 2 * kStepPixels));
+    PixPtr joinedH(pixCloseCompBrickExtendDwa(nullptr, thickerH.get(), gap, 1));
+    PixPtr horizontal(pixOpenCompBrickExtendDwa(nullptr, joinedH.get(), shortest, 1));
+    PixPtr thickerV(pixDilateCompBrickExtendDwa(nullptr, thin, 1 + 2 * kStepPixels, 1));
+    PixPtr joinedV(pixCloseCompBrickExtendDwa(nullptr, thickerV.get(), 1, gap));
+    PixPtr vertical(pixOpenCompBrickExtendDwa(nullptr, joinedV.get(), 1, shortest));
     PixPtr dotted = dottedLines(thin, dpi);
     pixOr(horizontal.get(), horizontal.get(), dotted.get());
 
     // Strokes that stop just short of the corner they should meet (rounded,
     // worn or shifted by the straightening) still close their room.
     const int reach = 2 * px(kCornerGapMm, dpi) + 1;
-    PixPtr longer(pixDilateBrick(nullptr, horizontal.get(), reach, 1));
-    PixPtr taller(pixDilateBrick(nullptr, vertical.get(), 1, reach));
+    PixPtr longer(pixDilateCompBrickExtendDwa(nullptr, horizontal.get(), reach, 1));
+    PixPtr taller(pixDilateCompBrickExtendDwa(nullptr, vertical.get(), 1, reach));
     PixPtr grid(pixOr(nullptr, longer.get(), taller.get()));
     page.rooms = roomsOf(grid.get(), dpi);
     page.horizontal = strokesOf(horizontal.get(), true);
