@@ -38,6 +38,10 @@ constexpr double kHighestCombCellMm = 14;
 constexpr int kFewestCombCells = 3;
 // Specks of noise are smaller than any printed character.
 constexpr double kSmallestPrintMm = 0.8;
+// The paper above a line (and below a dotted one), and how much ink may lie
+// there.
+constexpr double kClearBandMm = 1.5;
+constexpr double kMostInkBesideLine = 0.04;
 // The ticks of a scale below its line: at least this long, this many.
 constexpr double kTickMm = 1.2;
 constexpr int kFewestTicks = 3;
@@ -301,7 +305,38 @@ bool hasTicks(const Span& part, const Stroke& line, PIX* ink, const Scale& s) {
     return ticks >= kFewestTicks;
 }
 
-void lineFields(const PageStrokes& strokes, const Scale& s, int font, std::vector<Candidate>& out) {
+bool madeOfDots(const Stroke& stroke, const std::vector<Stroke>& dotted) {
+    for (const Stroke& d : dotted)
+        if (d.box.x < stroke.box.right() && stroke.box.x < d.box.right() &&
+            d.box.y < stroke.box.bottom() && stroke.box.y < d.box.bottom())
+            return true;
+    return false;
+}
+
+// Where one writes on a line, above it, lies paper; a row of dots also has
+// paper below. The leftovers of letters that happen to line up lie among
+// letters.
+enum class Sides { above, both };
+
+bool clearAround(const Span& part, const Stroke& line, PIX* ink, const Scale& s, Sides sides) {
+    const int band = std::max(2, static_cast<int>(s.mm(kClearBandMm)));
+    const int w = part.to - part.from;
+    for (const int top : {line.box.y - band, line.box.bottom()}) {
+        BOX* box = boxCreate(part.from, top, w, band);
+        l_int32 count = 0;
+        pixCountPixelsInRect(ink, box, &count, nullptr);
+        boxDestroy(&box);
+        if (count > kMostInkBesideLine * w * band)
+            return false;
+        if (sides == Sides::above)
+            break;
+    }
+    return true;
+}
+
+// `page` is all the page's ink, `strokes` found on it.
+void lineFields(const PageStrokes& strokes, PIX* page, const Scale& s, int font,
+                std::vector<Candidate>& out) {
     PIX* ink = strokes.thinInk.get();
     const double height = font * kLineSpacing / s.twipsY;
     for (const Stroke& stroke : strokes.horizontal) {
@@ -309,6 +344,9 @@ void lineFields(const PageStrokes& strokes, const Scale& s, int font, std::vecto
             continue;
         for (const Span& part : freeParts(stroke, strokes.rooms, s)) {
             if (part.to - part.from < s.mm(kShortestLineMm) || hasTicks(part, stroke, ink, s))
+                continue;
+            const Sides sides = madeOfDots(stroke, strokes.dotted) ? Sides::both : Sides::above;
+            if (!clearAround(part, stroke, page, s, sides))
                 continue;
             // The stroke's top row: the line's upper edge where the text sits.
             const double base = stroke.box.y + stroke.box.h / 2.0 - stroke.thickness / 2.0;
@@ -414,7 +452,7 @@ Detection detectFields(const PagePicture& page, const DetectOptions& options) {
     const PageStrokes strokes = findStrokes(ink, s.dpi);
     std::vector<Candidate> candidates;
     roomFields(strokes, strokes.thinInk.get(), s, options.defaultFontHeight, candidates);
-    lineFields(strokes, s, options.defaultFontHeight, candidates);
+    lineFields(strokes, ink, s, options.defaultFontHeight, candidates);
 
     const double radians = angle * M_PI / 180;
     const Unturn unturn{pixGetWidth(ink) / 2.0, pixGetHeight(ink) / 2.0, std::cos(radians),

@@ -91,41 +91,63 @@ inline int greyAt(const std::uint8_t* row, int x, int bits,
 
 // The darkest grey of each factor x factor block, then ink below a share of
 // the paper's grey (the most frequent light level).
+bool identity(const std::array<std::uint8_t, 256>& table) {
+    for (int i = 0; i < 256; ++i)
+        if (table[static_cast<std::size_t>(i)] != i)
+            return false;
+    return true;
+}
+
+// The darkest of each pair of pixels of two grey rows: the common case of a
+// grey scan at 300 dpi, kept to plain loops the compiler makes wide.
+void darkestOfPairs(const std::uint8_t* a, const std::uint8_t* b, int width, std::uint8_t* out) {
+    const int pairs = width / 2;
+    for (int x = 0; x < pairs; ++x) {
+        const std::uint8_t top = a[2 * x] < a[2 * x + 1] ? a[2 * x] : a[2 * x + 1];
+        const std::uint8_t bottom = b[2 * x] < b[2 * x + 1] ? b[2 * x] : b[2 * x + 1];
+        out[x] = top < bottom ? top : bottom;
+    }
+    if (width & 1)
+        out[pairs] = std::min(a[width - 1], b[width - 1]);
+}
+
 WorkingPage greyInk(const Layout& l, const PicturePixels& size, int factor) {
     const int bits = l.header.biBitCount;
     const auto table = greyTable(l);
+    const bool plainGrey = bits == 8 && factor == 2 && identity(table);
     const int w = (size.width + factor - 1) / factor;
     const int h = (size.height + factor - 1) / factor;
     PixPtr grey(pixCreate(w, h, 8));
-    const int wpl = pixGetWpl(grey.get());
-    l_uint32* data = pixGetData(grey.get());
-    std::vector<std::uint8_t> line(static_cast<std::size_t>(w));
-    std::array<int, 256> histogram{};
+    const std::size_t wpl = static_cast<std::size_t>(pixGetWpl(grey.get()));
+    auto* data = reinterpret_cast<std::uint8_t*>(pixGetData(grey.get()));
     for (int y = 0; y < h; ++y) {
-        std::fill(line.begin(), line.end(), 255);
-        for (int py = y * factor; py < std::min(size.height, (y + 1) * factor); ++py) {
+        // Written as bytes in the picture's order; Leptonica's words are
+        // turned round once at the end.
+        std::uint8_t* line = data + static_cast<std::size_t>(y) * wpl * 4;
+        const int first = y * factor, end = std::min(size.height, first + factor);
+        if (plainGrey) {
+            const std::uint8_t* a = rowOf(l, size.height, first);
+            darkestOfPairs(a, end - first > 1 ? rowOf(l, size.height, first + 1) : a, size.width,
+                           line);
+            continue;
+        }
+        std::fill(line, line + w, 255);
+        for (int py = first; py < end; ++py) {
             const std::uint8_t* row = rowOf(l, size.height, py);
-            if (bits == 8 && factor == 2) {
-                const int pairs = size.width / 2;
-                for (int x = 0; x < pairs; ++x)
-                    line[x] =
-                        std::min<std::uint8_t>({line[x], table[row[2 * x]], table[row[2 * x + 1]]});
-                if (size.width & 1)
-                    line[pairs] = std::min(line[pairs], table[row[2 * pairs]]);
-                continue;
-            }
             for (int px = 0; px < size.width; ++px) {
                 auto& to = line[px / factor];
                 to = std::min<std::uint8_t>(
                     to, static_cast<std::uint8_t>(greyAt(row, px, bits, table)));
             }
         }
-        l_uint32* out = data + static_cast<std::size_t>(y) * wpl;
-        for (int x = 0; x < w; ++x) {
-            SET_DATA_BYTE(out, x, line[x]);
-            ++histogram[line[x]];
-        }
     }
+    std::array<int, 256> histogram{};
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* line = data + static_cast<std::size_t>(y) * wpl * 4;
+        for (int x = 0; x < w; ++x)
+            ++histogram[line[x]];
+    }
+    pixEndianByteSwap(grey.get());
     const auto paper = std::max_element(histogram.begin() + 128, histogram.end());
     const int paperGrey = static_cast<int>(paper - histogram.begin());
     const int threshold = std::max(1, paperGrey * kInkShareOfPaper / 100);

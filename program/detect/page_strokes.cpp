@@ -13,6 +13,8 @@ constexpr double kMmPerInch = 25.4;
 constexpr double kSolidMm = 0.9;
 // Breaks of a worn stroke that still count as one stroke.
 constexpr double kWornGapMm = 0.7;
+// Rooms are looked for at no finer resolution than this.
+constexpr double kFinestRoomsDpi = 120;
 // The strokes round a box are no thicker than this.
 constexpr double kThickestWallMm = 1.0;
 // Walls that run on this far past a corner belong to something else.
@@ -26,6 +28,8 @@ constexpr double kShortestStrokeMm = 2.6;
 // Dots of a dotted line: at most this large, at most this far apart, and
 // together at least this long.
 constexpr double kLargestDotMm = 0.8;
+// How far the parts of a letter lie from its nearest upright run.
+constexpr double kLetterReachMm = 0.6;
 constexpr double kDotGapMm = 3.0;
 constexpr double kShortestDottedMm = 15;
 
@@ -69,12 +73,36 @@ std::vector<Stroke> strokesOf(PIX* lines, bool horizontal) {
 }
 
 // Lines of dots: the small specks of ink in rows, joined across their gaps.
+// A speck is ink far from any upright run longer than a dot; each part of
+// a letter lies near such a run, a stem or a side of its own.
+PixPtr dottedLinesAt(PIX* ink, double dpi) {
+    // Only upright runs: the dots of a line, close together, may touch each
+    // other, never in height.
+    const int longer = px(kLargestDotMm, dpi) + 1;
+    PixPtr down(pixOpenCompBrickExtendDwa(nullptr, ink, 1, longer));
+    const int near = 2 * px(kLetterReachMm, dpi) + 1;
+    PixPtr nearRuns(pixDilateCompBrickExtendDwa(nullptr, down.get(), near, near));
+    PixPtr dots(pixSubtract(nullptr, ink, nearRuns.get()));
+    // As a turned hairline, a turned row of dots runs in steps of a pixel:
+    // joined across them, then brought back to its own height.
+    PixPtr taller(pixDilateCompBrickExtendDwa(nullptr, dots.get(), 1, 1 + 2 * kStepPixels));
+    PixPtr joined(pixCloseCompBrickExtendDwa(nullptr, taller.get(), px(kDotGapMm, dpi), 1));
+    PixPtr lines(pixOpenCompBrickExtendDwa(nullptr, joined.get(), px(kShortestDottedMm, dpi), 1));
+    return PixPtr(pixErodeCompBrickExtendDwa(nullptr, lines.get(), 1, 1 + 2 * kStepPixels));
+}
+
+// At half the resolution, as the rooms: the dots are a pixel or two there,
+// and the line's edge moves by a pixel at most.
 PixPtr dottedLines(PIX* ink, double dpi) {
-    const int dot = px(kLargestDotMm, dpi);
-    l_int32 changed = 0;
-    PixPtr dots(pixSelectBySize(ink, dot, dot, 8, L_SELECT_IF_BOTH, L_SELECT_IF_LTE, &changed));
-    PixPtr joined(pixCloseCompBrickExtendDwa(nullptr, dots.get(), px(kDotGapMm, dpi), 1));
-    return PixPtr(pixOpenCompBrickExtendDwa(nullptr, joined.get(), px(kShortestDottedMm, dpi), 1));
+    const int width = pixGetWidth(ink), height = pixGetHeight(ink);
+    if (dpi < kFinestRoomsDpi || width < 2 || height < 2)
+        return dottedLinesAt(ink, dpi);
+    PixPtr half(pixReduceRankBinary2(ink, 1, nullptr));
+    PixPtr lines = dottedLinesAt(half.get(), dpi / 2);
+    PixPtr full(pixExpandReplicate(lines.get(), 2));
+    PixPtr sized(pixCreate(width, height, 1));
+    pixRasterop(sized.get(), 0, 0, width, height, PIX_SRC, full.get(), 0, 0);
+    return sized;
 }
 
 // How far the stroke runs from (x, y) in the step (dx, dy), up to `most`.
@@ -131,14 +159,15 @@ bool bare(PIX* grid, int x, int y, int w, int h, int beyond) {
            !setAt(grid, x - 1, y + h + beyond) && !setAt(grid, x + w, y + h + beyond);
 }
 
-std::vector<Room> roomsOf(PIX* grid, double dpi) {
+std::vector<Room> roomsAt(PIX* grid, double dpi) {
     const int thickest = px(kThickestWallMm, dpi) + 2 * kStepPixels;
     // Past the other wall's thickness and the corners' reach.
     const int beyond = thickest + px(kCornerGapMm + kRunOnMm, dpi);
     std::vector<Room> rooms;
-    PixPtr white(pixInvert(nullptr, grid));
-    PIXA* parts = nullptr;
-    BoxaPtr boxes(pixConnComp(white.get(), &parts, 4));
+    // Only the white that the strokes close round: the paper outside them,
+    // most of the page, is filled away first.
+    PixPtr white(pixHolesByFilling(grid, 8));
+    BoxaPtr boxes(pixConnCompBB(white.get(), 4));
     if (boxes == nullptr)
         return rooms;
     const int width = pixGetWidth(grid), height = pixGetHeight(grid);
@@ -148,10 +177,11 @@ std::vector<Room> roomsOf(PIX* grid, double dpi) {
         boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h);
         if (x == 0 || y == 0 || x + w >= width || y + h >= height)
             continue; // the paper round the strokes
-        PIX* part = pixaGetPix(parts, i, L_CLONE);
+        // Rooms inside this one count as its white too: a box holds none.
+        BOX* box = boxCreate(x, y, w, h);
         l_int32 count = 0;
-        pixCountPixels(part, &count, nullptr);
-        pixDestroy(&part);
+        pixCountPixelsInRect(white.get(), box, &count, nullptr);
+        boxDestroy(&box);
         const bool fills =
             count >= 0.85 * static_cast<double>(w) * h && thinWalls(grid, x, y, w, h, thickest);
         // Up to the strokes' own edges, before they were made thicker.
@@ -160,7 +190,18 @@ std::vector<Room> roomsOf(PIX* grid, double dpi) {
              fills,
              fills && bare(grid, x, y, w, h, beyond)});
     }
-    pixaDestroy(&parts);
+    return rooms;
+}
+
+// The rooms are found on the grid at half the resolution, where filling the
+// paper round them costs a quarter; their edges move by a pixel at most.
+std::vector<Room> roomsOf(PIX* grid, double dpi) {
+    if (dpi < kFinestRoomsDpi || pixGetWidth(grid) < 2 || pixGetHeight(grid) < 2)
+        return roomsAt(grid, dpi);
+    PixPtr half(pixReduceRankBinary2(grid, 1, nullptr));
+    std::vector<Room> rooms = roomsAt(half.get(), dpi / 2);
+    for (Room& room : rooms)
+        room.box = {2 * room.box.x, 2 * room.box.y, 2 * room.box.w, 2 * room.box.h};
     return rooms;
 }
 
@@ -182,6 +223,7 @@ PageStrokes findStrokes(PIX* ink, double dpi) {
     PixPtr joinedV(pixCloseCompBrickExtendDwa(nullptr, thickerV.get(), 1, gap));
     PixPtr vertical(pixOpenCompBrickExtendDwa(nullptr, joinedV.get(), 1, shortest));
     PixPtr dotted = dottedLines(thin, dpi);
+    page.dotted = strokesOf(dotted.get(), true);
     pixOr(horizontal.get(), horizontal.get(), dotted.get());
 
     // Strokes that stop just short of the corner they should meet (rounded,

@@ -31,7 +31,8 @@ struct PageStrokes {
     std::vector<Room> rooms;
     std::vector<Stroke> horizontal; // solid and dotted
     std::vector<Stroke> vertical;
-    PixPtr thinInk; // the page's ink without the solid parts
+    std::vector<Stroke> dotted; // those of the horizontal ones made of dots
+    PixPtr thinInk;             // the page's ink without the solid parts
 };
 
 // `ink` at `dpi` working pixels per inch, straightened.
