@@ -111,47 +111,66 @@ void darkestOfPairs(const std::uint8_t* a, const std::uint8_t* b, int width, std
         out[pairs] = std::min(a[width - 1], b[width - 1]);
 }
 
+// The paper's grey: the most frequent light level, from every few rows.
+int paperGreyOf(const Layout& l, const PicturePixels& size,
+                const std::array<std::uint8_t, 256>& t) {
+    constexpr int kRowStep = 8;
+    std::array<int, 256> histogram{};
+    for (int y = 0; y < size.height; y += kRowStep) {
+        const std::uint8_t* row = rowOf(l, size.height, y);
+        for (int x = 0; x < size.width; x += 2)
+            ++histogram[static_cast<std::size_t>(greyAt(row, x, l.header.biBitCount, t))];
+    }
+    const auto paper = std::max_element(histogram.begin() + 128, histogram.end());
+    return static_cast<int>(paper - histogram.begin());
+}
+
+// Row `y` of the working page: the darkest grey of each factor x factor
+// block.
+void darkestRow(const Layout& l, const PicturePixels& size, int factor, bool plainGrey,
+                const std::array<std::uint8_t, 256>& table, int y, std::uint8_t* line, int w) {
+    const int first = y * factor, end = std::min(size.height, first + factor);
+    if (plainGrey) {
+        const std::uint8_t* a = rowOf(l, size.height, first);
+        darkestOfPairs(a, end - first > 1 ? rowOf(l, size.height, first + 1) : a, size.width, line);
+        return;
+    }
+    std::fill(line, line + w, 255);
+    for (int py = first; py < end; ++py) {
+        const std::uint8_t* row = rowOf(l, size.height, py);
+        for (int px = 0; px < size.width; ++px) {
+            auto& to = line[px / factor];
+            to = std::min<std::uint8_t>(
+                to, static_cast<std::uint8_t>(greyAt(row, px, l.header.biBitCount, table)));
+        }
+    }
+}
+
+// Ink below a share of the paper's grey, each row reduced and set into the
+// 1-bit page in one pass.
 WorkingPage greyInk(const Layout& l, const PicturePixels& size, int factor) {
-    const int bits = l.header.biBitCount;
     const auto table = greyTable(l);
-    const bool plainGrey = bits == 8 && factor == 2 && identity(table);
+    const bool plainGrey = l.header.biBitCount == 8 && factor == 2 && identity(table);
     const int w = (size.width + factor - 1) / factor;
     const int h = (size.height + factor - 1) / factor;
-    PixPtr grey(pixCreate(w, h, 8));
-    const std::size_t wpl = static_cast<std::size_t>(pixGetWpl(grey.get()));
-    auto* data = reinterpret_cast<std::uint8_t*>(pixGetData(grey.get()));
+    const int threshold = std::max(1, paperGreyOf(l, size, table) * kInkShareOfPaper / 100);
+    PixPtr ink(pixCreate(w, h, 1));
+    const int wpl = pixGetWpl(ink.get());
+    l_uint32* data = pixGetData(ink.get());
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(wpl) * 32, 255);
     for (int y = 0; y < h; ++y) {
-        // Written as bytes in the picture's order; Leptonica's words are
-        // turned round once at the end.
-        std::uint8_t* line = data + static_cast<std::size_t>(y) * wpl * 4;
-        const int first = y * factor, end = std::min(size.height, first + factor);
-        if (plainGrey) {
-            const std::uint8_t* a = rowOf(l, size.height, first);
-            darkestOfPairs(a, end - first > 1 ? rowOf(l, size.height, first + 1) : a, size.width,
-                           line);
-            continue;
-        }
-        std::fill(line, line + w, 255);
-        for (int py = first; py < end; ++py) {
-            const std::uint8_t* row = rowOf(l, size.height, py);
-            for (int px = 0; px < size.width; ++px) {
-                auto& to = line[px / factor];
-                to = std::min<std::uint8_t>(
-                    to, static_cast<std::uint8_t>(greyAt(row, px, bits, table)));
-            }
+        darkestRow(l, size, factor, plainGrey, table, y, line.data(), w);
+        l_uint32* out = data + static_cast<std::size_t>(y) * wpl;
+        for (int word = 0; word < wpl; ++word) {
+            const std::uint8_t* g = line.data() + 32 * word;
+            l_uint32 bits = 0;
+            for (int k = 0; k < 32; ++k)
+                bits |= static_cast<l_uint32>(g[k] < threshold) << (31 - k);
+            out[word] = bits;
         }
     }
-    std::array<int, 256> histogram{};
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* line = data + static_cast<std::size_t>(y) * wpl * 4;
-        for (int x = 0; x < w; ++x)
-            ++histogram[line[x]];
-    }
-    pixEndianByteSwap(grey.get());
-    const auto paper = std::max_element(histogram.begin() + 128, histogram.end());
-    const int paperGrey = static_cast<int>(paper - histogram.begin());
-    const int threshold = std::max(1, paperGrey * kInkShareOfPaper / 100);
-    return WorkingPage{PixPtr(pixThresholdToBinary(grey.get(), threshold)), factor};
+    pixSetPadBits(ink.get(), 0);
+    return WorkingPage{std::move(ink), factor};
 }
 
 } // namespace
