@@ -38,10 +38,17 @@ constexpr double kHighestCombCellMm = 14;
 constexpr int kFewestCombCells = 3;
 // Specks of noise are smaller than any printed character.
 constexpr double kSmallestPrintMm = 0.8;
+// Pieces of a line on the same base this close together are one line.
+constexpr double kSameBaseMm = 1.0;
+constexpr double kLineBreakMm = 6;
 // The paper above a line (and below a dotted one), and how much ink may lie
 // there.
 constexpr double kClearBandMm = 1.5;
 constexpr double kMostInkBesideLine = 0.04;
+// Right below a solid line, from this far for as far again, and how much
+// ink may lie there.
+constexpr double kUnderLineGapMm = 0.5;
+constexpr double kMostInkUnderLine = 0.15;
 // The ticks of a scale below its line: at least this long, this many.
 constexpr double kTickMm = 1.2;
 constexpr int kFewestTicks = 3;
@@ -314,24 +321,28 @@ bool madeOfDots(const Stroke& stroke, const std::vector<Stroke>& dotted) {
 }
 
 // Where one writes on a line, above it, lies paper; a row of dots also has
-// paper below. The leftovers of letters that happen to line up lie among
-// letters.
+// paper below. Right below a solid line there may be print, but not much:
+// the tops of a bold heading's letters, which can merge into a stroke,
+// have the letters below them.
 enum class Sides { above, both };
+
+double inkShare(PIX* ink, int left, int top, int w, int h) {
+    BOX* box = boxCreate(left, top, w, h);
+    l_int32 count = 0;
+    pixCountPixelsInRect(ink, box, &count, nullptr);
+    boxDestroy(&box);
+    return count / std::max(1.0, static_cast<double>(w) * h);
+}
 
 bool clearAround(const Span& part, const Stroke& line, PIX* ink, const Scale& s, Sides sides) {
     const int band = std::max(2, static_cast<int>(s.mm(kClearBandMm)));
     const int w = part.to - part.from;
-    for (const int top : {line.box.y - band, line.box.bottom()}) {
-        BOX* box = boxCreate(part.from, top, w, band);
-        l_int32 count = 0;
-        pixCountPixelsInRect(ink, box, &count, nullptr);
-        boxDestroy(&box);
-        if (count > kMostInkBesideLine * w * band)
-            return false;
-        if (sides == Sides::above)
-            break;
-    }
-    return true;
+    if (inkShare(ink, part.from, line.box.y - band, w, band) > kMostInkBesideLine)
+        return false;
+    if (sides == Sides::both)
+        return inkShare(ink, part.from, line.box.bottom(), w, band) <= kMostInkBesideLine;
+    const int gap = std::max(1, static_cast<int>(s.mm(kUnderLineGapMm)));
+    return inkShare(ink, part.from, line.box.bottom() + gap, w, gap) <= kMostInkUnderLine;
 }
 
 // `page` is all the page's ink, `strokes` found on it.
@@ -354,6 +365,25 @@ void lineFields(const PageStrokes& strokes, PIX* page, const Scale& s, int font,
                            static_cast<double>(part.to), base, FieldKind::line, font});
         }
     }
+}
+
+// Pieces of one line, broken where a few of its dots or a stretch of its
+// stroke were lost, become one field again.
+void joinLinePieces(std::vector<Candidate>& lines, const Scale& s) {
+    std::sort(lines.begin(), lines.end(),
+              [](const Candidate& a, const Candidate& b) { return a.left < b.left; });
+    std::vector<Candidate> joined;
+    for (const Candidate& c : lines) {
+        auto piece = std::find_if(joined.begin(), joined.end(), [&](const Candidate& j) {
+            return std::abs(j.bottom - c.bottom) <= s.mm(kSameBaseMm) && c.left >= j.left &&
+                   c.left - j.right <= s.mm(kLineBreakMm);
+        });
+        if (piece == joined.end())
+            joined.push_back(c);
+        else
+            piece->right = std::max(piece->right, c.right);
+    }
+    lines.swap(joined);
 }
 
 // Turns a point of the straightened page back to where it is on the picture.
@@ -452,7 +482,10 @@ Detection detectFields(const PagePicture& page, const DetectOptions& options) {
     const PageStrokes strokes = findStrokes(ink, s.dpi);
     std::vector<Candidate> candidates;
     roomFields(strokes, strokes.thinInk.get(), s, options.defaultFontHeight, candidates);
-    lineFields(strokes, ink, s, options.defaultFontHeight, candidates);
+    std::vector<Candidate> lines;
+    lineFields(strokes, ink, s, options.defaultFontHeight, lines);
+    joinLinePieces(lines, s);
+    candidates.insert(candidates.end(), lines.begin(), lines.end());
 
     const double radians = angle * M_PI / 180;
     const Unturn unturn{pixGetWidth(ink) / 2.0, pixGetHeight(ink) / 2.0, std::cos(radians),
