@@ -38,6 +38,8 @@ constexpr double kHighestCombCellMm = 14;
 constexpr int kFewestCombCells = 3;
 // Specks of noise are smaller than any printed character.
 constexpr double kSmallestPrintMm = 0.8;
+// The share of a dotted line's length its dots cover at the least.
+constexpr double kLeastDotCover = 0.1;
 // Pieces of a line on the same base this close together are one line.
 constexpr double kSameBaseMm = 1.0;
 constexpr double kLineBreakMm = 6;
@@ -345,6 +347,21 @@ bool clearAround(const Span& part, const Stroke& line, PIX* ink, const Scale& s,
     return inkShare(ink, part.from, line.box.bottom() + gap, w, gap) <= kMostInkUnderLine;
 }
 
+// The dots of a line to write on cover a good part of its length; specks
+// of noise that happen to line up, much less.
+bool denseDots(const Span& part, const Stroke& line, PIX* ink) {
+    int covered = 0;
+    for (int x = part.from; x < part.to; ++x)
+        for (int y = line.box.y; y < line.box.bottom(); ++y) {
+            l_uint32 set = 0;
+            if (pixGetPixel(ink, x, y, &set) == 0 && set != 0) {
+                ++covered;
+                break;
+            }
+        }
+    return covered >= kLeastDotCover * (part.to - part.from);
+}
+
 // `page` is all the page's ink, `strokes` found on it.
 void lineFields(const PageStrokes& strokes, PIX* page, const Scale& s, int font,
                 std::vector<Candidate>& out) {
@@ -356,8 +373,9 @@ void lineFields(const PageStrokes& strokes, PIX* page, const Scale& s, int font,
         for (const Span& part : freeParts(stroke, strokes.rooms, s)) {
             if (part.to - part.from < s.mm(kShortestLineMm) || hasTicks(part, stroke, ink, s))
                 continue;
-            const Sides sides = madeOfDots(stroke, strokes.dotted) ? Sides::both : Sides::above;
-            if (!clearAround(part, stroke, page, s, sides))
+            const bool dots = madeOfDots(stroke, strokes.dotted);
+            if (!clearAround(part, stroke, page, s, dots ? Sides::both : Sides::above) ||
+                (dots && !denseDots(part, stroke, page)))
                 continue;
             // The stroke's top row: the line's upper edge where the text sits.
             const double base = stroke.box.y + stroke.box.h / 2.0 - stroke.thickness / 2.0;

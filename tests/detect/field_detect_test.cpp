@@ -296,6 +296,23 @@ TEST(Pictures, WithoutFields) {
         }
 }
 
+// Salt and pepper on blank paper, fine and coarse, make no field.
+TEST(Pictures, NoiseIsNoField) {
+    for (const int share : {100, 30}) { // one pixel in `share` flipped
+        Grey g;
+        std::uint32_t state = 12345;
+        for (auto& p : g.pixels) {
+            state = state * 1664525u + 1013904223u;
+            if ((state >> 16) % static_cast<std::uint32_t>(share) == 0)
+                p = 0;
+        }
+        for (const int bits : {1, 8}) {
+            const auto found = detect::detectFields({dibOf(g, bits)}, {});
+            EXPECT_TRUE(found.fields.empty()) << share << " " << bits;
+        }
+    }
+}
+
 struct Damage {
     const char* name;
     void (*apply)(std::vector<std::uint8_t>&);
