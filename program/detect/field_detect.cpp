@@ -111,7 +111,7 @@ Print printIn(PIX* ink, const PxRect& room, const Scale& s) {
     // Pieces of letters, each too small to count, that darken the room
     // together: the room lies inside print.
     l_int32 inked = 0;
-    pixCountPixels(inside.get(), &inked, nullptr);
+    pixCountPixels(inside.get(), &inked, bitCounts());
     if (inked > kMostSpeckShare * pixGetWidth(inside.get()) * pixGetHeight(inside.get())) {
         print.any = true;
         print.extent = room;
@@ -331,7 +331,7 @@ enum class Sides { above, both };
 double inkShare(PIX* ink, int left, int top, int w, int h) {
     BOX* box = boxCreate(left, top, w, h);
     l_int32 count = 0;
-    pixCountPixelsInRect(ink, box, &count, nullptr);
+    pixCountPixelsInRect(ink, box, &count, bitCounts());
     boxDestroy(&box);
     return count / std::max(1.0, static_cast<double>(w) * h);
 }

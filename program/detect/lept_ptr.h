@@ -16,4 +16,11 @@ struct BoxaFree {
 using PixPtr = std::unique_ptr<PIX, PixFree>;
 using BoxaPtr = std::unique_ptr<BOXA, BoxaFree>;
 
+// Leptonica's table of set bits per byte, made once: its counts would make
+// it afresh on every call.
+inline l_int32* bitCounts() {
+    static l_int32* const table = makePixelSumTab8();
+    return table;
+}
+
 } // namespace detect

@@ -61,7 +61,7 @@ std::vector<Stroke> strokesOf(PIX* lines, bool horizontal) {
         boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h);
         PIX* part = pixaGetPix(parts, i, L_CLONE);
         l_int32 count = 0;
-        pixCountPixels(part, &count, nullptr);
+        pixCountPixels(part, &count, bitCounts());
         pixDestroy(&part);
         const double length = horizontal ? w : h;
         // Without the pixels that joined the steps.
@@ -180,7 +180,7 @@ std::vector<Room> roomsAt(PIX* grid, double dpi) {
         // Rooms inside this one count as its white too: a box holds none.
         BOX* box = boxCreate(x, y, w, h);
         l_int32 count = 0;
-        pixCountPixelsInRect(white.get(), box, &count, nullptr);
+        pixCountPixelsInRect(white.get(), box, &count, bitCounts());
         boxDestroy(&box);
         const bool fills =
             count >= 0.85 * static_cast<double>(w) * h && thinWalls(grid, x, y, w, h, thickest);
