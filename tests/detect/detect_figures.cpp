@@ -4,7 +4,8 @@
 //   detect_figures [first-seed [pages-per-kind [overlay-directory [all]]]]
 // With an overlay directory, each page with a field missed or made up is
 // also written there as a PNG with the true fields in green and the found
-// ones in red; with "all" every page.
+// ones in red; with "all" every page. ZV_FIGURES_SERIF set: the pages' print
+// in a serif face.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     const int pages = argc > 2 ? std::atoi(argv[2]) : 10;
     const std::string overlays = argc > 3 ? argv[3] : "";
     const bool everyPage = argc > 4 && std::string(argv[4]) == "all";
+    const bool serif = std::getenv("ZV_FIGURES_SERIF") != nullptr;
     char pattern[] = "/tmp/zvfiguresXXXXXX";
     const std::string dir = ::mkdtemp(pattern);
     std::printf("%-22s", "recall/precision %");
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
                 r.dpi = dpi;
                 r.storage = storage;
                 r.jpegQuality = 60 + static_cast<int>(r.seed % 31);
+                r.serif = serif;
                 const std::string path = dir + "/page" + std::to_string(r.seed) +
                                          (storage == Storage::g4Tiff ? ".tif"
                                           : storage == Storage::jpeg ? ".jpg"

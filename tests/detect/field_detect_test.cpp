@@ -27,13 +27,15 @@ struct PageKind {
     int dpi;
     Storage storage;
     int jpegQuality;
+    bool serif = false;
 };
 
 class GeneratedPages : public ::testing::TestWithParam<PageKind> {};
 
 std::string nameOf(const ::testing::TestParamInfo<PageKind>& info) {
     const char* kinds[] = {"Bilevel", "Grey", "Jpeg", "G4"};
-    return kinds[static_cast<int>(info.param.storage)] + std::to_string(info.param.dpi);
+    return kinds[static_cast<int>(info.param.storage)] + std::to_string(info.param.dpi) +
+           (info.param.serif ? "Serif" : "");
 }
 
 // Pages turned up to 1 degree, blurred, with salt-and-pepper noise and worn
@@ -49,6 +51,7 @@ TEST_P(GeneratedPages, FindsTheFieldsWhereTheyAre) {
         r.dpi = kind.dpi;
         r.storage = kind.storage;
         r.jpegQuality = kind.jpegQuality;
+        r.serif = kind.serif;
         const std::string path = dir.file("page" + std::to_string(seed));
         const MadeForm made = makeScannedForm(r, path);
         ASSERT_TRUE(made.written);

@@ -101,7 +101,7 @@ public:
     // Text with its baseline at `baseline`; its width in mm.
     double text(double x, double baseline, double points, const std::string& s, bool bold = false,
                 int grey = 20) {
-        QFont font("Liberation Sans");
+        QFont font(serif_ ? "Liberation Serif" : "Liberation Sans");
         font.setPixelSize(std::max(1, static_cast<int>(std::lround(points / 72 * dpi_))));
         font.setBold(bold);
         const double k = dpi_ / kMmPerInch;
@@ -162,6 +162,9 @@ private:
     QPainter painter_;
     std::vector<MmRect> gaps_;
     std::vector<TruthField> truth_;
+
+public:
+    bool serif_ = false; // the page's print in a serif face
 };
 
 // ---- The parts of a page; each draws from `y` down and gives the next `y`.
@@ -422,6 +425,7 @@ MadeForm makeScannedForm(const Recipe& recipe, const std::string& path) {
     made.turnDegrees = std::uniform_real_distribution<double>(-recipe.maxTurnDegrees,
                                                               recipe.maxTurnDegrees)(turnRng);
     Sheet s(recipe, made.turnDegrees);
+    s.serif_ = recipe.serif;
     if (s.chance(0.5))
         s.outline({8, 8, kPageWidthMm - 16, kPageHeightMm - 16}, 0.5);
     double y = heading(s, 16);

@@ -25,6 +25,7 @@ struct Recipe {
     bool blur = true;
     bool noise = true;
     bool wear = true;
+    bool serif = false; // labels and text in Liberation Serif, else Liberation Sans
 };
 
 struct TruthField {
