@@ -91,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PageKind{300, Storage::bilevelPng, 0}, PageKind{300, Storage::greyPng, 0},
                       PageKind{300, Storage::jpeg, 60}, PageKind{300, Storage::g4Tiff, 0},
                       PageKind{200, Storage::bilevelPng, 0}, PageKind{200, Storage::greyPng, 0},
-                      PageKind{200, Storage::jpeg, 60}, PageKind{200, Storage::g4Tiff, 0}),
+                      PageKind{200, Storage::jpeg, 60}, PageKind{200, Storage::g4Tiff, 0},
+                      PageKind{300, Storage::jpeg, 60, true},
+                      PageKind{200, Storage::bilevelPng, 0, true}),
     nameOf);
 
 std::vector<std::uint8_t> readFile(const std::string& path) {
