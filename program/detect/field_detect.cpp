@@ -38,8 +38,11 @@ constexpr double kHighestCombCellMm = 14;
 constexpr int kFewestCombCells = 3;
 // Specks of noise are smaller than any printed character.
 constexpr double kSmallestPrintMm = 0.8;
-// The share of a dotted line's length its dots cover at the least.
+// The share of a dotted line's length its dots cover at the least; and
+// the share of a stretch at its ends below which its ends are trimmed.
 constexpr double kLeastDotCover = 0.1;
+constexpr double kTrimCover = 0.2;
+constexpr double kTrimWindowMm = 2;
 // Pieces of a line on the same base this close together are one line.
 constexpr double kSameBaseMm = 1.0;
 constexpr double kLineBreakMm = 6;
@@ -347,19 +350,52 @@ bool clearAround(const Span& part, const Stroke& line, PIX* ink, const Scale& s,
     return inkShare(ink, part.from, line.box.bottom() + gap, w, gap) <= kMostInkUnderLine;
 }
 
-// The dots of a line to write on cover a good part of its length; specks
-// of noise that happen to line up, much less.
-bool denseDots(const Span& part, const Stroke& line, PIX* ink) {
-    int covered = 0;
-    for (int x = part.from; x < part.to; ++x)
+// Which columns of the line's rows hold ink, from `from` to `to`.
+std::vector<bool> inkedColumns(int from, int to, const Stroke& line, PIX* ink) {
+    std::vector<bool> inked(static_cast<std::size_t>(std::max(0, to - from)));
+    for (int x = from; x < to; ++x)
         for (int y = line.box.y; y < line.box.bottom(); ++y) {
             l_uint32 set = 0;
             if (pixGetPixel(ink, x, y, &set) == 0 && set != 0) {
-                ++covered;
+                inked[static_cast<std::size_t>(x - from)] = true;
                 break;
             }
         }
+    return inked;
+}
+
+// The dots of a line to write on cover a good part of its length; specks
+// of noise that happen to line up, much less.
+bool denseDots(const Span& part, const Stroke& line, PIX* ink) {
+    const auto inked = inkedColumns(part.from, part.to, line, ink);
+    const auto covered = std::count(inked.begin(), inked.end(), true);
     return covered >= kLeastDotCover * (part.to - part.from);
+}
+
+// The line without the specks of noise that its ends were joined to: from
+// either end, as long as two millimetres hold less ink than a line of dots.
+Span trimmedToInk(const Span& part, const Stroke& line, PIX* ink, const Scale& s) {
+    const auto inked = inkedColumns(part.from, part.to, line, ink);
+    const int n = static_cast<int>(inked.size());
+    const int window = std::max(2, static_cast<int>(s.mm(kTrimWindowMm)));
+    if (n <= window)
+        return part;
+    auto sparse = [&](int at) {
+        const auto begin = inked.begin() + at;
+        return std::count(begin, begin + window, true) < kTrimCover * window;
+    };
+    int first = 0, last = n - window;
+    while (first < last && sparse(first))
+        ++first;
+    while (last > first && sparse(last))
+        --last;
+    // The window's first inked column on the left, its last on the right.
+    while (first < n && !inked[static_cast<std::size_t>(first)])
+        ++first;
+    int end = last + window;
+    while (end > first && !inked[static_cast<std::size_t>(end - 1)])
+        --end;
+    return {part.from + first, part.from + end};
 }
 
 // `page` is all the page's ink, `strokes` found on it.
@@ -370,8 +406,11 @@ void lineFields(const PageStrokes& strokes, PIX* page, const Scale& s, int font,
     for (const Stroke& stroke : strokes.horizontal) {
         if (stroke.box.w < s.mm(kShortestLineMm) || stroke.thickness > s.mm(kThickestLineMm))
             continue;
-        for (const Span& part : freeParts(stroke, strokes.rooms, s)) {
+        for (Span part : freeParts(stroke, strokes.rooms, s)) {
             if (part.to - part.from < s.mm(kShortestLineMm) || hasTicks(part, stroke, ink, s))
+                continue;
+            part = trimmedToInk(part, stroke, page, s);
+            if (part.to - part.from < s.mm(kShortestLineMm))
                 continue;
             const bool dots = madeOfDots(stroke, strokes.dotted);
             if (!clearAround(part, stroke, page, s, dots ? Sides::both : Sides::above) ||

@@ -50,6 +50,10 @@ void print(const char* title, const Score& s) {
     const auto all = s.all();
     std::printf(" | %5.1f/%5.1f  %4.2f mm  (%d fields)\n", 100 * recall(all), 100 * precision(all),
                 s.edge95Mm(), all.truth);
+    std::printf("%-22s", "  edge95 mm");
+    for (int k = 0; k < detect::kFieldKinds; ++k)
+        std::printf(" %11.2f", s.edge95Mm(static_cast<detect::FieldKind>(k)));
+    std::printf("\n");
 }
 
 } // namespace

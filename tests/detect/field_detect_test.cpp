@@ -83,6 +83,8 @@ TEST_P(GeneratedPages, FindsTheFieldsWhereTheyAre) {
         const KindCount& c = score.kinds[static_cast<std::size_t>(k)];
         EXPECT_GE(recall(c), 0.9) << kindName(static_cast<FieldKind>(k));
         EXPECT_GE(precision(c), 0.9) << kindName(static_cast<FieldKind>(k));
+        EXPECT_LE(score.edge95Mm(static_cast<FieldKind>(k)), 1.0)
+            << kindName(static_cast<FieldKind>(k));
     }
 }
 

@@ -51,8 +51,9 @@ void Score::add(const std::vector<TruthField>& truth,
         ++c.truthFound;
         const auto& f = found[static_cast<std::size_t>(best)];
         ++kinds[static_cast<std::size_t>(f.kind)].foundTrue;
-        leftMm.push_back(std::abs(f.rect.left - t.rect.left) / kTwipsPerMm);
-        bottomMm.push_back(std::abs(f.rect.bottom - t.rect.bottom) / kTwipsPerMm);
+        auto& edges = edgesMm[static_cast<std::size_t>(t.kind)];
+        edges.push_back(std::abs(f.rect.left - t.rect.left) / kTwipsPerMm);
+        edges.push_back(std::abs(f.rect.bottom - t.rect.bottom) / kTwipsPerMm);
     }
 }
 
@@ -63,8 +64,8 @@ void Score::add(const Score& other) {
         kinds[k].truthFound += other.kinds[k].truthFound;
         kinds[k].foundTrue += other.kinds[k].foundTrue;
     }
-    leftMm.insert(leftMm.end(), other.leftMm.begin(), other.leftMm.end());
-    bottomMm.insert(bottomMm.end(), other.bottomMm.begin(), other.bottomMm.end());
+    for (std::size_t k = 0; k < edgesMm.size(); ++k)
+        edgesMm[k].insert(edgesMm[k].end(), other.edgesMm[k].begin(), other.edgesMm[k].end());
 }
 
 KindCount Score::all() const {
@@ -78,13 +79,26 @@ KindCount Score::all() const {
     return sum;
 }
 
-double Score::edge95Mm() const {
-    std::vector<double> edges = leftMm;
-    edges.insert(edges.end(), bottomMm.begin(), bottomMm.end());
+namespace {
+
+double percentile95(std::vector<double> edges) {
     if (edges.empty())
         return 0;
     std::sort(edges.begin(), edges.end());
     return edges[static_cast<std::size_t>(0.95 * static_cast<double>(edges.size() - 1))];
+}
+
+} // namespace
+
+double Score::edge95Mm() const {
+    std::vector<double> all;
+    for (const auto& edges : edgesMm)
+        all.insert(all.end(), edges.begin(), edges.end());
+    return percentile95(std::move(all));
+}
+
+double Score::edge95Mm(detect::FieldKind kind) const {
+    return percentile95(edgesMm[static_cast<std::size_t>(kind)]);
 }
 
 double recall(const KindCount& c) {

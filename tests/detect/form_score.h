@@ -22,13 +22,15 @@ struct KindCount {
 
 struct Score {
     std::array<KindCount, detect::kFieldKinds> kinds{};
-    std::vector<double> leftMm, bottomMm; // distances of the right fields' edges
+    // Distances of the right fields' left and bottom edges, per true kind.
+    std::array<std::vector<double>, detect::kFieldKinds> edgesMm;
 
     void add(const std::vector<TruthField>& truth, const std::vector<detect::FoundField>& found);
     void add(const Score& other);
     KindCount all() const;
-    // The share of the edges within `mm` would be; the 95th percentile.
+    // The 95th percentile of the edge distances, of all kinds or of one.
     double edge95Mm() const;
+    double edge95Mm(detect::FieldKind kind) const;
 };
 
 double recall(const KindCount& c);
