@@ -26,6 +26,8 @@ packages=(
     # its Qt binding); forms written with ReportLab, read back and filled by
     # pdftk and pypdf, the peers of the bulk fill
     libpoppler-private-dev python3-reportlab pdftk-java python3-pypdf
+    # the fields found on a scan: strokes, rooms and skew of the page picture
+    libleptonica-dev
     # running and showing
     fonts-liberation xvfb xauth
     # screenshots of the real program (tools/make-help-screenshots.sh,
