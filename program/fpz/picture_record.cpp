@@ -1,0 +1,218 @@
+#include "picture_record.h"
+
+#include <algorithm>
+#include <cstring>
+#include <libdeflate.h>
+#include <memory>
+#include <new>
+
+#include "bytes_le.h"
+#include "ccitt_g4.h"
+#include "dib_layout.h"
+#include "g4_decode.h"
+#include "row_filter.h"
+
+namespace fpz {
+
+namespace {
+
+struct Geometry {
+    std::size_t width = 0;
+    std::size_t height = 0;
+    std::size_t stride = 0;
+    int bitCount = 0;
+    int pixelBytes = 1; // the step of PNG's filters
+};
+
+Geometry geometryOf(const BitmapInfoHeader& header) {
+    Geometry g;
+    g.width = static_cast<std::size_t>(header.biWidth);
+    g.height = static_cast<std::size_t>(header.biHeight);
+    g.bitCount = header.biBitCount;
+    g.stride = (g.width * static_cast<std::size_t>(g.bitCount) + 31) / 32 * 4;
+    g.pixelBytes = std::max(1, g.bitCount / 8);
+    return g;
+}
+
+// Whether every bit of the rows behind the last pixel is 0: only such rows
+// come back from Group 4, which codes pixels alone.
+bool paddingClear(const std::uint8_t* rows, const Geometry& g) {
+    const std::size_t used = g.width / 8;
+    const unsigned tailBits = static_cast<unsigned>(g.width % 8);
+    const std::uint8_t tailMask = static_cast<std::uint8_t>(0xFFu >> tailBits);
+    for (std::size_t y = 0; y < g.height; ++y) {
+        const std::uint8_t* row = rows + y * g.stride;
+        std::size_t x = used;
+        if (tailBits != 0) {
+            if ((row[x] & tailMask) != 0)
+                return false;
+            ++x;
+        }
+        for (; x < g.stride; ++x)
+            if (row[x] != 0)
+                return false;
+    }
+    return true;
+}
+
+// The bit value of the fewer pixels: coded as black, the paper's colour as
+// white, whose long runs have the short codes.
+int rarerBit(const std::uint8_t* rows, const Geometry& g) {
+    std::uint64_t ones = 0;
+    for (std::size_t y = 0; y < g.height; ++y) {
+        const std::uint8_t* row = rows + y * g.stride;
+        for (std::size_t x = 0; x < g.width / 8; ++x)
+            ones += static_cast<unsigned>(__builtin_popcount(row[x]));
+    }
+    return ones * 2 <= std::uint64_t{g.width / 8 * 8} * g.height ? 1 : 0;
+}
+
+std::vector<std::uint8_t> deflate(const std::uint8_t* data, std::size_t size, int level) {
+    std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+        libdeflate_alloc_compressor(level), &libdeflate_free_compressor);
+    if (!compressor)
+        return {};
+    std::vector<std::uint8_t> out(libdeflate_deflate_compress_bound(compressor.get(), size));
+    out.resize(libdeflate_deflate_compress(compressor.get(), data, size, out.data(), out.size()));
+    return out;
+}
+
+bool inflateExactly(const std::uint8_t* data, std::size_t size, std::uint8_t* out,
+                    std::size_t outSize) {
+    std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> decompressor(
+        libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+    if (!decompressor)
+        throw std::bad_alloc();
+    std::size_t taken = 0;
+    std::size_t given = 0;
+    return libdeflate_deflate_decompress_ex(decompressor.get(), data, size, out, outSize, &taken,
+                                            &given) == LIBDEFLATE_SUCCESS &&
+           taken == size && given == outSize;
+}
+
+void storeHead(std::uint8_t* out, const RecordHead& head) {
+    std::memcpy(out, kTag, sizeof kTag);
+    out[4] = static_cast<std::uint8_t>(head.method);
+    out[5] = head.blackBit;
+    out[6] = 0;
+    out[7] = 0;
+    storeLe32(out + 8, head.dibHead);
+    storeLe32(out + 12, head.rows);
+    storeLe32(out + 16, head.stream);
+}
+
+std::vector<std::uint8_t> record(RecordHead head, const std::uint8_t* dibHead,
+                                 const std::uint8_t* stream, std::size_t streamSize) {
+    head.stream = static_cast<std::uint32_t>(streamSize);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(head.recordSize()));
+    storeHead(out.data(), head);
+    std::memcpy(out.data() + kRecordHead, dibHead, head.dibHead);
+    if (streamSize != 0)
+        std::memcpy(out.data() + kRecordHead + head.dibHead, stream, streamSize);
+    return out;
+}
+
+} // namespace
+
+bool parseRecordHead(const std::uint8_t* bytes, std::uint64_t left, RecordHead& head) {
+    if (std::memcmp(bytes, kTag, sizeof kTag) != 0 || bytes[4] > 2 || bytes[5] > 1 ||
+        bytes[6] != 0 || bytes[7] != 0)
+        return false;
+    head.method = static_cast<Method>(bytes[4]);
+    head.blackBit = bytes[5];
+    head.dibHead = loadLe32(bytes + 8);
+    head.rows = loadLe32(bytes + 12);
+    head.stream = loadLe32(bytes + 16);
+    return std::uint64_t{head.dibHead} + head.stream <= left;
+}
+
+bool checkDibHead(const RecordHead& head, const std::uint8_t* dibHead) {
+    if (head.dibHead < BitmapInfoHeader::kSize)
+        return false;
+    const BitmapInfoHeader header = BitmapInfoHeader::load(dibHead);
+    if (header.biSize < 16 || header.biWidth <= 0 || header.biHeight <= 0 ||
+        header.biBitCount == 0 || header.biBitCount > 32)
+        return false;
+    const std::uint64_t colours = static_cast<std::uint64_t>(getNumColors(header));
+    if (head.dibHead != BitmapInfoHeader::kSize + 4 * colours)
+        return false;
+    const Geometry g = geometryOf(header);
+    if (std::uint64_t{g.stride} * g.height != head.rows)
+        return false;
+    // The size check of a portable file's reader, in its 32-bit arithmetic.
+    if (static_cast<std::uint32_t>(header.biSize + header.biSizeImage + 4 * colours) !=
+            head.dibSize() ||
+        head.dibSize() > 0x7FFFFFFFu)
+        return false;
+    const std::uint64_t stream = head.stream;
+    switch (head.method) {
+    case Method::Stored:
+        return stream == head.rows;
+    case Method::Group4:
+        return g.bitCount == 1 && head.rows <= stream * kGroup4Ratio;
+    case Method::FilteredDeflate:
+        return filteredSize(g.stride, g.height) <= stream * kDeflateRatio + kDeflateSlack;
+    }
+    return false;
+}
+
+Decoded decodeRows(const RecordHead& head, const std::uint8_t* dibHead, const std::uint8_t* stream,
+                   std::uint8_t* rows) {
+    const Geometry g = geometryOf(BitmapInfoHeader::load(dibHead));
+    try {
+        switch (head.method) {
+        case Method::Stored:
+            std::memcpy(rows, stream, head.rows);
+            return Decoded::Ok;
+        case Method::Group4:
+            return decodeCcittG4(stream, head.stream, static_cast<int>(g.width),
+                                 static_cast<int>(g.height), rows, g.stride, head.blackBit)
+                       ? Decoded::Ok
+                       : Decoded::Damaged;
+        case Method::FilteredDeflate: {
+            std::vector<std::uint8_t> filtered(filteredSize(g.stride, g.height));
+            if (!inflateExactly(stream, head.stream, filtered.data(), filtered.size()))
+                return Decoded::Damaged;
+            return unfilterRows(filtered.data(), g.stride, g.height, g.pixelBytes, rows)
+                       ? Decoded::Ok
+                       : Decoded::Damaged;
+        }
+        }
+    } catch (const std::bad_alloc&) {
+        return Decoded::NoMemory;
+    }
+    return Decoded::Damaged;
+}
+
+std::vector<std::uint8_t> encodeRecord(const std::uint8_t* dibHead, std::uint32_t headSize,
+                                       const std::uint8_t* rows, std::uint32_t rowsSize,
+                                       int level) {
+    const Geometry g = geometryOf(BitmapInfoHeader::load(dibHead));
+    RecordHead head;
+    head.dibHead = headSize;
+    head.rows = rowsSize;
+    try {
+        if (g.bitCount == 1 && g.width <= 0x7FFFFFFF && paddingClear(rows, g)) {
+            head.method = Method::Group4;
+            head.blackBit = static_cast<std::uint8_t>(rarerBit(rows, g));
+            const std::vector<std::uint8_t> coded =
+                ccittG4(rows, static_cast<int>(g.stride), static_cast<int>(g.width),
+                        static_cast<int>(g.height), head.blackBit);
+            if (coded.size() < rowsSize && rowsSize <= coded.size() * kGroup4Ratio)
+                return record(head, dibHead, coded.data(), coded.size());
+        }
+        head.method = Method::FilteredDeflate;
+        head.blackBit = 0;
+        std::vector<std::uint8_t> filtered(filteredSize(g.stride, g.height));
+        filterRows(rows, g.stride, g.height, g.pixelBytes, filtered.data());
+        const std::vector<std::uint8_t> packed = deflate(filtered.data(), filtered.size(), level);
+        if (!packed.empty() && packed.size() < rowsSize)
+            return record(head, dibHead, packed.data(), packed.size());
+        head.method = Method::Stored;
+        return record(head, dibHead, rows, rowsSize);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+} // namespace fpz

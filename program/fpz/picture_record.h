@@ -1,0 +1,69 @@
+// The picture record of compressed form files (*.fpz): the DIB record of a
+// portable form file with its pixel rows compressed without loss, Group 4
+// for black and white, Deflate over PNG's row filters for the rest. Every
+// length stands in the record's fixed head, so a reader measures the record
+// against the file before it takes memory (layout in docs/fpz-file.md).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace fpz {
+
+// The fixed head: tag, method, black bit, three lengths.
+constexpr std::size_t kRecordHead = 20;
+constexpr std::uint8_t kTag[4] = {'F', 'P', 'Z', 'B'};
+
+enum class Method : std::uint8_t { Stored = 0, Group4 = 1, FilteredDeflate = 2 };
+
+// The most a Group 4 stream may expand to: a white row costs one bit
+// however wide it is, so a damaged record could claim any size; 16,384
+// bytes of rows a byte of stream covers white pages 130,000 pixels wide.
+constexpr std::uint64_t kGroup4Ratio = 16384;
+// Deflate cannot expand beyond 1,032 to 1 (258 bytes a two-bit code).
+constexpr std::uint64_t kDeflateRatio = 1032;
+constexpr std::uint64_t kDeflateSlack = 4096;
+
+struct RecordHead {
+    Method method = Method::Stored;
+    std::uint8_t blackBit = 0;
+    std::uint32_t dibHead = 0; // BITMAPINFOHEADER and colour table
+    std::uint32_t rows = 0;    // pixel rows of the DIB record
+    std::uint32_t stream = 0;  // the compressed rows
+
+    // The DIB record this record stands for, and this record.
+    std::uint64_t dibSize() const { return std::uint64_t{dibHead} + rows; }
+    std::uint64_t recordSize() const { return kRecordHead + std::uint64_t{dibHead} + stream; }
+};
+
+// Reads the fixed head; false when its tag, method or black bit is wrong,
+// or when the DIB head and the stream are more than `left` bytes (what the
+// file holds behind the fixed head).
+bool parseRecordHead(const std::uint8_t* bytes, std::uint64_t left, RecordHead& head);
+
+// Whether the DIB's header and colour table (`head.dibHead` bytes) agree
+// with the record's lengths as a portable file's reader would take them:
+// biSize at least 16, biSize + biSizeImage + 4 x colours equal to the
+// record's size, rows of stride x height, and a stream that can expand to
+// them by its method.
+bool checkDibHead(const RecordHead& head, const std::uint8_t* dibHead);
+
+enum class Decoded { Ok, Damaged, NoMemory };
+
+// Decodes the stream of a checked record into `rows` (head.rows bytes).
+Decoded decodeRows(const RecordHead& head, const std::uint8_t* dibHead, const std::uint8_t* stream,
+                   std::uint8_t* rows);
+
+// The whole record of a DIB record (its header and colour table of
+// `headSize` bytes, then `rowsSize` bytes of rows): Group 4 for 1-bit rows
+// whose padding bits are 0, else filtered Deflate at `level` (libdeflate's
+// 1 to 12), or the rows as they are when neither makes them smaller.
+// Empty when there is no memory. The header must pass checkDibHead.
+std::vector<std::uint8_t> encodeRecord(const std::uint8_t* dibHead, std::uint32_t headSize,
+                                       const std::uint8_t* rows, std::uint32_t rowsSize, int level);
+
+// The level the form file writer takes.
+constexpr int kFormLevel = 9;
+
+} // namespace fpz
