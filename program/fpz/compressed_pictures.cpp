@@ -1,0 +1,248 @@
+#include "compressed_pictures.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <new>
+#include <thread>
+
+#include "dib_layout.h"
+#include "picture_record.h"
+#include "rawfile.h"
+#include "string_ids.h"
+#include "util.h"
+
+namespace {
+
+constexpr std::uint32_t kReadPiece = 32767;
+// How often the meter is stepped while the pictures are compressed: often
+// enough for a cancel to be seen at once.
+constexpr auto kMeterInterval = std::chrono::milliseconds(50);
+
+// Runs `work(i)` for i in [0, count) on up to one thread a processor. While
+// they run, the calling thread steps `meter` (when given); a step that stops
+// the work lets no further item start. False when it was stopped.
+bool runParallel(std::size_t count, const std::function<void(std::size_t)>& work, Progress* meter) {
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable done;
+    std::size_t running = 0;
+    const auto worker = [&] {
+        for (;;) {
+            const std::size_t i = next.fetch_add(1);
+            if (i >= count || stop.load())
+                break;
+            work(i);
+        }
+        const std::lock_guard<std::mutex> lock(mutex);
+        --running;
+        done.notify_one();
+    };
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> threads;
+    try {
+        for (std::size_t t = 0; t < std::min(cores, count); ++t) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                ++running;
+            }
+            threads.emplace_back(worker);
+        }
+    } catch (const std::system_error&) {
+        // No thread more: the ones there do all of it, or this one does.
+        const std::lock_guard<std::mutex> lock(mutex);
+        --running;
+    }
+    if (threads.empty())
+        for (std::size_t i = 0; i < count; ++i)
+            work(i);
+    bool stopped = false;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (running > 0) {
+            done.wait_for(lock, kMeterInterval);
+            if (meter && running > 0 && !stopped) {
+                lock.unlock();
+                if (meter->step() == 0) {
+                    stopped = true;
+                    stop.store(true);
+                }
+                lock.lock();
+            }
+        }
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    return !stopped;
+}
+
+// Reads `size` bytes in pieces with a meter step each: 0, -1 short, 1 cancelled.
+int readPieces(int file, std::uint8_t* block, std::size_t size, Progress& meter) {
+    for (std::size_t offset = 0; offset < size;) {
+        const std::size_t piece = std::min<std::size_t>(size - offset, kReadPiece);
+        if (readBytes(file, block + offset, piece) != piece)
+            return -1;
+        offset += piece;
+        if (meter.step() == 0)
+            return 1;
+    }
+    return 0;
+}
+
+struct Pending {
+    fpz::RecordHead head;
+    std::vector<std::uint8_t> stream; // DIB head, then the stream
+};
+
+// Reads one record's head, DIB head and stream; its DIB block is taken once
+// all of it is checked and read.
+ReadPicture::State readRecord(int file, Pending& pending, ReadPicture& picture, Progress& meter) {
+    using State = ReadPicture::State;
+    std::uint8_t fixed[fpz::kRecordHead];
+    if (readBytes(file, fixed, sizeof fixed) != sizeof fixed)
+        return State::Damaged;
+    const std::int64_t left = bytesLeft(file);
+    if (left < 0 || !fpz::parseRecordHead(fixed, static_cast<std::uint64_t>(left), pending.head))
+        return State::Damaged;
+    const std::uint64_t rest = std::uint64_t{pending.head.dibHead} + pending.head.stream;
+    try {
+        pending.stream.resize(static_cast<std::size_t>(rest));
+    } catch (const std::bad_alloc&) {
+        // The next record still lies where the lengths say.
+        picture.size = static_cast<std::uint32_t>(std::min<std::uint64_t>(rest, 0x7FFFFFFF));
+        const std::int64_t at = filePosition(file);
+        return at >= 0 && seekTo(file, at + static_cast<std::int64_t>(rest)) ? State::NoMemory
+                                                                             : State::Damaged;
+    }
+    if (pending.head.dibHead < BitmapInfoHeader::kSize ||
+        readBytes(file, pending.stream.data(), pending.head.dibHead) != pending.head.dibHead ||
+        !fpz::checkDibHead(pending.head, pending.stream.data()))
+        return State::Damaged;
+    const int read =
+        readPieces(file, pending.stream.data() + pending.head.dibHead, pending.head.stream, meter);
+    if (read != 0)
+        return read == 1 ? State::Cancelled : State::Damaged;
+    picture.size = static_cast<std::uint32_t>(pending.head.dibSize());
+    picture.dib = newImageBlock(picture.size);
+    if (picture.dib == nullptr)
+        return State::NoMemory;
+    std::memcpy(picture.dib.get(), pending.stream.data(), pending.head.dibHead);
+    return State::Read;
+}
+
+} // namespace
+
+int isCompressedName(const std::string& name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || name.size() - dot != 4)
+        return 0;
+    static constexpr char kCompressed[] = ".FPZ";
+    for (std::size_t i = 0; i < 4; ++i) {
+        const char c = name[dot + i];
+        const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        if (upper != kCompressed[i])
+            return 0;
+    }
+    return 1;
+}
+
+int writeCompressedPictures(int file, std::span<Image* const> images, Progress& meter) {
+    struct Job {
+        Image* image;
+        std::uint32_t head = 0;
+        std::uint32_t rows = 0;
+        std::vector<std::uint8_t> dibHead;
+        std::vector<std::uint8_t> record;
+    };
+    std::vector<Job> jobs;
+    for (Image* image : images) {
+        if (!image)
+            continue;
+        if (!image->complete())
+            return -1;
+        // The DIB record as the portable writer has it, biSizeImage set.
+        const std::uint32_t size = static_cast<std::uint32_t>(image->dibSize());
+        BitmapInfoHeader header = BitmapInfoHeader::load(image->dibBytes());
+        const std::uint32_t colours = static_cast<std::uint32_t>(getNumColors(header));
+        const std::uint32_t head = BitmapInfoHeader::kSize + 4u * colours;
+        if (size > image->dibByteCount() || size < head)
+            return -1;
+        header.biSizeImage = size - header.biSize - 4u * colours;
+        Job job{image, head, size - head, {}, {}};
+        job.dibHead.assign(image->dibBytes(), image->dibBytes() + head);
+        header.store(job.dibHead.data());
+        jobs.push_back(std::move(job));
+    }
+    char caption[64];
+    getMessage(caption, kMsgWritingBitmap, nullptr);
+    meter.setup(caption, 0);
+    const bool finished = runParallel(
+        jobs.size(),
+        [&jobs](std::size_t i) {
+            Job& job = jobs[i];
+            job.record =
+                fpz::encodeRecord(job.dibHead.data(), job.head, job.image->dibBytes() + job.head,
+                                  job.rows, fpz::kFormLevel);
+        },
+        &meter);
+    if (!finished)
+        return 1;
+    for (Job& job : jobs) {
+        fpz::RecordHead check;
+        // A picture the reader would refuse is not written.
+        if (job.record.size() < fpz::kRecordHead ||
+            !fpz::parseRecordHead(job.record.data(), job.record.size() - fpz::kRecordHead, check) ||
+            !fpz::checkDibHead(check, job.record.data() + fpz::kRecordHead))
+            return -1;
+        const int written = Image::writeHuge(file, job.record.data(),
+                                             static_cast<std::uint32_t>(job.record.size()), meter);
+        if (written != 0)
+            return written;
+        std::vector<std::uint8_t>().swap(job.record);
+    }
+    return 0;
+}
+
+std::vector<ReadPicture> readCompressedPictures(int file, int count, Progress& meter) {
+    using State = ReadPicture::State;
+    std::vector<ReadPicture> pictures(static_cast<std::size_t>(std::max(count, 0)));
+    std::vector<Pending> pending(pictures.size());
+    char caption[64];
+    getMessage(caption, kMsgReadingBitmap, nullptr);
+    meter.setup(caption, 0);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        pictures[i].state = readRecord(file, pending[i], pictures[i], meter);
+        if (pictures[i].state != State::Read && pictures[i].state != State::NoMemory) {
+            pending[i].stream.clear();
+            break; // where the next record begins is not known
+        }
+    }
+    std::vector<std::size_t> toDecode;
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        if (pictures[i].state == State::Read)
+            toDecode.push_back(i);
+    runParallel(
+        toDecode.size(),
+        [&](std::size_t k) {
+            const std::size_t i = toDecode[k];
+            ReadPicture& picture = pictures[i];
+            const Pending& p = pending[i];
+            const fpz::Decoded decoded =
+                fpz::decodeRows(p.head, p.stream.data(), p.stream.data() + p.head.dibHead,
+                                picture.dib.get() + p.head.dibHead);
+            if (decoded != fpz::Decoded::Ok)
+                picture.state =
+                    decoded == fpz::Decoded::NoMemory ? State::NoMemory : State::BadStream;
+        },
+        nullptr);
+    // Image memory goes back on this thread only.
+    for (ReadPicture& picture : pictures)
+        if (picture.state != State::Read)
+            picture.dib.reset();
+    return pictures;
+}
