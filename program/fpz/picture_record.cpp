@@ -67,6 +67,26 @@ int rarerBit(const std::uint8_t* rows, const Geometry& g) {
     return ones * 2 <= std::uint64_t{g.width / 8 * 8} * g.height ? 1 : 0;
 }
 
+// The level of the trial that decides between filtered and plain rows.
+constexpr int kTrialLevel = 1;
+// The rows of that trial: a band from the middle of the picture.
+constexpr std::size_t kTrialRows = 256;
+
+std::vector<std::uint8_t> deflate(const std::uint8_t* data, std::size_t size, int level);
+
+// Whether the picture's rows shrink more with PNG's choice of filters than
+// as they are: so for scans with smooth areas; noise (a grey scan's grain)
+// compresses better unfiltered. Decided on a band of rows.
+bool filtersPay(const std::uint8_t* rows, const Geometry& g) {
+    const std::size_t band = std::min(g.height, kTrialRows);
+    const std::uint8_t* start = rows + (g.height - band) / 2 * g.stride;
+    std::vector<std::uint8_t> filtered(filteredSize(g.stride, band));
+    filterRows(start, g.stride, band, g.pixelBytes, filtered.data(), true);
+    const std::size_t adaptive = deflate(filtered.data(), filtered.size(), kTrialLevel).size();
+    filterRows(start, g.stride, band, g.pixelBytes, filtered.data(), false);
+    return adaptive <= deflate(filtered.data(), filtered.size(), kTrialLevel).size();
+}
+
 std::vector<std::uint8_t> deflate(const std::uint8_t* data, std::size_t size, int level) {
     std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
         libdeflate_alloc_compressor(level), &libdeflate_free_compressor);
@@ -204,7 +224,7 @@ std::vector<std::uint8_t> encodeRecord(const std::uint8_t* dibHead, std::uint32_
         head.method = Method::FilteredDeflate;
         head.blackBit = 0;
         std::vector<std::uint8_t> filtered(filteredSize(g.stride, g.height));
-        filterRows(rows, g.stride, g.height, g.pixelBytes, filtered.data());
+        filterRows(rows, g.stride, g.height, g.pixelBytes, filtered.data(), filtersPay(rows, g));
         const std::vector<std::uint8_t> packed = deflate(filtered.data(), filtered.size(), level);
         if (!packed.empty() && packed.size() < rowsSize)
             return record(head, dibHead, packed.data(), packed.size());

@@ -64,6 +64,6 @@ std::vector<std::uint8_t> encodeRecord(const std::uint8_t* dibHead, std::uint32_
                                        const std::uint8_t* rows, std::uint32_t rowsSize, int level);
 
 // The level the form file writer takes.
-constexpr int kFormLevel = 9;
+constexpr int kFormLevel = 4;
 
 } // namespace fpz

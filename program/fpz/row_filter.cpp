@@ -56,7 +56,7 @@ std::size_t cost(const std::uint8_t* bytes, std::size_t size) {
 } // namespace
 
 void filterRows(const std::uint8_t* rows, std::size_t stride, std::size_t height, int pixelBytes,
-                std::uint8_t* out) {
+                std::uint8_t* out, bool adaptive) {
     const std::size_t bpp = static_cast<std::size_t>(pixelBytes);
     const std::vector<std::uint8_t> zeros(stride, 0);
     std::vector<std::uint8_t> trial(stride);
@@ -66,6 +66,8 @@ void filterRows(const std::uint8_t* rows, std::size_t stride, std::size_t height
         std::uint8_t* target = out + y * (stride + 1);
         target[0] = kNone;
         std::memcpy(target + 1, row, stride);
+        if (!adaptive)
+            continue;
         std::size_t best = cost(target + 1, stride);
         for (std::uint8_t f = kSub; f < kFilters; ++f) {
             filterRow(static_cast<Filter>(f), row, above, stride, bpp, trial.data());

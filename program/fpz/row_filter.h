@@ -15,8 +15,10 @@ constexpr std::size_t filteredSize(std::size_t stride, std::size_t height) {
 // pictures of fewer bits) into `out` (filteredSize bytes), each row with the
 // filter whose bytes, taken as signed, add up to the smallest sum of their
 // absolute values (as PNG encoders choose). The row above the first is zeros.
+// With `adaptive` false every row takes filter 0 (none), which suits noisy
+// pictures better than any choice.
 void filterRows(const std::uint8_t* rows, std::size_t stride, std::size_t height, int pixelBytes,
-                std::uint8_t* out);
+                std::uint8_t* out, bool adaptive = true);
 
 // Undoes filterRows; false (rows then partly written) for an unknown filter
 // type.

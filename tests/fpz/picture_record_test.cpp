@@ -289,7 +289,7 @@ TEST(PictureRecord, DamagedRecordsAreRefused) {
              const std::uint32_t stream = loadLe32(r.data() + 16);
              const std::size_t start = kRecordHead + 40 + 4 * 256;
              r.erase(r.begin() + static_cast<long>(start + stream / 2), r.end());
-             storeLe32(r.data() + 16, stream - stream / 2);
+             storeLe32(r.data() + 16, stream / 2);
          },
          "stream"},
         {"Group 4 stream of zeros", &bw,
