@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -158,6 +159,7 @@ int writeCompressedPictures(int file, std::span<Image* const> images, Progress& 
         std::uint32_t rows = 0;
         std::vector<std::uint8_t> dibHead;
         std::vector<std::uint8_t> record;
+        std::unique_ptr<fpz::RecordEncoder> encoder;
     };
     std::vector<Job> jobs;
     for (Image* image : images) {
@@ -173,7 +175,7 @@ int writeCompressedPictures(int file, std::span<Image* const> images, Progress& 
         if (size > image->dibByteCount() || size < head)
             return -1;
         header.biSizeImage = size - header.biSize - 4u * colours;
-        Job job{image, head, size - head, {}, {}};
+        Job job{image, head, size - head, {}, {}, nullptr};
         job.dibHead.assign(image->dibBytes(), image->dibBytes() + head);
         header.store(job.dibHead.data());
         jobs.push_back(std::move(job));
@@ -181,18 +183,32 @@ int writeCompressedPictures(int file, std::span<Image* const> images, Progress& 
     char caption[64];
     getMessage(caption, kMsgWritingBitmap, nullptr);
     meter.setup(caption, 0);
+    // The pieces of all pictures (the bands of grey and colour pages) are
+    // compressed side by side: ten pages keep every processor busy.
+    struct Piece {
+        fpz::RecordEncoder* encoder;
+        std::size_t index;
+    };
+    std::vector<Piece> pieces;
+    try {
+        for (Job& job : jobs) {
+            job.encoder = std::make_unique<fpz::RecordEncoder>(job.dibHead.data(), job.head,
+                                                               job.image->dibBytes() + job.head,
+                                                               job.rows, fpz::kFormLevel);
+            for (std::size_t i = 0; i < job.encoder->pieces(); ++i)
+                pieces.push_back({job.encoder.get(), i});
+        }
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
     const bool finished = runParallel(
-        jobs.size(),
-        [&jobs](std::size_t i) {
-            Job& job = jobs[i];
-            job.record =
-                fpz::encodeRecord(job.dibHead.data(), job.head, job.image->dibBytes() + job.head,
-                                  job.rows, fpz::kFormLevel);
-        },
+        pieces.size(), [&pieces](std::size_t i) { pieces[i].encoder->encode(pieces[i].index); },
         &meter);
     if (!finished)
         return 1;
     for (Job& job : jobs) {
+        job.record = job.encoder->finish();
+        job.encoder.reset();
         fpz::RecordHead check;
         // A picture the reader would refuse is not written.
         if (job.record.size() < fpz::kRecordHead ||

@@ -69,22 +69,29 @@ int rarerBit(const std::uint8_t* rows, const Geometry& g) {
 
 // The level of the trial that decides between filtered and plain rows.
 constexpr int kTrialLevel = 1;
-// The rows of that trial: a band from the middle of the picture.
-constexpr std::size_t kTrialRows = 256;
+// The rows of that trial: the first of the band.
+constexpr std::size_t kTrialRows = 32;
 
 std::vector<std::uint8_t> deflate(const std::uint8_t* data, std::size_t size, int level);
 
-// Whether the picture's rows shrink more with PNG's choice of filters than
+// Whether the rows of a band shrink more with PNG's choice of filters than
 // as they are: so for scans with smooth areas; noise (a grey scan's grain)
-// compresses better unfiltered. Decided on a band of rows.
-bool filtersPay(const std::uint8_t* rows, const Geometry& g) {
-    const std::size_t band = std::min(g.height, kTrialRows);
-    const std::uint8_t* start = rows + (g.height - band) / 2 * g.stride;
-    std::vector<std::uint8_t> filtered(filteredSize(g.stride, band));
-    filterRows(start, g.stride, band, g.pixelBytes, filtered.data(), true);
+// compresses better unfiltered. Decided on the band's first rows.
+bool filtersPay(const std::uint8_t* rows, std::size_t height, const Geometry& g) {
+    const std::size_t trial = std::min(height, kTrialRows);
+    std::vector<std::uint8_t> filtered(filteredSize(g.stride, trial));
+    filterRows(rows, g.stride, trial, g.pixelBytes, filtered.data(), true);
     const std::size_t adaptive = deflate(filtered.data(), filtered.size(), kTrialLevel).size();
-    filterRows(start, g.stride, band, g.pixelBytes, filtered.data(), false);
+    filterRows(rows, g.stride, trial, g.pixelBytes, filtered.data(), false);
     return adaptive <= deflate(filtered.data(), filtered.size(), kTrialLevel).size();
+}
+
+std::size_t bandsOf(std::size_t height) {
+    return (height + kBandRows - 1) / kBandRows;
+}
+
+std::size_t bandHeight(std::size_t band, std::size_t height) {
+    return std::min(kBandRows, height - band * kBandRows);
 }
 
 std::vector<std::uint8_t> deflate(const std::uint8_t* data, std::size_t size, int level) {
@@ -170,11 +177,53 @@ bool checkDibHead(const RecordHead& head, const std::uint8_t* dibHead) {
         return stream == head.rows;
     case Method::Group4:
         return g.bitCount == 1 && head.rows <= stream * kGroup4Ratio;
-    case Method::FilteredDeflate:
-        return filteredSize(g.stride, g.height) <= stream * kDeflateRatio + kDeflateSlack;
+    case Method::FilteredDeflate: {
+        const std::uint64_t bands = bandsOf(g.height);
+        return stream >= 4 * bands &&
+               filteredSize(g.stride, g.height) <=
+                   (stream - 4 * bands) * kDeflateRatio + bands * kDeflateSlack;
+    }
     }
     return false;
 }
+
+namespace {
+
+// The bands of a filtered Deflate stream: the table of their lengths, then
+// each band's Deflate stream. False when the table does not add up to the
+// stream, a band could not expand to its rows, or a band does not decode.
+bool inflateBands(const std::uint8_t* stream, std::uint32_t size, const Geometry& g,
+                  std::uint8_t* rows) {
+    const std::size_t bands = bandsOf(g.height);
+    const std::size_t table = 4 * bands;
+    if (size < table)
+        return false;
+    std::uint64_t total = 0;
+    for (std::size_t b = 0; b < bands; ++b) {
+        const std::uint64_t length = loadLe32(stream + 4 * b);
+        if (filteredSize(g.stride, bandHeight(b, g.height)) >
+            length * kDeflateRatio + kDeflateSlack)
+            return false;
+        total += length;
+    }
+    if (total != size - table)
+        return false;
+    std::vector<std::uint8_t> filtered(filteredSize(g.stride, std::min(kBandRows, g.height)));
+    const std::uint8_t* at = stream + table;
+    for (std::size_t b = 0; b < bands; ++b) {
+        const std::size_t length = loadLe32(stream + 4 * b);
+        const std::size_t height = bandHeight(b, g.height);
+        const std::size_t expected = filteredSize(g.stride, height);
+        if (!inflateExactly(at, length, filtered.data(), expected) ||
+            !unfilterRows(filtered.data(), g.stride, height, g.pixelBytes,
+                          rows + b * kBandRows * g.stride))
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+} // namespace
 
 Decoded decodeRows(const RecordHead& head, const std::uint8_t* dibHead, const std::uint8_t* stream,
                    std::uint8_t* rows) {
@@ -189,14 +238,8 @@ Decoded decodeRows(const RecordHead& head, const std::uint8_t* dibHead, const st
                                  static_cast<int>(g.height), rows, g.stride, head.blackBit)
                        ? Decoded::Ok
                        : Decoded::Damaged;
-        case Method::FilteredDeflate: {
-            std::vector<std::uint8_t> filtered(filteredSize(g.stride, g.height));
-            if (!inflateExactly(stream, head.stream, filtered.data(), filtered.size()))
-                return Decoded::Damaged;
-            return unfilterRows(filtered.data(), g.stride, g.height, g.pixelBytes, rows)
-                       ? Decoded::Ok
-                       : Decoded::Damaged;
-        }
+        case Method::FilteredDeflate:
+            return inflateBands(stream, head.stream, g, rows) ? Decoded::Ok : Decoded::Damaged;
         }
     } catch (const std::bad_alloc&) {
         return Decoded::NoMemory;
@@ -204,35 +247,99 @@ Decoded decodeRows(const RecordHead& head, const std::uint8_t* dibHead, const st
     return Decoded::Damaged;
 }
 
-std::vector<std::uint8_t> encodeRecord(const std::uint8_t* dibHead, std::uint32_t headSize,
-                                       const std::uint8_t* rows, std::uint32_t rowsSize,
-                                       int level) {
+RecordEncoder::RecordEncoder(const std::uint8_t* dibHead, std::uint32_t headSize,
+                             const std::uint8_t* rows, std::uint32_t rowsSize, int level)
+    : dibHead_(dibHead), headSize_(headSize), rows_(rows), rowsSize_(rowsSize), level_(level),
+      method_(Method::FilteredDeflate) {
     const Geometry g = geometryOf(BitmapInfoHeader::load(dibHead));
-    RecordHead head;
-    head.dibHead = headSize;
-    head.rows = rowsSize;
+    if (g.bitCount == 1 && g.width <= 0x7FFFFFFF && paddingClear(rows, g))
+        method_ = Method::Group4;
     try {
-        if (g.bitCount == 1 && g.width <= 0x7FFFFFFF && paddingClear(rows, g)) {
-            head.method = Method::Group4;
-            head.blackBit = static_cast<std::uint8_t>(rarerBit(rows, g));
-            const std::vector<std::uint8_t> coded =
-                ccittG4(rows, static_cast<int>(g.stride), static_cast<int>(g.width),
-                        static_cast<int>(g.height), head.blackBit);
-            if (coded.size() < rowsSize && rowsSize <= coded.size() * kGroup4Ratio)
-                return record(head, dibHead, coded.data(), coded.size());
+        pieces_.resize(method_ == Method::Group4 ? 1 : bandsOf(g.height));
+    } catch (const std::bad_alloc&) {
+        failed_ = true;
+    }
+}
+
+void RecordEncoder::encodeBand(std::size_t band) {
+    const Geometry g = geometryOf(BitmapInfoHeader::load(dibHead_));
+    const std::size_t height = bandHeight(band, g.height);
+    const std::uint8_t* rows = rows_ + band * kBandRows * g.stride;
+    std::vector<std::uint8_t> filtered(filteredSize(g.stride, height));
+    filterRows(rows, g.stride, height, g.pixelBytes, filtered.data(), filtersPay(rows, height, g));
+    pieces_[band] = deflate(filtered.data(), filtered.size(), level_);
+    if (pieces_[band].empty())
+        failed_ = true;
+}
+
+void RecordEncoder::encode(std::size_t i) {
+    try {
+        if (method_ != Method::Group4) {
+            encodeBand(i);
+            return;
+        }
+        const Geometry g = geometryOf(BitmapInfoHeader::load(dibHead_));
+        const int blackBit = rarerBit(rows_, g);
+        pieces_[0] = ccittG4(rows_, static_cast<int>(g.stride), static_cast<int>(g.width),
+                             static_cast<int>(g.height), blackBit);
+        pieces_[0].push_back(static_cast<std::uint8_t>(blackBit)); // taken off by finish
+    } catch (const std::bad_alloc&) {
+        failed_ = true;
+    }
+}
+
+std::vector<std::uint8_t> RecordEncoder::finish() {
+    if (failed_)
+        return {};
+    RecordHead head;
+    head.dibHead = headSize_;
+    head.rows = rowsSize_;
+    try {
+        if (method_ == Method::Group4) {
+            std::vector<std::uint8_t>& coded = pieces_[0];
+            head.blackBit = coded.back();
+            coded.pop_back();
+            if (coded.size() < rowsSize_ && rowsSize_ <= coded.size() * kGroup4Ratio) {
+                head.method = Method::Group4;
+                return record(head, dibHead_, coded.data(), coded.size());
+            }
+            // Rows Group 4 cannot hold within the reader's bound: Deflate.
+            RecordEncoder deflated(dibHead_, headSize_, rows_, rowsSize_, level_);
+            deflated.method_ = Method::FilteredDeflate;
+            const Geometry g = geometryOf(BitmapInfoHeader::load(dibHead_));
+            deflated.pieces_.assign(bandsOf(g.height), {});
+            for (std::size_t i = 0; i < deflated.pieces(); ++i)
+                deflated.encode(i);
+            return deflated.finish();
+        }
+        std::uint64_t total = 4 * pieces_.size();
+        for (const auto& piece : pieces_)
+            total += piece.size();
+        if (total >= rowsSize_) {
+            head.method = Method::Stored;
+            return record(head, dibHead_, rows_, rowsSize_);
         }
         head.method = Method::FilteredDeflate;
-        head.blackBit = 0;
-        std::vector<std::uint8_t> filtered(filteredSize(g.stride, g.height));
-        filterRows(rows, g.stride, g.height, g.pixelBytes, filtered.data(), filtersPay(rows, g));
-        const std::vector<std::uint8_t> packed = deflate(filtered.data(), filtered.size(), level);
-        if (!packed.empty() && packed.size() < rowsSize)
-            return record(head, dibHead, packed.data(), packed.size());
-        head.method = Method::Stored;
-        return record(head, dibHead, rows, rowsSize);
+        std::vector<std::uint8_t> stream(4 * pieces_.size());
+        for (std::size_t b = 0; b < pieces_.size(); ++b)
+            storeLe32(stream.data() + 4 * b, static_cast<std::uint32_t>(pieces_[b].size()));
+        for (auto& piece : pieces_) {
+            stream.insert(stream.end(), piece.begin(), piece.end());
+            std::vector<std::uint8_t>().swap(piece);
+        }
+        return record(head, dibHead_, stream.data(), stream.size());
     } catch (const std::bad_alloc&) {
         return {};
     }
+}
+
+std::vector<std::uint8_t> encodeRecord(const std::uint8_t* dibHead, std::uint32_t headSize,
+                                       const std::uint8_t* rows, std::uint32_t rowsSize,
+                                       int level) {
+    RecordEncoder encoder(dibHead, headSize, rows, rowsSize, level);
+    for (std::size_t i = 0; i < encoder.pieces(); ++i)
+        encoder.encode(i);
+    return encoder.finish();
 }
 
 } // namespace fpz

@@ -5,6 +5,7 @@
 // against the file before it takes memory (layout in docs/fpz-file.md).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,6 +25,11 @@ constexpr std::uint64_t kGroup4Ratio = 16384;
 // Deflate cannot expand beyond 1,032 to 1 (258 bytes a two-bit code).
 constexpr std::uint64_t kDeflateRatio = 1032;
 constexpr std::uint64_t kDeflateSlack = 4096;
+// Filtered Deflate codes the rows in bands of this many rows (the last band
+// the rest), each filtered and compressed on its own: the bands of all pages
+// are compressed in parallel, and a band's first row is filtered against
+// zeros, as the first row of a picture.
+constexpr std::size_t kBandRows = 256;
 
 struct RecordHead {
     Method method = Method::Stored;
@@ -54,6 +60,35 @@ enum class Decoded { Ok, Damaged, NoMemory };
 // Decodes the stream of a checked record into `rows` (head.rows bytes).
 Decoded decodeRows(const RecordHead& head, const std::uint8_t* dibHead, const std::uint8_t* stream,
                    std::uint8_t* rows);
+
+// Encodes one picture: the method chosen at once, the work then in pieces
+// (the bands of filtered Deflate, the whole picture for Group 4) that may
+// run on different threads at the same time.
+class RecordEncoder {
+public:
+    // The header must pass checkDibHead; the pointers stay valid until
+    // finish.
+    RecordEncoder(const std::uint8_t* dibHead, std::uint32_t headSize, const std::uint8_t* rows,
+                  std::uint32_t rowsSize, int level);
+    std::size_t pieces() const { return pieces_.size(); }
+    // Does piece `i`; each piece once.
+    void encode(std::size_t i);
+    // The whole record once every piece is done; empty when there was no
+    // memory.
+    std::vector<std::uint8_t> finish();
+
+private:
+    void encodeBand(std::size_t band);
+
+    const std::uint8_t* dibHead_;
+    std::uint32_t headSize_;
+    const std::uint8_t* rows_;
+    std::uint32_t rowsSize_;
+    int level_;
+    Method method_;
+    std::vector<std::vector<std::uint8_t>> pieces_;
+    std::atomic<bool> failed_{false};
+};
 
 // The whole record of a DIB record (its header and colour table of
 // `headSize` bytes, then `rowsSize` bytes of rows): Group 4 for 1-bit rows

@@ -99,7 +99,7 @@ TEST(FormConvert, DamagedFilesAreRefused) {
         {"second record's DIB head changed",
          [](auto& f, auto, auto b) { f[b + kRecordHead + 4] ^= 0x10; }},
         {"a byte of the first stream flipped",
-         [](auto& f, auto a, auto) { f[a + kRecordHead + 40 + 4 * 256] ^= 0x06; }},
+         [](auto& f, auto a, auto) { f[a + kRecordHead + 40 + 4 * 256 + 4] ^= 0x06; }},
     };
     for (const auto& c : cases) {
         std::vector<std::uint8_t> file = *good;

@@ -164,8 +164,11 @@ TEST_F(CompressedForm, DamagedFilesAreReadAsFarAsTheyGoWithTheirMessage) {
          [&](std::string& f) { f[second + 15] = 0x10; }, 0, 1, damaged},
         {"the second record's tag broken", [&](std::string& f) { f[second] = 'X'; }, 0, 1, damaged},
         {"the second picture's Deflate stream broken",
-         [&](std::string& f) { f[second + fpz::kRecordHead + le32(f, second + 8)] |= 0x06; }, 0, 4,
-         message(kMsgPictureNotDecoded, {path, 2})},
+         [&](std::string& f) {
+             // Behind the table of one band: the first byte of its Deflate stream.
+             f[second + fpz::kRecordHead + le32(f, second + 8) + 4] |= 0x06;
+         },
+         0, 4, message(kMsgPictureNotDecoded, {path, 2})},
         {"the first picture's Group 4 stream zeroed",
          [&](std::string& f) {
              std::fill(f.begin() + static_cast<long>(first + fpz::kRecordHead + 48),

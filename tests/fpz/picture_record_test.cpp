@@ -282,14 +282,22 @@ TEST(PictureRecord, DamagedRecordsAreRefused) {
          },
          "dib"},
         {"Group 4 for 8-bit rows", &grey, [](auto& r) { r[4] = 1; }, "dib"},
+        // im8 is one band: its table is one length.
         {"Deflate stream with a bad block type", &grey,
-         [](auto& r) { r[kRecordHead + 40 + 4 * 256] |= 0x06; }, "stream"},
+         [](auto& r) { r[kRecordHead + 40 + 4 * 256 + 4] |= 0x06; }, "stream"},
         {"Deflate stream cut inside", &grey,
          [](auto& r) {
              const std::uint32_t stream = loadLe32(r.data() + 16);
              const std::size_t start = kRecordHead + 40 + 4 * 256;
              r.erase(r.begin() + static_cast<long>(start + stream / 2), r.end());
              storeLe32(r.data() + 16, stream / 2);
+             storeLe32(r.data() + start, stream / 2 - 4);
+         },
+         "stream"},
+        {"band table longer than the stream", &grey,
+         [](auto& r) {
+             const std::size_t table = kRecordHead + 40 + 4 * 256;
+             storeLe32(r.data() + table, loadLe32(r.data() + table) + 1);
          },
          "stream"},
         {"Group 4 stream of zeros", &bw,
@@ -302,4 +310,39 @@ TEST(PictureRecord, DamagedRecordsAreRefused) {
         EXPECT_TRUE(decode(record, &refusedAt).empty()) << c.what;
         EXPECT_EQ(refusedAt, c.refusedAt) << c.what;
     }
+}
+
+// A picture of more rows than a band: each band filtered and compressed on
+// its own, all of them back in place; a table whose lengths add up but give
+// a band too few bytes for its rows is refused before that band is decoded.
+TEST(PictureRecord, BandsComeBackInPlace) {
+    const int width = 300;
+    const int height = 600; // bands of 256, 256 and 88 rows
+    std::vector<std::uint8_t> dib(40 + 4 * 256);
+    BitmapInfoHeader header;
+    header.biSize = 40;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 8;
+    header.biSizeImage = static_cast<std::uint32_t>(width * height);
+    header.store(dib.data());
+    std::mt19937 random(7);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) // smooth above, grain below
+            dib.push_back(static_cast<std::uint8_t>(y < 300 ? (x + y) / 4 : 200 + random() % 40));
+    const std::vector<std::uint8_t> record = encode(dib);
+    ASSERT_EQ(methodOf(record), Method::FilteredDeflate);
+    const std::size_t table = kRecordHead + 40 + 4 * 256;
+    const std::uint32_t lengths[3] = {loadLe32(&record[table]), loadLe32(&record[table + 4]),
+                                      loadLe32(&record[table + 8])};
+    EXPECT_EQ(12u + lengths[0] + lengths[1] + lengths[2], loadLe32(&record[16]));
+    EXPECT_EQ(decode(record), dib);
+
+    std::vector<std::uint8_t> lying = record;
+    storeLe32(&lying[table], 1);
+    storeLe32(&lying[table + 4], lengths[1] + lengths[0] - 1);
+    std::string refusedAt;
+    EXPECT_TRUE(decode(lying, &refusedAt).empty());
+    EXPECT_EQ(refusedAt, "stream");
 }
