@@ -70,7 +70,7 @@ int rarerBit(const std::uint8_t* rows, const Geometry& g) {
 // The level of the trial that decides between filtered and plain rows.
 constexpr int kTrialLevel = 1;
 // The rows of that trial: the first of the band.
-constexpr std::size_t kTrialRows = 32;
+constexpr std::size_t kTrialRows = 64;
 
 std::vector<std::uint8_t> deflate(const std::uint8_t* data, std::size_t size, int level);
 
