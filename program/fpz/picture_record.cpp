@@ -279,10 +279,9 @@ void RecordEncoder::encode(std::size_t i) {
             return;
         }
         const Geometry g = geometryOf(BitmapInfoHeader::load(dibHead_));
-        const int blackBit = rarerBit(rows_, g);
+        blackBit_ = static_cast<std::uint8_t>(rarerBit(rows_, g));
         pieces_[0] = ccittG4(rows_, static_cast<int>(g.stride), static_cast<int>(g.width),
-                             static_cast<int>(g.height), blackBit);
-        pieces_[0].push_back(static_cast<std::uint8_t>(blackBit)); // taken off by finish
+                             static_cast<int>(g.height), blackBit_);
     } catch (const std::bad_alloc&) {
         failed_ = true;
     }
@@ -296,9 +295,8 @@ std::vector<std::uint8_t> RecordEncoder::finish() {
     head.rows = rowsSize_;
     try {
         if (method_ == Method::Group4) {
-            std::vector<std::uint8_t>& coded = pieces_[0];
-            head.blackBit = coded.back();
-            coded.pop_back();
+            const std::vector<std::uint8_t>& coded = pieces_[0];
+            head.blackBit = blackBit_;
             if (coded.size() < rowsSize_ && rowsSize_ <= coded.size() * kGroup4Ratio) {
                 head.method = Method::Group4;
                 return record(head, dibHead_, coded.data(), coded.size());

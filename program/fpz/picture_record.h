@@ -87,6 +87,7 @@ private:
     int level_;
     Method method_;
     std::vector<std::vector<std::uint8_t>> pieces_;
+    std::uint8_t blackBit_ = 0; // Group 4: the bit of the pixels coded black
     std::atomic<bool> failed_{false};
 };
 

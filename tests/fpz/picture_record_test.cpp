@@ -223,6 +223,23 @@ TEST(PictureRecord, PaddingBitsAndNoiseComeBack) {
     const std::vector<std::uint8_t> stored = encode(noise);
     EXPECT_EQ(methodOf(stored), Method::Stored);
     EXPECT_EQ(decode(stored), noise);
+
+    // Black-and-white noise, 64 pixels wide (no padding bits): Group 4 would
+    // make it larger, Deflate does not make it smaller.
+    std::vector<std::uint8_t> speckles(48);
+    BitmapInfoHeader header;
+    header.biSize = 40;
+    header.biWidth = 64;
+    header.biHeight = 300;
+    header.biPlanes = 1;
+    header.biBitCount = 1;
+    header.biSizeImage = 8 * 300;
+    header.store(speckles.data());
+    for (int i = 0; i < 8 * 300; ++i)
+        speckles.push_back(static_cast<std::uint8_t>(random()));
+    const std::vector<std::uint8_t> plain = encode(speckles);
+    EXPECT_EQ(methodOf(plain), Method::Stored);
+    EXPECT_EQ(decode(plain), speckles);
 }
 
 // A 300-dpi page of black and white shrinks to a small part of itself.
