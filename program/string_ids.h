@@ -174,4 +174,4 @@ inline constexpr unsigned short kMsgPictureOtherHeader = 269; // "Ihr Bitmap-Kop
 inline constexpr unsigned short kMsgPictureDamaged = 270;     // "Die %s-Datei ist beschädigt ..."
 inline constexpr unsigned short kMsgPictureNoPage = 271;      // "Die %s-Datei hat keine Seite %d."
 // A page picture of a compressed form file whose stream does not decode.
-inline constexpr unsigned short kMsgPictureNotDecoded = 272; // "Datei %s: Das Bild der Seite %d ..."
+inline constexpr unsigned short kMsgPictureNotDecoded = 272; // "Datei %s: Das Bild ..."
