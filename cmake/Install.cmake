@@ -9,8 +9,8 @@
 # zorvan in PREFIX/bin reads its help and measures file from
 # PREFIX/share/zorvan and finds the examples there by name while the user's
 # own directories (~/zorvan/forms, daten, bilder) have no file of that name
-# (program/settings.cpp). The names are the installer's
-# (platform/install_names.h).
+# (program/base/settings.cpp). The names are the installer's
+# (platform/core/install_names.h).
 include(GNUInstallDirs)
 
 set(ZV_SHARE ${CMAKE_INSTALL_DATADIR}/zorvan)

@@ -1,6 +1,6 @@
 // The desktop menu group of an installation and the settings of the form
 // program: a DDE conversation with the desktop's Program Manager service
-// (platform/progman_service.h), then "Zorvan.ini".
+// (platform/desktop/progman_service.h), then "Zorvan.ini".
 #pragma once
 
 #include <string>

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace archive_test {
 
 using Bytes = std::vector<unsigned char>;
@@ -19,11 +21,11 @@ public:
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return dir_.path(); }
 
 private:
-    std::filesystem::path path_;
-    std::filesystem::path previous_;
+    TempDir dir_;
+    CurrentDirectory current_;
 };
 
 void writeFile(const std::filesystem::path& file, const Bytes& bytes);

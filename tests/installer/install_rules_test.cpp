@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "acting_messages.h"
 #include "install_report.h"
 #include "install_run.h"
 #include "install_space.h"
@@ -240,20 +241,11 @@ TEST(InstallCopy, AMissingFileAsksForTheFloppy) {
     EXPECT_FALSE(fs::exists(target.file("readme.txt")));
 
     // OK tries again: here the user has put the file in before answering.
-    struct InsertingSeam : platform::MessageSeam {
-        const TempDir& dist;
-        int asked = 0;
-        explicit InsertingSeam(const TempDir& d) : dist(d) {}
-        int showMessageBox(const platform::MessageBoxRequest&) override {
-            ++asked;
-            dist.writeText("readme.txt", "Lies mich");
-            return platform::IDOK;
-        }
-    } inserting(dist);
-    platform::MessageSeam* previous = platform::installMessageSeam(&inserting);
-    install::fileCopy(target.path().string(), "readme.txt", 1);
-    platform::installMessageSeam(previous);
-    EXPECT_EQ(inserting.asked, 1);
+    {
+        ActingMessages inserting([&] { dist.writeText("readme.txt", "Lies mich"); });
+        install::fileCopy(target.path().string(), "readme.txt", 1);
+        EXPECT_EQ(inserting.shown().size(), 1u);
+    }
     EXPECT_EQ(readFile(target.file("readme.txt")), "Lies mich");
 }
 

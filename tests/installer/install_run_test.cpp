@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "acting_messages.h"
 #include "ar.h"
 #include "arbuild.h"
 #include "dde.h"
@@ -580,21 +581,10 @@ TEST_F(Installation, AMissingArchiveAtTheStartAsksForItsFloppy) {
         EXPECT_TRUE(fs::exists(dir("forms/antrag.fpo")));
     }
     // The disk put in while the prompt is up: OK finds it.
-    struct PutTheDiskIn final : platform::MessageSeam {
-        std::function<void()> act;
-        int shown = 0;
-        platform::MessageSeam* previous = platform::installMessageSeam(this);
-        ~PutTheDiskIn() override { platform::installMessageSeam(previous); }
-        int showMessageBox(const platform::MessageBoxRequest&) override {
-            ++shown;
-            act();
-            return platform::IDOK;
-        }
-    } disk;
-    disk.act = [&] { dist.write("image.ar", images); };
+    ActingMessages disk([&] { dist.write("image.ar", images); });
     InstallDialog again;
     EXPECT_TRUE(again.initDialog());
-    EXPECT_EQ(disk.shown, 1);
+    EXPECT_EQ(disk.shown().size(), 1u);
     EXPECT_EQ(qobject_cast<QCheckBox*>(again.control(13))->text().toStdString(),
               "120 KB installieren");
     EXPECT_TRUE(qobject_cast<QCheckBox*>(again.control(13))->isChecked());

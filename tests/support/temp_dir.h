@@ -2,18 +2,26 @@
 // it at the end. Tests run in parallel, so each gets a unique one.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 class TempDir {
 public:
+    // A directory that cannot be made fails the test that wanted it (the
+    // exception reaches GoogleTest) instead of letting it write into "/".
     TempDir() {
         char pattern[] = "/tmp/zvtestXXXXXX";
-        path_ = ::mkdtemp(pattern);
+        if (::mkdtemp(pattern) == nullptr)
+            throw std::runtime_error(std::string("no temporary directory: mkdtemp(") + pattern +
+                                     "): " + std::strerror(errno));
+        path_ = pattern;
     }
     ~TempDir() {
         std::error_code ignored;
