@@ -19,6 +19,7 @@
 #include "formular.h"
 #include "image.h"
 #include "scripted_messages.h"
+#include "work_dir.h"
 
 namespace {
 
@@ -63,8 +64,7 @@ void read(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     World& w = world();
-    char pattern[] = "/tmp/fuzz_fpzXXXXXX";
-    w.dir = ::mkdtemp(pattern);
+    w.dir = fuzzWorkDir();
     w.boxes = new platform::ScriptedMessages;
     fieldInitMem();
     textFieldInitMem();
