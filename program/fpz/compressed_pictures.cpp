@@ -238,24 +238,44 @@ std::vector<ReadPicture> readCompressedPictures(int file, int count, Progress& m
             break; // where the next record begins is not known
         }
     }
-    std::vector<std::size_t> toDecode;
-    for (std::size_t i = 0; i < pictures.size(); ++i)
-        if (pictures[i].state == State::Read)
-            toDecode.push_back(i);
+    // The pieces of all pictures (the bands of grey and colour pages, each
+    // black-and-white page whole) decode side by side; a picture fails with
+    // the first of its pieces that fails.
+    struct Piece {
+        std::size_t picture;
+        std::size_t index;
+    };
+    std::vector<Piece> pieces;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (pictures[i].state != State::Read)
+            continue;
+        const Pending& p = pending[i];
+        const std::size_t count =
+            fpz::decodePieces(p.head, p.stream.data(), p.stream.data() + p.head.dibHead);
+        if (count == 0)
+            pictures[i].state = State::BadStream;
+        for (std::size_t k = 0; k < count; ++k)
+            pieces.push_back({i, k});
+    }
+    const auto failures = std::make_unique<std::atomic<int>[]>(pictures.size());
     runParallel(
-        toDecode.size(),
-        [&](std::size_t k) {
-            const std::size_t i = toDecode[k];
-            ReadPicture& picture = pictures[i];
-            const Pending& p = pending[i];
+        pieces.size(),
+        [&](std::size_t n) {
+            const Piece& piece = pieces[n];
+            const Pending& p = pending[piece.picture];
             const fpz::Decoded decoded =
-                fpz::decodeRows(p.head, p.stream.data(), p.stream.data() + p.head.dibHead,
-                                picture.dib.get() + p.head.dibHead);
-            if (decoded != fpz::Decoded::Ok)
-                picture.state =
-                    decoded == fpz::Decoded::NoMemory ? State::NoMemory : State::BadStream;
+                fpz::decodePiece(p.head, p.stream.data(), p.stream.data() + p.head.dibHead,
+                                 pictures[piece.picture].dib.get() + p.head.dibHead, piece.index);
+            if (decoded != fpz::Decoded::Ok) {
+                int none = 0;
+                failures[piece.picture].compare_exchange_strong(
+                    none, decoded == fpz::Decoded::NoMemory ? 2 : 1);
+            }
         },
         nullptr);
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        if (failures[i].load() != 0)
+            pictures[i].state = failures[i].load() == 2 ? State::NoMemory : State::BadStream;
     // Image memory goes back on this thread only.
     for (ReadPicture& picture : pictures)
         if (picture.state != State::Read)

@@ -190,10 +190,9 @@ bool checkDibHead(const RecordHead& head, const std::uint8_t* dibHead) {
 namespace {
 
 // The bands of a filtered Deflate stream: the table of their lengths, then
-// each band's Deflate stream. False when the table does not add up to the
-// stream, a band could not expand to its rows, or a band does not decode.
-bool inflateBands(const std::uint8_t* stream, std::uint32_t size, const Geometry& g,
-                  std::uint8_t* rows) {
+// each band's Deflate stream. Whether the table adds up to the stream and
+// every band could expand to its rows.
+bool bandsFit(const std::uint8_t* stream, std::uint32_t size, const Geometry& g) {
     const std::size_t bands = bandsOf(g.height);
     const std::size_t table = 4 * bands;
     if (size < table)
@@ -206,27 +205,35 @@ bool inflateBands(const std::uint8_t* stream, std::uint32_t size, const Geometry
             return false;
         total += length;
     }
-    if (total != size - table)
-        return false;
-    std::vector<std::uint8_t> filtered(filteredSize(g.stride, std::min(kBandRows, g.height)));
-    const std::uint8_t* at = stream + table;
-    for (std::size_t b = 0; b < bands; ++b) {
-        const std::size_t length = loadLe32(stream + 4 * b);
-        const std::size_t height = bandHeight(b, g.height);
-        const std::size_t expected = filteredSize(g.stride, height);
-        if (!inflateExactly(at, length, filtered.data(), expected) ||
-            !unfilterRows(filtered.data(), g.stride, height, g.pixelBytes,
-                          rows + b * kBandRows * g.stride))
-            return false;
-        at += length;
-    }
-    return true;
+    return total == size - table;
+}
+
+// Decodes band `band` of a stream whose bands fit; false when its Deflate
+// stream does not give exactly its filtered rows or a filter is unknown.
+bool inflateBand(const std::uint8_t* stream, const Geometry& g, std::size_t band,
+                 std::uint8_t* rows) {
+    const std::uint8_t* at = stream + 4 * bandsOf(g.height);
+    for (std::size_t b = 0; b < band; ++b)
+        at += loadLe32(stream + 4 * b);
+    const std::size_t height = bandHeight(band, g.height);
+    std::vector<std::uint8_t> filtered(filteredSize(g.stride, height));
+    return inflateExactly(at, loadLe32(stream + 4 * band), filtered.data(), filtered.size()) &&
+           unfilterRows(filtered.data(), g.stride, height, g.pixelBytes,
+                        rows + band * kBandRows * g.stride);
 }
 
 } // namespace
 
-Decoded decodeRows(const RecordHead& head, const std::uint8_t* dibHead, const std::uint8_t* stream,
-                   std::uint8_t* rows) {
+std::size_t decodePieces(const RecordHead& head, const std::uint8_t* dibHead,
+                         const std::uint8_t* stream) {
+    if (head.method != Method::FilteredDeflate)
+        return 1;
+    const Geometry g = geometryOf(BitmapInfoHeader::load(dibHead));
+    return bandsFit(stream, head.stream, g) ? bandsOf(g.height) : 0;
+}
+
+Decoded decodePiece(const RecordHead& head, const std::uint8_t* dibHead, const std::uint8_t* stream,
+                    std::uint8_t* rows, std::size_t piece) {
     const Geometry g = geometryOf(BitmapInfoHeader::load(dibHead));
     try {
         switch (head.method) {
@@ -239,12 +246,25 @@ Decoded decodeRows(const RecordHead& head, const std::uint8_t* dibHead, const st
                        ? Decoded::Ok
                        : Decoded::Damaged;
         case Method::FilteredDeflate:
-            return inflateBands(stream, head.stream, g, rows) ? Decoded::Ok : Decoded::Damaged;
+            return inflateBand(stream, g, piece, rows) ? Decoded::Ok : Decoded::Damaged;
         }
     } catch (const std::bad_alloc&) {
         return Decoded::NoMemory;
     }
     return Decoded::Damaged;
+}
+
+Decoded decodeRows(const RecordHead& head, const std::uint8_t* dibHead, const std::uint8_t* stream,
+                   std::uint8_t* rows) {
+    const std::size_t pieces = decodePieces(head, dibHead, stream);
+    if (pieces == 0)
+        return Decoded::Damaged;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        const Decoded decoded = decodePiece(head, dibHead, stream, rows, i);
+        if (decoded != Decoded::Ok)
+            return decoded;
+    }
+    return Decoded::Ok;
 }
 
 RecordEncoder::RecordEncoder(const std::uint8_t* dibHead, std::uint32_t headSize,

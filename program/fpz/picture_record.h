@@ -57,6 +57,16 @@ bool checkDibHead(const RecordHead& head, const std::uint8_t* dibHead);
 
 enum class Decoded { Ok, Damaged, NoMemory };
 
+// The pieces the stream of a checked record decodes in, each on its own and
+// all at the same time if need be: the bands of filtered Deflate, else one.
+// 0 when the band table does not add up to the stream or gives a band too
+// few bytes for its rows.
+std::size_t decodePieces(const RecordHead& head, const std::uint8_t* dibHead,
+                         const std::uint8_t* stream);
+// Decodes piece `piece` (below decodePieces) into its rows of `rows`.
+Decoded decodePiece(const RecordHead& head, const std::uint8_t* dibHead, const std::uint8_t* stream,
+                    std::uint8_t* rows, std::size_t piece);
+
 // Decodes the stream of a checked record into `rows` (head.rows bytes).
 Decoded decodeRows(const RecordHead& head, const std::uint8_t* dibHead, const std::uint8_t* stream,
                    std::uint8_t* rows);
