@@ -169,35 +169,35 @@ BENCHMARK_CAPTURE(BM_Sizes, bw, true)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK_CAPTURE(BM_WriteForm, grey_fpo, false, ".fpo")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3);
+    ->Iterations(10);
 BENCHMARK_CAPTURE(BM_WriteForm, grey_fpz, false, ".fpz")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3);
+    ->Iterations(10);
 BENCHMARK_CAPTURE(BM_WriteForm, bw_fpo, true, ".fpo")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3);
+    ->Iterations(10);
 BENCHMARK_CAPTURE(BM_WriteForm, bw_fpz, true, ".fpz")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3);
+    ->Iterations(10);
 BENCHMARK_CAPTURE(BM_OpenToFirstPaint, grey_fpo, false, ".fpo")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3);
+    ->Iterations(10);
 BENCHMARK_CAPTURE(BM_OpenToFirstPaint, grey_fpz, false, ".fpz")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3);
+    ->Iterations(10);
 BENCHMARK_CAPTURE(BM_OpenToFirstPaint, bw_fpo, true, ".fpo")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3);
+    ->Iterations(10);
 BENCHMARK_CAPTURE(BM_OpenToFirstPaint, bw_fpz, true, ".fpz")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3);
+    ->Iterations(10);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -224,57 +225,135 @@ int writeCompressedPictures(int file, std::span<Image* const> images, Progress& 
     return 0;
 }
 
-std::vector<ReadPicture> readCompressedPictures(int file, int count, Progress& meter) {
-    using State = ReadPicture::State;
-    std::vector<ReadPicture> pictures(static_cast<std::size_t>(std::max(count, 0)));
-    std::vector<Pending> pending(pictures.size());
-    char caption[64];
-    getMessage(caption, kMsgReadingBitmap, nullptr);
-    meter.setup(caption, 0);
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        pictures[i].state = readRecord(file, pending[i], pictures[i], meter);
-        if (pictures[i].state != State::Read && pictures[i].state != State::NoMemory) {
-            pending[i].stream.clear();
-            break; // where the next record begins is not known
+namespace {
+
+// Pieces of work handed to up to one thread a processor as they come: the
+// decoding of a picture starts while the next one is read.
+class PieceQueue {
+public:
+    explicit PieceQueue(std::function<void(std::size_t, std::size_t)> work)
+        : work_(std::move(work)) {}
+    ~PieceQueue() { finish(); }
+    PieceQueue(const PieceQueue&) = delete;
+    PieceQueue& operator=(const PieceQueue&) = delete;
+
+    // Queues piece `index` of picture `picture`; runs it at once when no
+    // thread can be had.
+    void push(std::size_t picture, std::size_t index) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            pieces_.push_back({picture, index});
         }
+        ready_.notify_one();
+        const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        if (threads_.size() < cores) {
+            try {
+                threads_.emplace_back([this] { serve(); });
+            } catch (const std::system_error&) {
+            }
+        }
+        if (threads_.empty())
+            runQueued();
     }
-    // The pieces of all pictures (the bands of grey and colour pages, each
-    // black-and-white page whole) decode side by side; a picture fails with
-    // the first of its pieces that fails.
+    // Waits until every queued piece is done.
+    void finish() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            closed_ = true;
+        }
+        ready_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+        threads_.clear();
+        runQueued();
+    }
+
+private:
     struct Piece {
         std::size_t picture;
         std::size_t index;
     };
-    std::vector<Piece> pieces;
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        if (pictures[i].state != State::Read)
-            continue;
-        const Pending& p = pending[i];
-        const std::size_t count =
-            fpz::decodePieces(p.head, p.stream.data(), p.stream.data() + p.head.dibHead);
-        if (count == 0)
-            pictures[i].state = State::BadStream;
-        for (std::size_t k = 0; k < count; ++k)
-            pieces.push_back({i, k});
+
+    void serve() {
+        for (;;) {
+            Piece piece{};
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                ready_.wait(lock, [this] { return next_ < pieces_.size() || closed_; });
+                if (next_ == pieces_.size())
+                    return;
+                piece = pieces_[next_++];
+            }
+            work_(piece.picture, piece.index);
+        }
     }
+    void runQueued() {
+        for (;;) {
+            Piece piece{};
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                if (next_ == pieces_.size())
+                    return;
+                piece = pieces_[next_++];
+            }
+            work_(piece.picture, piece.index);
+        }
+    }
+
+    std::function<void(std::size_t, std::size_t)> work_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<Piece> pieces_;
+    std::size_t next_ = 0;
+    bool closed_ = false;
+    std::vector<std::thread> threads_;
+};
+
+} // namespace
+
+std::vector<ReadPicture> readCompressedPictures(int file, int count, Progress& meter) {
+    using State = ReadPicture::State;
+    std::vector<ReadPicture> pictures(static_cast<std::size_t>(std::max(count, 0)));
+    std::vector<Pending> pending(pictures.size());
     const auto failures = std::make_unique<std::atomic<int>[]>(pictures.size());
-    runParallel(
-        pieces.size(),
-        [&](std::size_t n) {
-            const Piece& piece = pieces[n];
-            const Pending& p = pending[piece.picture];
+    char caption[64];
+    getMessage(caption, kMsgReadingBitmap, nullptr);
+    meter.setup(caption, 0);
+    {
+        // The pieces of a picture (the bands of grey and colour pages, each
+        // black-and-white page whole) decode side by side as soon as it is
+        // read; a picture fails with the first of its pieces that fails.
+        PieceQueue queue([&](std::size_t i, std::size_t piece) {
+            const Pending& p = pending[i];
             const fpz::Decoded decoded =
                 fpz::decodePiece(p.head, p.stream.data(), p.stream.data() + p.head.dibHead,
-                                 pictures[piece.picture].dib.get() + p.head.dibHead, piece.index);
+                                 pictures[i].dib.get() + p.head.dibHead, piece);
             if (decoded != fpz::Decoded::Ok) {
                 int none = 0;
-                failures[piece.picture].compare_exchange_strong(
-                    none, decoded == fpz::Decoded::NoMemory ? 2 : 1);
+                failures[i].compare_exchange_strong(none,
+                                                    decoded == fpz::Decoded::NoMemory ? 2 : 1);
             }
-        },
-        nullptr);
+        });
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            pictures[i].state = readRecord(file, pending[i], pictures[i], meter);
+            if (pictures[i].state == State::NoMemory)
+                continue;
+            if (pictures[i].state != State::Read) {
+                pending[i].stream.clear();
+                break; // where the next record begins is not known
+            }
+            const Pending& p = pending[i];
+            const std::size_t pieces =
+                fpz::decodePieces(p.head, p.stream.data(), p.stream.data() + p.head.dibHead);
+            if (pieces == 0)
+                failures[i].store(1);
+            for (std::size_t k = 0; k < pieces; ++k)
+                queue.push(i, k);
+        }
+        queue.finish();
+    }
     for (std::size_t i = 0; i < pictures.size(); ++i)
-        if (failures[i].load() != 0)
+        if (pictures[i].state == State::Read && failures[i].load() != 0)
             pictures[i].state = failures[i].load() == 2 ? State::NoMemory : State::BadStream;
     // Image memory goes back on this thread only.
     for (ReadPicture& picture : pictures)
