@@ -24,40 +24,6 @@ endif()
 
 option(ZV_BENCH "Build the Google Benchmark programs" ON)
 
-# The program's classes stay inside its executables. Poppler's libraries
-# have classes of the same names (Page); a name the executable exported
-# would take the place of Poppler's own, and Poppler would run our code.
-# Only the project's own archives are named: the sanitizer runtimes are
-# archives too under clang, and their malloc and free must stay exported to
-# replace the system's. Called once at the end, when every target exists.
-function(zv_keep_program_names_inside)
-    zv_targets_below(${CMAKE_SOURCE_DIR} targets)
-    set(archives "")
-    set(executables "")
-    foreach(target IN LISTS targets)
-        get_target_property(type ${target} TYPE)
-        if(type STREQUAL "STATIC_LIBRARY")
-            list(APPEND archives "$<TARGET_FILE_NAME:${target}>")
-        elseif(type STREQUAL "EXECUTABLE")
-            list(APPEND executables ${target})
-        endif()
-    endforeach()
-    list(JOIN archives ":" excluded)
-    foreach(executable IN LISTS executables)
-        target_link_options(${executable} PRIVATE "-Wl,--exclude-libs,${excluded}")
-    endforeach()
-endfunction()
-
-function(zv_targets_below directory result)
-    get_property(found DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
-    get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
-    foreach(subdirectory IN LISTS subdirectories)
-        zv_targets_below(${subdirectory} below)
-        list(APPEND found ${below})
-    endforeach()
-    set(${result} ${found} PARENT_SCOPE)
-endfunction()
-
 # Sources whose inner loops the benchmarks judge. Skylake-derived processors
 # do not keep a jump that crosses or ends on a 32-byte boundary in their
 # decoded-instruction cache, and such a loop runs up to a third slower; where

@@ -17,15 +17,13 @@
 #include "install_group.h"
 #include "install_report.h"
 #include "install_resource.h"
+#include "install_strings.h"
 #include "instspec.h"
 #include "qt_text.h"
 #include "text_format.h"
 
 namespace {
 
-constexpr const char* kSizeLabel = "%d KB installieren";
-// The label of a group none of whose files the distribution holds.
-constexpr const char* kMissingLabel = "nicht vorhanden";
 constexpr std::size_t kLabelChars = 63;
 constexpr QRgb kBarColor = qRgb(255, 0, 0);
 
@@ -90,7 +88,8 @@ void InstallDialog::sizeGroups() {
                         continue;
                     if (fault.kind() != archive::ArFault::OpenArchive)
                         install::showBox("%s", {install::archiveFaultText(fault, file.fname, "")},
-                                         "Fehler", platform::BoxIcon::Stop);
+                                         install::installString(install::kTxtErrorCaption),
+                                         platform::BoxIcon::Stop);
                     unavailable_[k] = true;
                 }
                 break;
@@ -122,9 +121,11 @@ void InstallDialog::setDefaults() {
         if (auto* mark = qobject_cast<QCheckBox*>(control(row.mark))) {
             const bool missing = groupUnavailable(unavailable_, row.edit);
             mark->setText(platform::toQString(
-                missing
-                    ? std::string(kMissingLabel)
-                    : platform::formatText(kSizeLabel, {static_cast<int>(row.kb)}, kLabelChars)));
+                // A group none of whose files the distribution holds is
+                // "nicht vorhanden".
+                missing ? install::installString(install::kTxtMissingLabel)
+                        : platform::formatText(install::installString(install::kTxtSizeLabel),
+                                               {static_cast<int>(row.kb)}, kLabelChars)));
             mark->setChecked(!missing);
             mark->setEnabled(!missing);
         }

@@ -12,15 +12,13 @@
 #include "ar.h"
 #include "install_box.h"
 #include "install_report.h"
+#include "install_resource.h"
 #include "install_run.h"
+#include "install_strings.h"
 #include "instspec.h"
 
 namespace install {
 namespace {
-
-constexpr const char* kInsertFloppy = "Bitte Floppy no. %d einlegen\n%s nicht da";
-constexpr const char* kWriteError = "Systemfehler beim Schreiben von %s\n%s wird gel\xf6scht";
-constexpr const char* kNoMemory = "Zu wenig Speicher f\xfcr %d Bytes";
 
 // Reads up to `size` bytes, going on after an interrupted call; -1 on error.
 ssize_t readChunk(int file, unsigned char* buffer, std::size_t size) {
@@ -45,9 +43,10 @@ int openSource(const char* fname) {
 
 // Shows the write error and gives its text for the summary.
 std::string reportWriteError(const std::string& target) {
-    showBox(kWriteError, {platform::hostNameForText(target), platform::hostNameForText(target)},
-            "Fehler", platform::BoxIcon::Stop);
-    return "Systemfehler beim Schreiben von " + platform::hostNameForText(target);
+    showBox(installString(kTxtWriteError),
+            {platform::hostNameForText(target), platform::hostNameForText(target)},
+            installString(kTxtErrorCaption), platform::BoxIcon::Stop);
+    return installText(kTxtWriteFailed, {platform::hostNameForText(target)});
 }
 
 // The member reports of the archive being unpacked, gathered for its result.
@@ -111,7 +110,8 @@ void copyPlainFile(const std::string& directory, const char* fname, int source, 
         outcome.failures.push_back(reportWriteError(target));
         out.abandon();
     } else if (result == copyNoMemory) {
-        outcome.failures.push_back("zu wenig Speicher f\xfcr " + platform::hostNameForText(target));
+        outcome.failures.push_back(
+            installText(kTxtNoMemoryFor, {platform::hostNameForText(target)}));
         out.abandon();
     } else if (!out.commit()) {
         outcome.failures.push_back(reportWriteError(target));
@@ -127,7 +127,8 @@ bool isArchive(const std::string& name) {
 int fcpy(platform::SafeFile& target, int source) {
     std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[kCopyChunk]);
     if (!buffer) {
-        showBox(kNoMemory, {static_cast<int>(kCopyChunk)}, "Fehler", platform::BoxIcon::Stop);
+        showBox(installString(kTxtNoMemory), {static_cast<int>(kCopyChunk)},
+                installString(kTxtErrorCaption), platform::BoxIcon::Stop);
         return copyNoMemory;
     }
     for (;;) {
@@ -147,7 +148,8 @@ bool keepsExistingFiles(int edit) {
 }
 
 bool askForFile(const char* fname, int floppyNo) {
-    return showBox(kInsertFloppy, {floppyNo, fname}, "Information", platform::BoxIcon::Exclamation,
+    return showBox(installString(kTxtInsertFloppy), {floppyNo, fname},
+                   installString(kTxtInformationCaption), platform::BoxIcon::Exclamation,
                    platform::BoxButtons::OkCancel) == platform::IDOK;
 }
 

@@ -7,7 +7,9 @@
 
 #include "ansi_text.h"
 #include "install_box.h"
+#include "install_resource.h"
 #include "install_run.h"
+#include "install_strings.h"
 #include "instspec.h"
 #include "system_paths.h"
 
@@ -20,9 +22,6 @@ std::string dataDir;
 int installGroups = 1;
 
 namespace {
-
-constexpr const char* kCannotCreate = "Verzeichnis '%s' kann nicht angelegt werden";
-constexpr const char* kCannotWrite = "In das Verzeichnis '%s' kann nicht geschrieben werden";
 
 // A directory that can be entered (the current directory could be made it).
 bool enterable(const std::string& path) {
@@ -77,8 +76,8 @@ bool createDir(const std::string& path, CreatedStart* crStart) {
         if (enterable(prefix))
             continue;
         if (::mkdir(prefix.c_str(), 0777) != 0) {
-            showBox(kCannotCreate, {platform::hostNameForText(prefix)}, "Fehler",
-                    platform::BoxIcon::Stop);
+            showBox(installString(kTxtCannotCreateDir), {platform::hostNameForText(prefix)},
+                    installString(kTxtErrorCaption), platform::BoxIcon::Stop);
             return false;
         }
         if (crStart != nullptr && !crStart->has_value())
@@ -112,7 +111,8 @@ bool checkWritable(const std::string& path) {
         ::unlink(probe.c_str());
         return true;
     }
-    showBox(kCannotWrite, {platform::hostNameForText(path)}, "Fehler", platform::BoxIcon::Stop);
+    showBox(installString(kTxtCannotWriteDir), {platform::hostNameForText(path)},
+            installString(kTxtErrorCaption), platform::BoxIcon::Stop);
     return false;
 }
 

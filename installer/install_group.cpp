@@ -11,7 +11,9 @@
 #include "desktop_entry.h"
 #include "desktop_menu.h"
 #include "install_box.h"
+#include "install_resource.h"
 #include "install_run.h"
+#include "install_strings.h"
 #include "instspec.h"
 #include "profile_file.h"
 #include "system_paths.h"
@@ -20,22 +22,17 @@ namespace install {
 namespace {
 
 constexpr const char* kService = "PROGMAN";
-constexpr const char* kNoConnection =
-    "Keine Verbindung zum Programm-Manager\nKann Icons nicht einrichten";
-constexpr const char* kCannotAddProgram = "Kann Programm '%s' nicht zur Gruppe '%s' hinzuf\xfcgen";
-constexpr const char* kCannotAddSymbol = "Kann Symbol '%s' nicht zur Gruppe '%s' hinzuf\xfcgen";
-constexpr const char* kCannotWriteSettings = "Kann Einstellungen nicht in '%s' schreiben";
 
 // The documents that get an item: the file in the program directory and
-// the item's name (Windows-1252). The tutorial has no item: the
+// the item's name (string table). The tutorial has no item: the
 // distribution does not hold it, and an item must open something.
 struct DocumentItem {
     const char* file;
-    const char* name;
+    unsigned name;
 };
 constexpr DocumentItem kDocuments[] = {
-    {"lizenz.wri", "write f\xfcr lizenz.wri"},
-    {"readme.txt", "editor f\xfcr readme.txt"},
+    {"lizenz.wri", kTxtLicenceItem},
+    {"readme.txt", kTxtReadmeItem},
 };
 
 // Opens a document with the desktop's application for its type.
@@ -52,7 +49,8 @@ int theAnswer = -1;           // the answer that ends the wait; -1 while waiting
 int theWaitMs = kAcknowledgeWaitMs;
 
 void reportCommand(const std::string& command) {
-    showBox("%s", {platform::hostNameForText(command)}, "DDE-Fehler", platform::BoxIcon::None);
+    showBox("%s", {platform::hostNameForText(command)}, installString(kTxtDdeErrorCaption),
+            platform::BoxIcon::None);
 }
 
 } // namespace
@@ -119,7 +117,8 @@ void installIt(QObject* dialog, const std::string& groupName, const std::string&
     platform::ddeInitiate(dialog, kService, kService);
     fInitiate = false;
     if (hwndServer.isNull()) {
-        showBox(kNoConnection, {}, "Info", platform::BoxIcon::Information);
+        showBox(installString(kTxtNoProgramManager), {}, installString(kTxtInfoCaption),
+                platform::BoxIcon::Information);
         return;
     }
 
@@ -130,20 +129,21 @@ void installIt(QObject* dialog, const std::string& groupName, const std::string&
         const std::string program =
             platform::progmanArgument(platform::quoteExecArgument(programPath));
         if (progCommand(dialog, "[additem(" + program + ",\"zorvan\",,0)]") != 0)
-            showBox(kCannotAddProgram,
+            showBox(installString(kTxtCannotAddProgram),
                     {platform::hostNameForText(programPath), platform::hostNameForText(groupName)},
-                    "Fehler", platform::BoxIcon::Exclamation);
+                    installString(kTxtErrorCaption), platform::BoxIcon::Exclamation);
 
         const std::string directory = platform::directoryOf(programPath);
         for (const DocumentItem& document : kDocuments) {
+            const std::string name = installString(document.name);
             const std::string line =
                 platform::joinExecLine({kOpenDocument, directory + "/" + document.file});
             const std::string item = "[additem(" + platform::progmanQuoted(line) + "," +
-                                     platform::progmanQuoted(platform::ansiToUtf8(document.name)) +
-                                     ",,0)]";
+                                     platform::progmanQuoted(platform::ansiToUtf8(name)) + ",,0)]";
             if (progCommand(dialog, item) != 0)
-                showBox(kCannotAddSymbol, {document.name, platform::hostNameForText(groupName)},
-                        "Fehler", platform::BoxIcon::Exclamation);
+                showBox(installString(kTxtCannotAddSymbol),
+                        {name, platform::hostNameForText(groupName)},
+                        installString(kTxtErrorCaption), platform::BoxIcon::Exclamation);
         }
 
         const std::string showGroup = "[showgroup(" + platform::progmanArgument(groupName) + ",2)]";
@@ -159,8 +159,9 @@ void installIt(QObject* dialog, const std::string& groupName, const std::string&
 // Without its settings the program starts without its directories and its
 // paper formats: the user must hear of it.
 void reportSettingsFailure() {
-    showBox(kCannotWriteSettings, {platform::hostNameForText(platform::windowsFile("Zorvan.ini"))},
-            "Fehler", platform::BoxIcon::Exclamation);
+    showBox(installString(kTxtCannotWriteSettings),
+            {platform::hostNameForText(platform::windowsFile("Zorvan.ini"))},
+            installString(kTxtErrorCaption), platform::BoxIcon::Exclamation);
 }
 
 bool writeInstallSettings() {

@@ -11,6 +11,8 @@
 #include "install_box.h"
 #include "install_cli.h"
 #include "install_report.h"
+#include "install_resource.h"
+#include "install_strings.h"
 #include "message_seam.h"
 #include "progman_service.h"
 #include "qt_message_box.h"
@@ -35,8 +37,8 @@ int main(int argc, char** argv) {
         return *code;
     if (!directory.empty() && ::chdir(directory.c_str()) != 0) {
         std::cerr << "tarvikinstall: "
-                  << platform::ansiToUtf8("Verzeichnis '" + platform::hostNameForText(directory) +
-                                          "' nicht gefunden")
+                  << platform::ansiToUtf8(install::installText(
+                         install::kTxtDirectoryNotFound, {platform::hostNameForText(directory)}))
                   << "\n";
         return install::kExitUsage;
     }
@@ -57,7 +59,8 @@ int main(int argc, char** argv) {
     platform::installMessageSeam(&boxes);
     int result = install::kExitUsage;
     if (!distribution) {
-        install::showBox("%s", {install::noDistributionText(here)}, "Zorvan Installation",
+        install::showBox("%s", {install::noDistributionText(here)},
+                         install::installString(install::kTxtInstallCaption),
                          platform::BoxIcon::Stop);
     } else {
         // The desktop's menu service, which the installer asks for its group.

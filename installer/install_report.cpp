@@ -5,24 +5,24 @@
 
 #include "ansi_text.h"
 #include "install_box.h"
+#include "install_resource.h"
 #include "install_run.h"
+#include "install_strings.h"
 #include "instspec.h"
 
 namespace install {
 namespace {
 
-constexpr const char* kSummaryCaption = "Zorvan Installation";
-
 // The groups in the order of the dialog, with the names the summary gives them.
 struct GroupName {
     int edit;
-    const char* name;
+    unsigned name;
 };
 constexpr GroupName kGroups[] = {
-    {kProgramEdit, "Programm"},
-    {kImageEdit, "Bilder"},
-    {kFormEdit, "Formulare"},
-    {kDataEdit, "Daten"},
+    {kProgramEdit, kTxtProgramGroup},
+    {kImageEdit, kTxtImageGroup},
+    {kFormEdit, kTxtFormGroup},
+    {kDataEdit, kTxtDataGroup},
 };
 
 std::array<GroupOutcome, std::size(kGroups)> theOutcomes;
@@ -45,11 +45,11 @@ std::string writeReason(int osError) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        return ": nicht genug Speicherplatz";
+        return installString(kTxtNoSpaceReason);
     case EACCES:
     case EPERM:
     case EROFS:
-        return ": keine Schreibberechtigung";
+        return installString(kTxtNoRightReason);
     default:
         return "";
     }
@@ -70,7 +70,7 @@ std::string joined(const std::vector<std::string>& names) {
 } // namespace
 
 std::string cannotCreateText(const std::string& directory) {
-    return "Verzeichnis " + quoted(directory) + " kann nicht angelegt werden";
+    return installText(kTxtCannotCreateSummary, {quoted(directory)});
 }
 
 void resetReport() {
@@ -108,22 +108,24 @@ std::string summaryText() {
         const GroupOutcome& group = theOutcomes[k];
         if (!group.chosen)
             continue;
-        const std::string name = kGroups[k].name;
+        const std::string name = installString(kGroups[k].name);
         const std::string where = platform::hostNameForText(groupDirectory(kGroups[k].edit));
         const bool finished = group.processed == group.files;
         if (!finished)
-            notReached += "  " + name + (group.processed > 0 ? " (nur zum Teil)\n" : "\n");
+            notReached +=
+                "  " + (group.processed > 0 ? installText(kTxtGroupPartly, {name}) : name) + "\n";
         for (const std::string& failure : group.failures)
             failed += "  " + name + ": " + failure + "\n";
         if (!finished || !group.failures.empty()) {
             // said above
         } else if (group.filesDone > 0 || group.skipped.empty()) {
-            done += "  " + name + " in " + where;
-            if (!group.skipped.empty())
-                done += " (ohne " + joined(group.skipped) + ")";
-            done += "\n";
+            done += "  " +
+                    (group.skipped.empty()
+                         ? installText(kTxtGroupIn, {name, where})
+                         : installText(kTxtGroupInWithout, {name, where, joined(group.skipped)})) +
+                    "\n";
         } else {
-            skipped += "  " + name + " (" + joined(group.skipped) + " nicht da)\n";
+            skipped += "  " + installText(kTxtGroupNotThere, {name, joined(group.skipped)}) + "\n";
         }
         for (const std::string& file : group.kept)
             kept += "  " + platform::hostNameForText(file) + "\n";
@@ -131,35 +133,28 @@ std::string summaryText() {
 
     std::string text;
     if (theRun.cancelled)
-        text = "Die Installation wurde abgebrochen.\n";
+        text = installString(kTxtCancelled);
     else if (incomplete())
-        text = "Die Installation ist unvollst\xe4ndig.\n";
+        text = installString(kTxtIncomplete);
     else
-        text = "Die Installation ist abgeschlossen.\n";
-    const auto section = [&text](const char* title, const std::string& lines) {
+        text = installString(kTxtComplete);
+    const auto section = [&text](unsigned title, const std::string& lines) {
         if (!lines.empty())
-            text += std::string("\n") + title + "\n" + lines;
+            text += "\n" + installString(title) + "\n" + lines;
     };
-    section("Installiert:", done);
-    section("Fehlgeschlagen:", failed);
-    section("\xdc"
-            "bersprungen:",
-            skipped);
-    section("Nicht installiert (abgebrochen):", notReached);
-    section("Schon vorhanden und behalten, nicht \xfc"
-            "berschrieben:",
-            kept);
+    section(kTxtInstalledTitle, done);
+    section(kTxtFailedTitle, failed);
+    section(kTxtSkippedTitle, skipped);
+    section(kTxtNotReachedTitle, notReached);
+    section(kTxtKeptTitle, kept);
     std::string other;
     if (theRun.groupMissing)
-        other += "  Die Programmgruppe wurde nicht eingerichtet: das Programm ist nicht "
-                 "installiert.\n";
+        other += installString(kTxtGroupMissing);
     if (theRun.settingsFailed)
-        other += "  Die Einstellungen (Zorvan.ini) wurden nicht geschrieben.\n";
+        other += installString(kTxtSettingsFailed);
     if (theRun.cancelled)
-        other += "  Programmgruppe und Einstellungen wurden nicht eingerichtet.\n";
-    section("Au\xdf"
-            "erdem:",
-            other);
+        other += installString(kTxtNothingSetUp);
+    section(kTxtOtherTitle, other);
     if (!text.empty() && text.back() == '\n')
         text.pop_back();
     return text;
@@ -168,7 +163,7 @@ std::string summaryText() {
 void showSummary() {
     platform::MessageBoxRequest box;
     box.text = summaryText();
-    box.caption = kSummaryCaption;
+    box.caption = installString(kTxtInstallCaption);
     box.icon = incomplete() ? platform::BoxIcon::Exclamation : platform::BoxIcon::Information;
     box.buttons = platform::BoxButtons::Ok;
     platform::messageSeam().showMessageBox(box);
@@ -180,26 +175,21 @@ std::string archiveFaultText(const archive::ArchiveError& fault, const std::stri
     const std::string member = fault.member();
     switch (fault.kind()) {
     case archive::ArFault::OpenArchive:
-        return "Kann das Archiv " + name +
-               " nicht \xf6"
-               "ffnen";
+        return installText(kTxtArchiveNotOpen, {name});
     case archive::ArFault::HeaderSum:
-        return "Das Archiv " + name + " ist besch\xe4" + "digt (falsche Kopfpr\xfc" + "fsumme)";
+        return installText(kTxtArchiveHeaderSum, {name});
     case archive::ArFault::BadTable:
-        return member.empty() ? "Das Archiv " + name + " ist besch\xe4" + "digt"
-                              : "Das Archiv " + name + " ist besch\xe4" +
-                                    "digt: " + quoted(member) + " l\xe4sst sich nicht entpacken";
+        return member.empty() ? installText(kTxtArchiveDamaged, {name})
+                              : installText(kTxtArchiveBadMember, {name, quoted(member)});
     case archive::ArFault::Write:
-        return "Kann " + quoted(directory + "/" + member) + " aus dem Archiv " + name +
-               " nicht schreiben" + writeReason(fault.osError());
+        return installText(kTxtMemberNotWritten,
+                           {quoted(directory + "/" + member), name, writeReason(fault.osError())});
     case archive::ArFault::Oversized:
-        return "Interner Fehler beim Entpacken des Archivs " + name;
+        return installText(kTxtArchiveInternal, {name});
     case archive::ArFault::Read:
     default:
-        return member.empty()
-                   ? "Das Archiv " + name + " ist unvollst\xe4ndig oder nicht lesbar"
-                   : "Das Archiv " + name + " ist unvollst\xe4ndig oder nicht lesbar (bei " +
-                         quoted(member) + ")";
+        return member.empty() ? installText(kTxtArchiveUnreadable, {name})
+                              : installText(kTxtArchiveUnreadableAt, {name, quoted(member)});
     }
 }
 
@@ -208,18 +198,14 @@ std::string memberEventText(archive::MemberEvent event, const std::string& membe
     const std::string name = quoted(archive);
     switch (event) {
     case archive::MemberEvent::CrcError:
-        return "Pr\xfc" + std::string("fsummenfehler (CRC) in ") + quoted(member) +
-               " aus dem Archiv " + name + ": die Datei ist besch\xe4" +
-               "digt und wurde nicht installiert";
+        return installText(kTxtMemberCrc, {quoted(member), name});
     case archive::MemberEvent::UnknownMethod:
-        return quoted(member) + " im Archiv " + name +
-               " ist mit einem unbekannten Verfahren gepackt und wurde nicht installiert";
+        return installText(kTxtMemberUnknownMethod, {quoted(member), name});
     case archive::MemberEvent::Kept:
         return directory + "/" + member;
     case archive::MemberEvent::CannotCreate:
     default:
-        return "Kann " + quoted(directory + "/" + member) + " aus dem Archiv " + name +
-               " nicht anlegen";
+        return installText(kTxtMemberNotCreated, {quoted(directory + "/" + member), name});
     }
 }
 

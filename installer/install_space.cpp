@@ -7,13 +7,13 @@
 
 #include "ansi_text.h"
 #include "install_box.h"
+#include "install_resource.h"
 #include "install_run.h"
+#include "install_strings.h"
 #include "instspec.h"
 
 namespace install {
 namespace {
-
-constexpr const char* kNoSpace = "Auf Laufwerk %s ist nicht genug Speicherplatz";
 
 // The directory itself, or the nearest of its parents that exists.
 std::string existingAncestor(std::string path) {
@@ -67,8 +67,8 @@ bool checkFreeSpace(const FreeSpaceQuery& query) {
             known = freeOn.emplace(figure.device, figure.freeBytes).first;
         known->second -= static_cast<std::int64_t>(row.kb) * 1000;
         if (known->second < 0) {
-            showBox(kNoSpace, {platform::hostNameForText(figure.mountPoint)}, "Fehler",
-                    platform::BoxIcon::Stop);
+            showBox(installString(kTxtNoSpace), {platform::hostNameForText(figure.mountPoint)},
+                    installString(kTxtErrorCaption), platform::BoxIcon::Stop);
             return false;
         }
     }

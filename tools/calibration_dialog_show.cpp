@@ -14,6 +14,8 @@
 #include "dialog_builder.h"
 #include "settings.h"
 
+using namespace zorvan;
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const PrintedSheet sheet{"Laserdrucker im B\xFCro", 210 * kTwipsPerMm, 297 * kTwipsPerMm};

@@ -14,6 +14,8 @@
 #include "install_resource.h"
 #include "qt_text.h"
 
+using namespace zorvan;
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc != 2) {

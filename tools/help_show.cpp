@@ -11,6 +11,8 @@
 #include "settings.h"
 #include "translations.h"
 
+using namespace zorvan;
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2 || argc > 3) {
@@ -20,7 +22,7 @@ int main(int argc, char** argv) {
     platform::installGermanTranslations(app);
     platform::QtMessageSeam boxes;
     platform::installMessageSeam(&boxes);
-    theHelpFile = argv[1];
+    settings().theHelpFile = argv[1];
     helpShowTopic(nullptr, argc == 3 ? static_cast<std::uint32_t>(std::atol(argv[2])) : 2);
     const int result = helpViewer() ? QApplication::exec() : 1;
     helpQuit();

@@ -16,9 +16,12 @@
 #include "fieldwin.h"
 #include "formpar.h"
 #include "formular.h"
+#include "formular_windows.h"
 #include "image.h"
 #include "imageview.h"
 #include "units.h"
+
+using namespace zorvan;
 
 namespace {
 
@@ -97,7 +100,7 @@ int main(int argc, char** argv) {
 
     theForm.setFname(dir + "/antrag.fpo");
     theForm.setDname(dir + "/antrag.dat");
-    if (theForm.write(quiet) != 0 || theForm.writeData() != 0)
+    if (write(theForm, quiet) != 0 || theForm.writeData() != 0)
         return 1;
     std::printf("made %s and %s\n", theForm.getName().c_str(), theForm.getDName().c_str());
     return 0;

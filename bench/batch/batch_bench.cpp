@@ -40,10 +40,13 @@
 #include "field.h"
 #include "fieldsto.h"
 #include "formular.h"
+#include "formular_windows.h"
 #include "offscreen_app.h"
 #include "progress.h"
 #include "scripted_messages.h"
 #include "work_dir.h"
+
+using namespace zorvan;
 
 namespace {
 
@@ -75,9 +78,8 @@ bool makeForm() {
         }
     theForm.setFname(formPath());
     SilentProgress quiet;
-    const bool written = theForm.write(quiet) == 0;
-    for (int p = 0; p < kPages; ++p)
-        resetFieldStore(theForm.store(p));
+    const bool written = write(theForm, quiet) == 0;
+    theForm.clear();
     return written;
 }
 

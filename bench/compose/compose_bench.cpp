@@ -1,7 +1,7 @@
 // Composing a ten-page form from ten 8-bit A4 scans at 300 dpi (2480 x 3508
 // pixels each), all ten inserted in the compose dialog:
 //   ComposeApply/meter:1  the time from OK to the last page adapted
-//                         (Formular::exitNewDialog with its meter window);
+//                         (exitNewDialog with its meter window);
 //   ComposeApply/meter:0  the same without a meter window (its share);
 //   ReadAndAdaptTen/kept:0  the same ten files read and adapted alone, as
 //                         the images benchmark does it: each picture goes
@@ -31,11 +31,14 @@
 
 #include "formdia_compose.h"
 #include "formular.h"
+#include "formular_compose.h"
 #include "image.h"
 #include "imageview.h"
 #include "offscreen_app.h"
 #include "scripted_messages.h"
 #include "work_dir.h"
+
+using namespace zorvan;
 
 namespace {
 
@@ -131,10 +134,11 @@ void ComposeApply(benchmark::State& state) {
         // The working pages as the dialog leaves them after ten inserts.
         a4Pages();
         for (int i = 0; i < kPages; ++i) {
-            workPages[i].paper = theForm.page(i).paper;
-            workPages[i].newImage(Image::processHeader(setting().scans[i].c_str()));
-            workPages[i].setImageName(("scan" + std::to_string(i + 1) + ".bmp").c_str());
-            imagePaths[i] = setting().scans[i];
+            composeState().workPages[i].paper = theForm.page(i).paper;
+            composeState().workPages[i].newImage(Image::processHeader(setting().scans[i].c_str()));
+            composeState().workPages[i].setImageName(
+                ("scan" + std::to_string(i + 1) + ".bmp").c_str());
+            composeState().imagePaths[i] = setting().scans[i];
         }
         QElapsedTimer sinceTick;
         double gap = 0;
@@ -147,10 +151,10 @@ void ComposeApply(benchmark::State& state) {
 
         const auto start = std::chrono::steady_clock::now();
         if (state.range(0) != 0) {
-            theForm.exitNewDialog(window);
+            exitNewDialog(theForm, window);
         } else {
             SilentProgress quiet;
-            theForm.exitNewDialog(window, quiet);
+            exitNewDialog(theForm, window, quiet);
         }
         state.SetIterationTime(secondsSince(start));
 

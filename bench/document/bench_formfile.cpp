@@ -27,6 +27,7 @@
 #include "bytes_le.h"
 #include "fieldsto.h"
 #include "formular.h"
+#include "formular_windows.h"
 #include "formwin.h"
 #include "image.h"
 #include "image_memory.h"
@@ -37,6 +38,8 @@
 #include "rawfile.h"
 #include "scripted_messages.h"
 #include "work_dir.h"
+
+using namespace zorvan;
 
 namespace {
 
@@ -111,7 +114,7 @@ void run(const std::string& command) {
 void BM_WriteForm(benchmark::State& state) {
     makeForm();
     for (auto _ : state)
-        if (theForm.write() != 0)
+        if (write(theForm) != 0)
             state.SkipWithError("write failed");
     state.SetBytesProcessed(state.iterations() * setting().size);
 }
@@ -129,7 +132,7 @@ void BM_ReadForm(benchmark::State& state) {
     Setting& s = setting();
     for (auto _ : state) {
         theForm.setFname(s.form);
-        if (theForm.read(s.pageArea) != 0 || !theForm.page(9)())
+        if (read(theForm, s.pageArea) != 0 || !theForm.page(9)())
             state.SkipWithError("read failed");
     }
     state.SetBytesProcessed(state.iterations() * s.size);
@@ -297,10 +300,10 @@ int main(int argc, char** argv) {
         theForm.page(i).paper = NamedParameter(Unit::cm, 210, 297);
     theForm.pageCount = Formular::maxPages;
     theForm.setFname(s.emptyForm);
-    if (theForm.write() != 0)
+    if (write(theForm) != 0)
         return 1;
     makeForm();
-    if (theForm.write() != 0)
+    if (write(theForm) != 0)
         return 1;
     s.size = static_cast<std::int64_t>(std::filesystem::file_size(s.form));
 

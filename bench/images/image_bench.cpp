@@ -25,6 +25,8 @@
 #include "scripted_messages.h"
 #include "work_dir.h"
 
+using namespace zorvan;
+
 namespace {
 
 constexpr int kSourceWidth = 2480, kSourceHeight = 3508;

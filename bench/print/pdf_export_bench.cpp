@@ -27,6 +27,8 @@
 #include "scripted_messages.h"
 #include "work_dir.h"
 
+using namespace zorvan;
+
 namespace {
 
 constexpr int kPages = 10;

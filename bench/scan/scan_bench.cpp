@@ -33,6 +33,8 @@
 #include "scripted_messages.h"
 #include "work_dir.h"
 
+using namespace zorvan;
+
 namespace {
 
 constexpr int kPageWidthTwips = 11906, kPageHeightTwips = 16838; // 210 x 297 mm

@@ -8,6 +8,8 @@
 #include "meter.h"
 #include "offscreen_app.h"
 
+using namespace zorvan;
+
 namespace {
 
 void QuietStep(benchmark::State& state) {

@@ -17,6 +17,8 @@
 #include "scripted_messages.h"
 #include "work_dir.h"
 
+using namespace zorvan;
+
 namespace {
 
 // The display the system-dependent variant was made under.
@@ -34,12 +36,7 @@ World& world() {
 
 // Empties the form again for the next input.
 void resetForm() {
-    for (int i = 0; i < Formular::maxPages; ++i) {
-        resetFieldStore(theForm.store(i));
-        theForm.page(i).setImage(nullptr);
-    }
-    theForm.pageCount = Formular::maxPages;
-    theForm.flags = Formular::noPrinterSetup;
+    theForm.clear();
     world().boxes->clear();
 }
 

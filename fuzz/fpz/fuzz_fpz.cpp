@@ -21,6 +21,8 @@
 #include "scripted_messages.h"
 #include "work_dir.h"
 
+using namespace zorvan;
+
 namespace {
 
 struct World {

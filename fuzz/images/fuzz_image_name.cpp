@@ -9,6 +9,8 @@
 
 #include "image_name.h"
 
+using namespace zorvan;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string name =
         imageNameFor(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -10,6 +10,8 @@
 #include "memory_file.h"
 #include "scripted_messages.h"
 
+using namespace zorvan;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;

@@ -12,6 +12,8 @@
 #include "scripted_messages.h"
 #include "tokenize.h"
 
+using namespace zorvan;
+
 namespace {
 
 // Field declarations one after the other, as a form file holds them; each

@@ -10,6 +10,8 @@
 #include "scripted_messages.h"
 #include "work_file.h"
 
+using namespace zorvan;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     platform::ScriptedMessages boxes;
     boxes.answer(size % 2 == 0 ? platform::IDYES : platform::IDNO);
@@ -18,15 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char path[80];
     std::snprintf(path, sizeof path, "%s", file.c_str());
     NamedParameter pages[10];
-    NamedParameter::list.clear();
+    paperFormats() = PaperFormats{};
     NamedParameter::init(path, pages, 10);
     char out[NamedParameter::printChars];
-    for (const auto& entry : NamedParameter::list)
+    for (const auto& entry : paperFormats().list)
         entry->print(out);
-    NamedParameter::unchanged = 0;
+    paperFormats().unchanged = 0;
     NamedParameter::exit(path);
-    NamedParameter::list.clear();
+    paperFormats() = PaperFormats{};
     NamedParameter::init(path, pages, 10);
-    NamedParameter::list.clear();
+    paperFormats() = PaperFormats{};
     return 0;
 }

@@ -8,6 +8,8 @@
 #include "csv_table.h"
 #include "table_fields.h"
 
+using namespace zorvan;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const CsvTable table = readCsv({reinterpret_cast<const char*>(data), size});
     const FormFields fields({3, 2});

@@ -9,6 +9,8 @@
 
 #include "pdf_objects.h"
 
+using namespace zorvan;
+
 namespace {
 
 // Follows the references below `value`, as deep as the reader nests values.

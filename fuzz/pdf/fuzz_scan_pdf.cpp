@@ -8,6 +8,8 @@
 #include "pdf_writer.h"
 #include "scan_pixels.h"
 
+using namespace zorvan;
+
 namespace {
 
 // Pictures larger than this are read but not compressed, to keep each run

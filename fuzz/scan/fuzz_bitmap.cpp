@@ -13,6 +13,8 @@
 #include "memory_file.h"
 #include "scripted_messages.h"
 
+using namespace zorvan;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     platform::ScriptedMessages boxes;
     const int file = memoryFileWith(data, size);

@@ -10,6 +10,8 @@
 #include "scan_jpeg.h"
 #include "scan_pdf_jpeg.h"
 
+using namespace zorvan;
+
 namespace {
 
 // Larger pictures are found but not decoded, to keep each run short.

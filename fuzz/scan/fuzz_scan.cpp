@@ -15,6 +15,8 @@
 #include "scan_resolution.h"
 #include "scripted_messages.h"
 
+using namespace zorvan;
+
 namespace {
 
 constexpr std::uint64_t kLargestFuzzedDib = 4u << 20;

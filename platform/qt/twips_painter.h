@@ -6,11 +6,21 @@
 class QPainter;
 class QPaintDevice;
 class QRect;
+class QWidget;
 
 namespace platform {
 
-// LOGPIXELSX/LOGPIXELSY of a device: its logical resolution.
+// LOGPIXELSX/LOGPIXELSY of a device: its logical resolution, or for a
+// widget inside a view that shows its page larger or smaller than true size
+// (setViewMapping), that view's mapping.
 TwipsMapping twipsMappingOf(const QPaintDevice& device);
+
+// The logical resolution of a device, whatever view it is in: true size.
+TwipsMapping trueSizeMappingOf(const QPaintDevice& device);
+
+// Gives `view` and the widgets inside it `mapping` instead of their logical
+// resolution; the logical resolution itself gives them true size again.
+void setViewMapping(QWidget& view, const TwipsMapping& mapping);
 
 // The setMapMode of the system: window 1440 x 1440 on a viewport of
 // LOGPIXELSX x LOGPIXELSY, so that the painter draws in twips.

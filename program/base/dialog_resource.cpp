@@ -3,6 +3,8 @@
 extern const unsigned char zvDialogResource[];
 extern const std::size_t zvDialogResource_size;
 
+namespace zorvan {
+
 const platform::DialogResource& programDialogs() {
     static const platform::DialogResource resource =
         platform::parseDialogResource(
@@ -15,3 +17,5 @@ const platform::DialogResource& programDialogs() {
 const platform::DialogTemplate* programDialog(std::string_view name) {
     return programDialogs().find(name);
 }
+
+} // namespace zorvan

@@ -6,9 +6,13 @@
 
 #include "dialog_template.h"
 
+namespace zorvan {
+
 // Every template of the form program.
 const platform::DialogResource& programDialogs();
 
 // The template `name`, matched without regard to case ("Meter" is METER),
 // or null.
 const platform::DialogTemplate* programDialog(std::string_view name);
+
+} // namespace zorvan

@@ -3,6 +3,8 @@
 // as help contexts.
 #pragma once
 
+namespace zorvan {
+
 enum MenuCommand : int {
     kCmdFormNew = 1,
     kCmdFormOpen = 2,
@@ -33,6 +35,15 @@ enum MenuCommand : int {
     kCmdScrollUp = 31,   // accelerator PageUp
     kCmdGridOn = 32,
     kCmdGridOff = 33,
+    kCmdZoom50 = 34, // "&Ansicht": the levels, then the page fitted
+    kCmdZoom75 = 35,
+    kCmdZoom100 = 36, // also accelerator Ctrl+0
+    kCmdZoom150 = 37,
+    kCmdZoom200 = 38,
+    kCmdZoomWholePage = 39,
+    kCmdZoomPageWidth = 40,
+    kCmdZoomIn = 41,  // accelerator Ctrl++ (and Ctrl with the wheel)
+    kCmdZoomOut = 42, // accelerator Ctrl+-
     kCmdHelpContents = 400,
     kCmdHelpOnHelp = 402,
     kCmdHelpSearch = 403,
@@ -42,3 +53,5 @@ enum MenuCommand : int {
     kCmdFieldLeft = 502,
     kCmdFieldRight = 503,
 };
+
+} // namespace zorvan

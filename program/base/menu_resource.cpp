@@ -7,6 +7,8 @@
 extern const unsigned char zvMenuResource[];
 extern const std::size_t zvMenuResource_size;
 
+namespace zorvan {
+
 namespace {
 
 MenuResource parse(std::string_view all) {
@@ -54,3 +56,5 @@ const MenuResource& mainMenuResource() {
         parse(std::string_view(reinterpret_cast<const char*>(zvMenuResource), zvMenuResource_size));
     return resource;
 }
+
+} // namespace zorvan

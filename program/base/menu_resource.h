@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace zorvan {
+
 struct MenuItem {
     enum class Kind { Command, Separator, Popup };
     Kind kind = Kind::Command;
@@ -25,3 +27,5 @@ struct MenuResource {
 
 // The resource "ZV_FORM".
 const MenuResource& mainMenuResource();
+
+} // namespace zorvan

@@ -1,5 +1,7 @@
 #include "meter_count.h"
 
+namespace zorvan {
+
 MeterCount::Redraw MeterCount::count() {
     ++count_;
     // A phase of open length shows 100 % from its first step. The count wraps
@@ -12,3 +14,5 @@ MeterCount::Redraw MeterCount::count() {
     percent_ = static_cast<unsigned short>(newPercent > 100 ? 100 : newPercent);
     return count_ == 1 ? Redraw::window : Redraw::bar;
 }
+
+} // namespace zorvan

@@ -2,6 +2,8 @@
 // the percentage the bar shows and what must be redrawn after a step.
 #pragma once
 
+namespace zorvan {
+
 class MeterCount {
 public:
     enum class Redraw {
@@ -31,3 +33,5 @@ private:
     unsigned short count_ = 0;
     unsigned short percent_ = 0;
 };
+
+} // namespace zorvan

@@ -3,6 +3,8 @@
 // this interface so that it needs no widgets.
 #pragma once
 
+namespace zorvan {
+
 class Progress {
 public:
     virtual ~Progress() = default;
@@ -19,3 +21,5 @@ public:
     void setup(const char*, unsigned short) override {}
     int step() override { return 1; }
 };
+
+} // namespace zorvan

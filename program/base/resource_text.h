@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace zorvan {
+
 inline std::string unescapeResourceText(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -18,3 +20,5 @@ inline std::string unescapeResourceText(std::string_view text) {
     }
     return out;
 }
+
+} // namespace zorvan

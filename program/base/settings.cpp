@@ -10,15 +10,14 @@
 #include "system_paths.h"
 #include "util.h"
 
+namespace zorvan {
+
 using platform::ProfileFile;
 
-std::string theHelpFile;
-std::string theOption;
-std::string theDataDir;
-std::string theImageDir;
-std::string theRootDir;
-std::string theMeasuresFile;
-std::string theSharedDir;
+RunSettings& settings() {
+    static RunSettings theSettings;
+    return theSettings;
+}
 
 namespace {
 
@@ -133,7 +132,7 @@ void readSettings(const std::string& programFile, platform::ColorRef windowTextC
                   FieldDefaults& defaults) {
     const std::string file = settingsFilePath();
     const std::string sharedDir = sharedFilesDirectory(platform::directoryOf(programFile));
-    theSharedDir = sharedDir;
+    settings().theSharedDir = sharedDir;
     // The user's own directories; nobody can write beside a program that
     // every user shares.
     const std::string userDir =
@@ -145,16 +144,18 @@ void readSettings(const std::string& programFile, platform::ColorRef windowTextC
     const std::string programName =
         slash == std::string::npos ? programFile : programFile.substr(slash + 1);
     const auto dot = programName.find_last_of('.');
-    theHelpFile = sharedDir + "/" +
-                  (dot == std::string::npos ? programName : programName.substr(0, dot)) + ".qhc";
+    settings().theHelpFile = sharedDir + "/" +
+                             (dot == std::string::npos ? programName : programName.substr(0, dot)) +
+                             ".qhc";
 
     const ProfileFile ini(file);
     readable(ini, file);
-    theRootDir = readPath(ini, "Root", sharedDir);
-    theOption = readPath(ini, "Formulare", userDir + platform::kFormsDirectoryName);
-    theDataDir = readPath(ini, "Daten", userDir + platform::kDataDirectoryName);
-    theImageDir = readPath(ini, "Bilder", userDir + platform::kImagesDirectoryName);
-    theMeasuresFile = readPath(ini, kMeasuresKey, sharedDir + "/" + platform::kMeasuresFileName);
+    settings().theRootDir = readPath(ini, "Root", sharedDir);
+    settings().theOption = readPath(ini, "Formulare", userDir + platform::kFormsDirectoryName);
+    settings().theDataDir = readPath(ini, "Daten", userDir + platform::kDataDirectoryName);
+    settings().theImageDir = readPath(ini, "Bilder", userDir + platform::kImagesDirectoryName);
+    settings().theMeasuresFile =
+        readPath(ini, kMeasuresKey, sharedDir + "/" + platform::kMeasuresFileName);
 
     platform::LogFont& font = defaults.logFont;
     font = platform::LogFont{};
@@ -179,11 +180,11 @@ bool writeSettings(const FieldDefaults& defaults) {
                         (font.lfUnderline ? kUnderline : 0) | (font.lfStrikeOut ? kStrikeOut : 0);
     const auto number = [](int value) { return std::to_string(value); };
     const std::pair<std::string, std::string> entries[] = {
-        {"Formulare", theOption},
-        {"Daten", theDataDir},
-        {"Bilder", theImageDir},
-        {"Root", theRootDir},
-        {kMeasuresKey, theMeasuresFile},
+        {"Formulare", settings().theOption},
+        {"Daten", settings().theDataDir},
+        {"Bilder", settings().theImageDir},
+        {"Root", settings().theRootDir},
+        {kMeasuresKey, settings().theMeasuresFile},
         {"Schriftart", std::string(font.faceName())},
         {kFontSizeKey, number(-font.lfHeight)},
         {"FarbeLoByte", number(static_cast<std::int16_t>(defaults.color & 0xFFFF))},
@@ -208,10 +209,15 @@ CommandLineNames parseCommandLine(const std::vector<std::string>& arguments) {
     if (arguments.empty() || arguments[0].empty())
         return names;
     const auto examples = [](const char* directory) {
-        return theSharedDir.empty() ? std::string() : theSharedDir + "/" + directory;
+        return settings().theSharedDir.empty() ? std::string()
+                                               : settings().theSharedDir + "/" + directory;
     };
-    names.form = lookedUp(theOption, examples(platform::kFormsDirectoryName), arguments[0]);
+    names.form =
+        lookedUp(settings().theOption, examples(platform::kFormsDirectoryName), arguments[0]);
     if (arguments.size() > 1)
-        names.data = lookedUp(theDataDir, examples(platform::kDataDirectoryName), arguments[1]);
+        names.data =
+            lookedUp(settings().theDataDir, examples(platform::kDataDirectoryName), arguments[1]);
     return names;
 }
+
+} // namespace zorvan

@@ -9,18 +9,26 @@
 #include "gdi_types.h"
 #include "logfont.h"
 
+namespace zorvan {
+
 class Formular;
 
-// Filled by readSettings and live for the whole run.
-extern std::string theHelpFile;     // the program file's path with ".qhc"
-extern std::string theOption;       // forms directory, key "Formulare"
-extern std::string theDataDir;      // data directory, key "Daten"
-extern std::string theImageDir;     // bitmap directory, key "Bilder"
-extern std::string theRootDir;      // key "Root", kept as read
-extern std::string theMeasuresFile; // the measures file, key "Maße"
-// The installation's shared files (help, measures file, the examples in
-// its forms, daten and bilder); not a setting.
-extern std::string theSharedDir;
+// Where things live: filled by readSettings and live for the whole run.
+struct RunSettings {
+    std::string theHelpFile;     // the program file's path with ".qhc"
+    std::string theOption;       // forms directory, key "Formulare"
+    std::string theDataDir;      // data directory, key "Daten"
+    std::string theImageDir;     // bitmap directory, key "Bilder"
+    std::string theRootDir;      // key "Root", kept as read
+    std::string theMeasuresFile; // the measures file, key "Maße"
+    // The installation's shared files (help, measures file, the examples in
+    // its forms, daten and bilder); not a setting.
+    std::string theSharedDir;
+};
+
+// The run's settings; a test starts from fresh ones with
+// `settings() = RunSettings{}`.
+RunSettings& settings();
 
 // The default font (height in points, negative) and colour of new fields.
 struct FieldDefaults {
@@ -36,7 +44,7 @@ std::string settingsFilePath();
 // directory exists.
 std::string sharedFilesDirectory(const std::string& programDir);
 
-// Reads the settings file into the globals and `defaults`. The forms, data
+// Reads the settings file into settings() and `defaults`. The forms, data
 // and bitmap directories default to the user's (~/zorvan/forms, daten,
 // bilder: the installer's names); the help file and the measures file
 // (zorvan.par) to the shared files of the program `programFile` (its full
@@ -47,7 +55,7 @@ std::string sharedFilesDirectory(const std::string& programDir);
 void readSettings(const std::string& programFile, platform::ColorRef windowTextColor,
                   FieldDefaults& defaults);
 
-// Writes the globals and `defaults` back, all keys in one save; false after
+// Writes settings() and `defaults` back, all keys in one save; false after
 // a message when the file could not be written (it is then left as it was).
 // A file that cannot be read is never written.
 bool writeSettings(const FieldDefaults& defaults);
@@ -64,3 +72,5 @@ struct CommandLineNames {
     std::string data;
 };
 CommandLineNames parseCommandLine(const std::vector<std::string>& arguments);
+
+} // namespace zorvan

@@ -4,6 +4,8 @@
 // change.
 #pragma once
 
+namespace zorvan {
+
 // Window titles, file-type filters and the texts of an empty place.
 inline constexpr unsigned short kMsgWindowTitle = 0;  // "Zorvan %s Seite %d"
 inline constexpr unsigned short kMsgUntitled = 1;     // "unbenannt"
@@ -175,3 +177,50 @@ inline constexpr unsigned short kMsgPictureDamaged = 270;     // "Die %s-Datei i
 inline constexpr unsigned short kMsgPictureNoPage = 271;      // "Die %s-Datei hat keine Seite %d."
 // A page picture of a compressed form file whose stream does not decode.
 inline constexpr unsigned short kMsgPictureNotDecoded = 272; // "Datei %s: Das Bild ..."
+
+// Pictures that cannot be shown as they are, and the work on them.
+inline constexpr unsigned short kMsgBitmapCompressed = 300; // "Die Bitmap ist komprimiert ..."
+inline constexpr unsigned short kMsgBitmapTopDown = 301;    // "... von oben nach unten ..."
+inline constexpr unsigned short kMsgBitmapNoPixels = 302;   // "Die Bitmap hat keine Bildpunkte."
+inline constexpr unsigned short kMsgBitmapDepth = 303; // "Bitmaps mit %d Bit pro Bildpunkt ..."
+inline constexpr unsigned short kMsgBitmapDoesNotFit = 304; // "Die Bitmap ist unvollständig: ..."
+inline constexpr unsigned short kMsgScanUnreadable = 305;   // "Die %s-Datei ist beschädigt ..."
+inline constexpr unsigned short kMsgScanLocked = 306; // "... durch ein Kennwort geschützt ..."
+inline constexpr unsigned short kMsgConvertingPicture = 307; // "Bild umwandeln"
+inline constexpr unsigned short kMsgReadBitmap = 308;        // "Bitmap lesen"
+inline constexpr unsigned short kMsgAdaptBitmap = 309;       // "Bitmap anpassen"
+inline constexpr unsigned short kMsgPictureFilter = 310;     // "Bilder (*.bmp ... *.pdf)|..."
+inline constexpr unsigned short kMsgNoMethodCaption = 311;   // "Info"
+inline constexpr unsigned short kMsgNoMethod = 312;          // "no method %s for class image"
+
+// The help and its viewer.
+inline constexpr unsigned short kMsgHelpCaption = 320;      // "Hilfe"
+inline constexpr unsigned short kMsgNoHelpFile = 321;       // "Die Hilfedatei %s kann nicht ..."
+inline constexpr unsigned short kMsgNoHelpTopic = 322;      // "Das Hilfethema %ld fehlt ..."
+inline constexpr unsigned short kMsgHelpTitle = 323;        // "Zorvan-Hilfe"
+inline constexpr unsigned short kMsgHelpContentsTab = 324;  // "&Inhalt"
+inline constexpr unsigned short kMsgHelpIndexTab = 325;     // "In&dex"
+inline constexpr unsigned short kMsgHelpSearchTab = 326;    // "S&uchen"
+inline constexpr unsigned short kMsgHelpBack = 327;         // "&Zurück"
+inline constexpr unsigned short kMsgHelpForward = 328;      // "&Vorwärts"
+inline constexpr unsigned short kMsgHelpOverview = 329;     // "Ü&bersicht"
+inline constexpr unsigned short kMsgHelpKeyword = 330;      // "&Stichwort:"
+inline constexpr unsigned short kMsgHelpShow = 331;         // "&Anzeigen"
+inline constexpr unsigned short kMsgHelpSearchFor = 332;    // "Suchen &nach:"
+inline constexpr unsigned short kMsgHelpStartSearch = 333;  // "Suche s&tarten"
+inline constexpr unsigned short kMsgHelpSearching = 334;    // "Suche läuft ..."
+inline constexpr unsigned short kMsgHelpNoPageFound = 335;  // "Keine Seite gefunden."
+inline constexpr unsigned short kMsgHelpOnePageFound = 336; // "Eine Seite gefunden:"
+inline constexpr unsigned short kMsgHelpPagesFound = 337;   // "%ld Seiten gefunden:"
+
+// The about box, the main window and the fixed boxes of the foundation.
+inline constexpr unsigned short kMsgAboutProduct = 340;      // "Zorvan 1.0"
+inline constexpr unsigned short kMsgAboutNotice = 341;       // "Formulare am Bildschirm ..."
+inline constexpr unsigned short kMsgAboutCaption = 342;      // "Information über Zorvan"
+inline constexpr unsigned short kMsgMainWindowCaption = 343; // "Formularmanager"
+inline constexpr unsigned short kMsgMenuItemMissing = 344;   // "Menüeintrag noch nicht da"
+inline constexpr unsigned short kMsgFatalErrorCaption = 345; // "Fatal error"
+inline constexpr unsigned short kMsgFatalError = 346;        // "In file %s line %d error'%s'"
+inline constexpr unsigned short kMsgReadingFields = 347;     // "fields", the meter's caption
+
+} // namespace zorvan

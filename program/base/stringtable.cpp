@@ -8,6 +8,8 @@
 extern const unsigned char zvStringTable[];
 extern const std::size_t zvStringTable_size;
 
+namespace zorvan {
+
 namespace {
 
 // Parsed once, on first use: "number TAB text" a line, '#' starts a comment.
@@ -39,3 +41,11 @@ std::string loadString(unsigned id, std::size_t maxChars) {
         return {};
     return it->second.substr(0, maxChars);
 }
+
+std::string loadString(unsigned id) {
+    const auto& entries = table();
+    const auto it = entries.find(id);
+    return it == entries.end() ? std::string() : it->second;
+}
+
+} // namespace zorvan

@@ -8,9 +8,12 @@
 #include <unistd.h>
 
 #include "file_access.h"
+#include "module_names.h"
 #include "rawfile.h"
 #include "string_ids.h"
 #include "util.h"
+
+namespace zorvan {
 
 namespace {
 
@@ -100,7 +103,7 @@ char* Tokenizer::get() {
         *pos = '\0';
         ++pos;
     } else {
-        printInternError(kMsgInternalError, "TOKENIZE", kTokenRanIntoEnd);
+        printInternError(kMsgInternalError, kModuleTokenize, kTokenRanIntoEnd);
     }
     return token;
 }
@@ -192,5 +195,7 @@ char* Tokenizer::getLine() {
 }
 
 void Tokenizer::ungetLine(char*) {
-    exitTheApplication("TOKENIZE", kUngetLine, "not yet implemented");
+    exitTheApplication(kModuleTokenize, kUngetLine, "not yet implemented");
 }
+
+} // namespace zorvan

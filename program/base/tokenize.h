@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace zorvan {
+
 class Tokenizer {
 public:
     // Results of reading the text, kept in `error`.
@@ -65,3 +67,5 @@ private:
     char* end = nullptr;        // the extra zero byte behind the text
     char emptyText[1] = {'\0'}; // what getParagraph hands out without a text
 };
+
+} // namespace zorvan

@@ -3,7 +3,11 @@
 
 #include <cstdint>
 
+namespace zorvan {
+
 enum class Unit : std::int16_t {
     cm = 0,   // millimetres (tenths of a centimetre); keyword "cm"
     inch = 1, // hundredths of an inch; keyword "inch"
 };
+
+} // namespace zorvan

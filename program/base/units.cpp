@@ -6,6 +6,8 @@
 #include "stringtable.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr std::int32_t kTwipsPerInch = 1440;
@@ -63,3 +65,5 @@ std::int16_t sizeToTwips(Unit unit, std::int16_t size) {
     }
     return 0;
 }
+
+} // namespace zorvan

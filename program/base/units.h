@@ -7,6 +7,8 @@
 
 #include "unit.h"
 
+namespace zorvan {
+
 std::int16_t mm2twip(std::int16_t mm);
 std::int16_t inch2twip(std::int16_t inches); // wraps beyond 22 inches
 std::int16_t loenglish2twip(std::int16_t hundredths);
@@ -20,3 +22,5 @@ constexpr std::int16_t maxPageHundredths = 2200;
 // A page extent in twips. A size beyond the largest page is reported (message
 // 37) and the largest one is used; an unknown unit gives 0.
 std::int16_t sizeToTwips(Unit unit, std::int16_t size);
+
+} // namespace zorvan

@@ -8,6 +8,8 @@
 #include "string_ids.h"
 #include "stringtable.h"
 
+namespace zorvan {
+
 using platform::BoxButtons;
 using platform::BoxIcon;
 using platform::FocusAfterBox;
@@ -73,9 +75,9 @@ void okMsgBoxV(const char* caption, const char* format, std::initializer_list<Fo
 
 void exitTheApplication(const char* module, int line, const char* text) {
     MessageBoxRequest request;
-    request.caption = "Fatal error";
+    request.caption = loadString(kMsgFatalErrorCaption);
     request.text =
-        platform::formatText("In file %s line %d error'%s'", {module, line, text}, kBoxTextChars);
+        platform::formatText(loadString(kMsgFatalError), {module, line, text}, kBoxTextChars);
     request.focus = FocusAfterBox::Restore;
     platform::messageSeam().showMessageBox(request);
 }
@@ -123,3 +125,5 @@ void reportOldDriver(std::span<const std::uint8_t> devNames) {
     const auto device = platform::devNamesString(devNames, platform::DevNamesField::Device);
     printError(kMsgOldPrinterDriver, device ? device->c_str() : "");
 }
+
+} // namespace zorvan

@@ -10,6 +10,8 @@
 #include "message_seam.h"
 #include "text_format.h"
 
+namespace zorvan {
+
 using platform::FormatArg;
 using platform::IDCANCEL;
 using platform::IDNO;
@@ -80,3 +82,5 @@ int writeableFile(const char* path);
 // For a printer driver that gives no settings: names the device of the
 // printer-names block in kMsgOldPrinterDriver.
 void reportOldDriver(std::span<const std::uint8_t> devNames);
+
+} // namespace zorvan

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace zorvan {
+
 enum WindowMessage : unsigned {
     WM_INITDIALOG = 0x0110,
     WM_COMMAND = 0x0111, // wParam: control id in the low word, notification in the high word
@@ -21,3 +23,5 @@ constexpr unsigned short commandId(std::uintptr_t wParam) {
 constexpr unsigned short commandNotification(std::uintptr_t wParam) {
     return static_cast<unsigned short>(wParam >> 16 & 0xFFFF);
 }
+
+} // namespace zorvan

@@ -8,6 +8,8 @@
 #include "stringtable.h"
 #include "text_format.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr std::size_t kMessageChars = 511;
@@ -130,3 +132,5 @@ std::string batchHelpText() {
         {int(kExitDone), int(kExitSetsSkipped), int(kExitUsage), int(kExitInput), int(kExitOutput)},
         kHelpChars);
 }
+
+} // namespace zorvan

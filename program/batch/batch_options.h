@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+namespace zorvan {
+
 // The exit statuses of a run without a window.
 enum BatchExit : int {
     kExitDone = 0,        // every data set printed or exported
@@ -52,3 +54,5 @@ std::string optionErrorText(const OptionError& error);
 
 // The text of --help (Windows-1252).
 std::string batchHelpText();
+
+} // namespace zorvan

@@ -19,6 +19,9 @@
 #include "fieldsto.h"
 #include "fieldwin.h"
 #include "formular.h"
+#include "formular_print.h"
+#include "formular_view.h"
+#include "formular_windows.h"
 #include "message_seam.h"
 #include "pdf_export.h"
 #include "print_job.h"
@@ -27,6 +30,8 @@
 #include "string_ids.h"
 #include "table_fill.h"
 #include "util.h"
+
+namespace zorvan {
 
 namespace {
 
@@ -88,7 +93,7 @@ public:
         // A page left without its picture (the reader said why) would be
         // exported without its scan: the form is as unusable as one that
         // cannot be read at all.
-        if (theForm.read(&pageArea_, quiet) != 0 || theForm.picturesLost != 0)
+        if (read(theForm, &pageArea_, quiet) != 0 || theForm.picturesLost != 0)
             return kExitInput;
         if (options_.mode == BatchMode::Fields) {
             listFields();
@@ -177,7 +182,7 @@ private:
     void dataFileJobs(std::vector<Job>& jobs) {
         for (const std::string& path : options_.dataFiles)
             jobs.push_back({path, [path] {
-                                theForm.resetData();
+                                resetData(theForm);
                                 theForm.setDname(path);
                                 return theForm.readData() == 0;
                             }});
@@ -201,12 +206,12 @@ private:
         // printer costs more than printing a row on it.
         if (!job_) {
             std::unique_ptr<PrinterDC> dc =
-                theForm.openPrinter(platform::makeDevNames(kPrintDriver, queue_, ""));
+                openPrinter(theForm, platform::makeDevNames(kPrintDriver, queue_, ""));
             if (!dc)
                 return false;
             job_ = std::make_unique<PrintJob>(nullptr, std::move(dc));
         }
-        return theForm.printPages(*job_, options_.copies, options_.from, options_.to);
+        return printPages(theForm, *job_, options_.copies, options_.from, options_.to);
     }
 
     // Data files of the same name from different directories must not
@@ -239,3 +244,5 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     }
     return Run(options, out, err).run();
 }
+
+} // namespace zorvan

@@ -8,6 +8,10 @@
 
 #include "batch_options.h"
 
+namespace zorvan {
+
 // Runs the command line `options` (not BatchMode::Window) and gives the
 // exit status. `out` takes the help text and the field list.
 int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
+
+} // namespace zorvan

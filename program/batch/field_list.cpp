@@ -6,6 +6,8 @@
 #include "string_ids.h"
 #include "stringtable.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr std::size_t kLineChars = 255;
@@ -38,3 +40,5 @@ std::string fieldListLine(const std::string& name, int running, int page,
         line += ' ' + loadString(kMsgFontItalic, kLineChars);
     return line;
 }
+
+} // namespace zorvan

@@ -9,6 +9,8 @@
 #include "gdi_types.h"
 #include "logfont.h"
 
+namespace zorvan {
+
 // The heading line of the list (Windows-1252, no line end).
 std::string fieldListHeading();
 
@@ -19,3 +21,5 @@ std::string fieldListLine(const std::string& name, int running, int page,
 
 // Twips as millimetres with one decimal and a decimal comma ("25,4").
 std::string millimetres(int twips);
+
+} // namespace zorvan

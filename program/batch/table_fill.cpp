@@ -6,6 +6,8 @@
 #include "fieldwin.h"
 #include "formular.h"
 
+namespace zorvan {
+
 namespace {
 
 struct Collect {
@@ -62,3 +64,5 @@ bool fillDataSet(const FormFieldRefs& refs, const DataSet& set) {
             whole = setText(refs, static_cast<std::size_t>(index), value.c_str()) && whole;
     return whole;
 }
+
+} // namespace zorvan

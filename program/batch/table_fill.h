@@ -10,8 +10,11 @@
 
 #include "table_fields.h"
 
-struct TextField;
 class QWidget;
+
+namespace zorvan {
+
+struct TextField;
 
 // The text fields of theForm in page and store order, with their windows.
 struct FormFieldRefs {
@@ -29,3 +32,5 @@ TableData formTableData(std::string_view bytes, const FormFieldRefs& refs);
 // Empties every field and sets the values of `set`; false when the text
 // store cannot hold them (the fields then hold what fitted).
 bool fillDataSet(const FormFieldRefs& refs, const DataSet& set);
+
+} // namespace zorvan

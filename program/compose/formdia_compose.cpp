@@ -8,13 +8,17 @@
 #include <cstring>
 
 #include "dialog_builder.h"
+#include "formpar_realize.h"
 #include "image.h"
+#include "module_names.h"
 #include "paper_numbers.h"
 #include "settings.h"
 #include "string_ids.h"
 #include "stringtable.h"
 #include "template_file_dialog.h"
 #include "util.h"
+
+namespace zorvan {
 
 using platform::CBN_EDITCHANGE;
 using platform::CBN_SELCHANGE;
@@ -23,17 +27,24 @@ using platform::EN_SETFOCUS;
 using platform::LBN_DBLCLK;
 using platform::LBN_SELCHANGE;
 
-Page workPages[kComposePages];
-std::string imagePaths[kComposePages];
-PendingImage pendingImage;
-std::string pendingPath;
-unsigned short currentPage = 0;
-NamedParameter shownFormat;
-std::uint16_t dialogFlags = 0;
-bool checkArmed = false;
-QPointer<QWidget> checkedField;
-bool dialogCancelled = false;
-std::string reportedPicturePath;
+namespace {
+
+std::unique_ptr<ComposeState>& composeStateHolder() {
+    static std::unique_ptr<ComposeState> state = std::make_unique<ComposeState>();
+    return state;
+}
+
+} // namespace
+
+ComposeState& composeState() {
+    return *composeStateHolder();
+}
+
+void freshComposeState() {
+    for (int i = 0; i < kComposePages; ++i)
+        dropWorkImage(i);
+    composeStateHolder() = std::make_unique<ComposeState>();
+}
 
 namespace {
 
@@ -57,13 +68,13 @@ Number theNumber;
 
 struct CheckRow {
     int field;
-    unsigned short* value;
+    unsigned short Parameter::*value; // of shownFormat
     void (*after)(ComposeDialog&);
 };
-// The two number fields, pointed at shownFormat.
+// The two number fields, pointed at shownFormat's width and height.
 const CheckRow checkTable[] = {
-    {kWidthField, &shownFormat.width, paramEdited},
-    {kHeightField, &shownFormat.height, paramEdited},
+    {kWidthField, &Parameter::width, paramEdited},
+    {kHeightField, &Parameter::height, paramEdited},
 };
 
 platform::DialogControls& controlsOf(ComposeDialog& dialog) {
@@ -72,9 +83,9 @@ platform::DialogControls& controlsOf(ComposeDialog& dialog) {
 
 void setFlag(DialogFlag flag, bool on) {
     if (on)
-        dialogFlags |= flag;
+        composeState().dialogFlags |= flag;
     else
-        dialogFlags &= static_cast<std::uint16_t>(~flag);
+        composeState().dialogFlags &= static_cast<std::uint16_t>(~flag);
 }
 
 std::string unitWord(Unit unit) {
@@ -84,10 +95,10 @@ std::string unitWord(Unit unit) {
 // The shown format goes into the current working page. A page whose image
 // has only its device bitmap keeps its size: that bitmap cannot be adapted.
 void takeShownFormat() {
-    Page& page = workPages[currentPage];
+    Page& page = composeState().workPages[composeState().currentPage];
     if (page() != nullptr && page()->ddbOnly())
         return;
-    page.paper = shownFormat;
+    page.paper = composeState().shownFormat;
 }
 
 // Reads field `id`, checks it and shows the message of a bad text with the
@@ -109,27 +120,27 @@ QWidget* checkField(ComposeDialog& dialog, int id) {
 void numberFieldFocus(ComposeDialog& dialog, int id, int code) {
     QWidget* field = controlsOf(dialog).control(id);
     if (code == EN_SETFOCUS) {
-        if (field == checkedField)
-            checkArmed = true;
+        if (field == composeState().checkedField)
+            composeState().checkArmed = true;
         return;
     }
-    if (code != EN_KILLFOCUS || !checkArmed)
+    if (code != EN_KILLFOCUS || !composeState().checkArmed)
         return;
-    checkedField = field;
-    checkArmed = false;
+    composeState().checkedField = field;
+    composeState().checkArmed = false;
     const std::optional<std::string> text = controlsOf(dialog).text(id);
     const int message =
         text ? checkIt(static_cast<unsigned>(id - kWidthField), text->c_str(), dialog)
              : theNumber.message;
     if (message == 0) {
-        checkArmed = true;
+        composeState().checkArmed = true;
         return;
     }
     // A button makes its own check when it acts on the numbers (OK, "+",
     // "<->"), and a message box's button is where the focus goes while a
     // message is shown: no message now.
     if (qobject_cast<QAbstractButton*>(QApplication::focusWidget()) != nullptr) {
-        checkArmed = true;
+        composeState().checkArmed = true;
         return;
     }
     printError(static_cast<unsigned short>(message));
@@ -142,14 +153,15 @@ void changeUnit(ComposeDialog& dialog) {
     if (chosen < 0)
         return;
     const Unit unit = static_cast<Unit>(chosen);
-    if (unit == shownFormat.unit)
+    if (unit == composeState().shownFormat.unit)
         return;
-    static_cast<Parameter&>(shownFormat) = switchUnit(shownFormat, unit);
+    static_cast<Parameter&>(composeState().shownFormat) =
+        switchUnit(composeState().shownFormat, unit);
     setUnitDecimals(dialog);
 }
 
 NamedParameter* entryNamed(const char* name) {
-    for (const auto& entry : NamedParameter::list)
+    for (const auto& entry : paperFormats().list)
         if (std::strncmp(entry->name, name, NamedParameter::maxName) == 0)
             return entry.get();
     return nullptr;
@@ -164,13 +176,13 @@ bool chooseStandardSize(ComposeDialog& dialog) {
     const std::string name = controlsOf(dialog).itemText(kSizeBox, chosen);
     NamedParameter* entry = entryNamed(name.c_str());
     if (entry == nullptr) {
-        printInternError(kMsgInternalError, "FORMPAR", kSizeNotInList);
+        printInternError(kMsgInternalError, kModuleFormPar, kSizeNotInList);
         dialog.end(-1);
         return false;
     }
-    NamedParameter::actual = entry;
-    shownFormat = *entry;
-    entry->realize(dialog);
+    paperFormats().actual = entry;
+    composeState().shownFormat = *entry;
+    realize(*entry, dialog);
     return true;
 }
 
@@ -180,8 +192,8 @@ void selectPage(ComposeDialog& dialog) {
     if (chosen < 0 || chosen >= kComposePages)
         return;
     takeShownFormat();
-    currentPage = static_cast<unsigned short>(chosen);
-    shownFormat = workPages[currentPage].paper;
+    composeState().currentPage = static_cast<unsigned short>(chosen);
+    composeState().shownFormat = composeState().workPages[composeState().currentPage].paper;
     updatePageDdbOnly();
     matchStandardSize(dialog);
     prntPage(dialog);
@@ -246,23 +258,24 @@ bool addStandardSize(ComposeDialog& dialog) {
     }
     const std::string& name = *typed;
     NamedParameter::markChanged();
-    auto entry = std::make_unique<NamedParameter>(shownFormat.unit, shownFormat.width,
-                                                  shownFormat.height, name.c_str());
+    auto entry = std::make_unique<NamedParameter>(composeState().shownFormat.unit,
+                                                  composeState().shownFormat.width,
+                                                  composeState().shownFormat.height, name.c_str());
     NamedParameter* added = entry.get();
-    NamedParameter::list.push_front(std::move(entry));
+    paperFormats().list.push_front(std::move(entry));
     platform::DialogControls& controls = controlsOf(dialog);
     controls.setCurSel(kSizeBox, controls.addString(kSizeBox, name));
     setFlag(sizeSelected, true);
     setFlag(nameTyped, false);
-    NamedParameter::actual = added;
+    paperFormats().actual = added;
     return true;
 }
 
 // 201, "-": the current entry leaves the list; the next one is shown.
 void removeStandardSize(ComposeDialog& dialog) {
     NamedParameter::markChanged();
-    if (NamedParameter::remove(dialog) != 0)
-        NamedParameter::actual->realize(dialog);
+    if (remove(dialog) != 0)
+        realize(*paperFormats().actual, dialog);
     else
         setFlag(sizeSelected, false);
 }
@@ -270,23 +283,23 @@ void removeStandardSize(ComposeDialog& dialog) {
 // 202, "<->": the shown size into the current format. False when a check
 // failed.
 bool overwriteStandardSize(ComposeDialog& dialog) {
-    checkArmed = false;
+    composeState().checkArmed = false;
     if (checkSize(dialog) != nullptr) {
-        checkArmed = true;
+        composeState().checkArmed = true;
         return false;
     }
     NamedParameter::markChanged();
-    checkArmed = true;
-    NamedParameter::actual->width = shownFormat.width;
-    NamedParameter::actual->height = shownFormat.height;
-    NamedParameter::actual->unit = shownFormat.unit;
+    composeState().checkArmed = true;
+    paperFormats().actual->width = composeState().shownFormat.width;
+    paperFormats().actual->height = composeState().shownFormat.height;
+    paperFormats().actual->unit = composeState().shownFormat.unit;
     return true;
 }
 
 // The measures file takes no changes: missing, not writable, or there but
 // not read (it is then never written).
 bool measuresReadOnly() {
-    return !writeableFile(theMeasuresFile.c_str()) || NamedParameter::fileUnread;
+    return !writeableFile(settings().theMeasuresFile.c_str()) || paperFormats().fileUnread;
 }
 
 class ParDlgProc final : public platform::FileDialogHook {
@@ -297,32 +310,32 @@ public:
 
 void ParDlgProc::initDialog(ComposeDialog& dialog) {
     platform::DialogControls& controls = controlsOf(dialog);
-    currentPage = 0;
-    pendingImage = {};
-    pendingPath.clear();
-    reportedPicturePath.clear();
-    shownFormat = workPages[0].paper;
+    composeState().currentPage = 0;
+    composeState().pendingImage = {};
+    composeState().pendingPath.clear();
+    composeState().reportedPicturePath.clear();
+    composeState().shownFormat = composeState().workPages[0].paper;
 
     controls.resetContent(kUnitBox);
     controls.addString(kUnitBox, unitWord(Unit::cm));
     controls.addString(kUnitBox, unitWord(Unit::inch));
-    controls.setCurSel(kUnitBox, static_cast<int>(shownFormat.unit));
+    controls.setCurSel(kUnitBox, static_cast<int>(composeState().shownFormat.unit));
 
     controls.resetContent(kSizeBox);
-    for (const auto& entry : NamedParameter::list)
+    for (const auto& entry : paperFormats().list)
         controls.addString(kSizeBox, entry->name);
 
     controls.resetContent(kPageList);
     for (int i = 0; i < kComposePages; ++i)
         controls.addString(kPageList, pageEntry(i));
 
-    dialogFlags = measuresReadOnly() ? listReadOnly : 0;
+    composeState().dialogFlags = measuresReadOnly() ? listReadOnly : 0;
     updatePageDdbOnly();
     matchStandardSize(dialog);
 
-    dialogCancelled = false;
-    checkArmed = true;
-    checkedField = nullptr;
+    composeState().dialogCancelled = false;
+    composeState().checkArmed = true;
+    composeState().checkedField = nullptr;
     enableControls(dialog);
     prntPage(dialog);
 }
@@ -332,7 +345,7 @@ bool ParDlgProc::command(ComposeDialog& dialog, int id, int code) {
     case platform::filepart::ok:
         return checkSize(dialog) != nullptr;
     case platform::filepart::cancel:
-        dialogCancelled = true;
+        composeState().dialogCancelled = true;
         return false;
     case platform::filepart::fileList:
         if (code == LBN_DBLCLK)
@@ -363,7 +376,7 @@ bool ParDlgProc::command(ComposeDialog& dialog, int id, int code) {
         break;
     case kWidthField:
     case kHeightField:
-        if (dialogCancelled)
+        if (composeState().dialogCancelled)
             return true;
         numberFieldFocus(dialog, id, code);
         break;
@@ -404,7 +417,7 @@ int checkIt(unsigned row, const char* text, ComposeDialog& dialog) {
     const std::optional<unsigned short> value = theNumber.parse(text, theNumber.decimals);
     if (!value)
         return theNumber.message;
-    *checkTable[row].value = *value;
+    composeState().shownFormat.*checkTable[row].value = *value;
     prntDlgItem(dialog, checkTable[row].field);
     checkTable[row].after(dialog);
     return 0;
@@ -414,17 +427,18 @@ void prntDlgItem(ComposeDialog& dialog, int id) {
     const auto row = static_cast<std::size_t>(id - kWidthField);
     if (row >= std::size(checkTable))
         return;
-    controlsOf(dialog).setText(id, theNumber.print(*checkTable[row].value, theNumber.decimals));
+    controlsOf(dialog).setText(
+        id, theNumber.print(composeState().shownFormat.*checkTable[row].value, theNumber.decimals));
 }
 
 void prntPage(ComposeDialog& dialog) {
     setUnitDecimals(dialog);
-    controlsOf(dialog).setCurSel(kUnitBox, static_cast<int>(shownFormat.unit));
-    controlsOf(dialog).setCurSel(kPageList, currentPage);
+    controlsOf(dialog).setCurSel(kUnitBox, static_cast<int>(composeState().shownFormat.unit));
+    controlsOf(dialog).setCurSel(kPageList, composeState().currentPage);
 }
 
 void setUnitDecimals(ComposeDialog& dialog) {
-    theNumber.decimals = decimalsOf(shownFormat.unit);
+    theNumber.decimals = decimalsOf(composeState().shownFormat.unit);
     paramEdited(dialog);
     prntDlgItem(dialog, kWidthField);
     prntDlgItem(dialog, kHeightField);
@@ -439,22 +453,24 @@ bool matchStandardSize(ComposeDialog& dialog) {
     platform::DialogControls& controls = controlsOf(dialog);
     // The entry of this size and unit that bears the shown name: two entries
     // of one size are told apart by their names.
-    for (const auto& entry : NamedParameter::list) {
-        if (entry->width != shownFormat.width || entry->height != shownFormat.height ||
-            entry->unit != shownFormat.unit || std::strcmp(entry->name, shownFormat.name) != 0)
+    for (const auto& entry : paperFormats().list) {
+        if (entry->width != composeState().shownFormat.width ||
+            entry->height != composeState().shownFormat.height ||
+            entry->unit != composeState().shownFormat.unit ||
+            std::strcmp(entry->name, composeState().shownFormat.name) != 0)
             continue;
         controls.setCurSel(kSizeBox, controls.findStringExact(kSizeBox, entry->name));
-        NamedParameter::actual = entry.get();
-        setFlag(sizeSelected, !(dialogFlags & pageDdbOnly));
+        paperFormats().actual = entry.get();
+        setFlag(sizeSelected, !(composeState().dialogFlags & pageDdbOnly));
         return true;
     }
-    NamedParameter& free = NamedParameter::freeDefined;
+    NamedParameter& free = paperFormats().freeDefined;
     controls.setCurSel(kSizeBox, -1);
     controls.setText(kSizeBox, free.name);
-    free.width = shownFormat.width;
-    free.height = shownFormat.height;
-    free.unit = shownFormat.unit;
-    NamedParameter::actual = &free;
+    free.width = composeState().shownFormat.width;
+    free.height = composeState().shownFormat.height;
+    free.unit = composeState().shownFormat.unit;
+    paperFormats().actual = &free;
     setFlag(sizeSelected, false);
     return false;
 }
@@ -463,7 +479,7 @@ QWidget* checkSize(ComposeDialog& dialog) {
     for (const int id : {kWidthField, kHeightField})
         if (QWidget* field = checkField(dialog, id))
             return field;
-    const std::optional<SizeFault> fault = checkRange(shownFormat);
+    const std::optional<SizeFault> fault = checkRange(composeState().shownFormat);
     if (!fault)
         return nullptr;
     printError(fault->message, fault->limit, unitWord(fault->unit));
@@ -475,19 +491,21 @@ QWidget* checkSize(ComposeDialog& dialog) {
 
 void enableControls(ComposeDialog& dialog) {
     platform::DialogControls& controls = controlsOf(dialog);
-    const bool sizes = !(dialogFlags & pageDdbOnly);
+    const bool sizes = !(composeState().dialogFlags & pageDdbOnly);
     for (const int id : {int(kSizeBox), int(kWidthField), int(kHeightField), int(kUnitBox)})
         controls.enable(id, sizes);
-    const bool list = !(dialogFlags & listReadOnly);
-    controls.enable(kAddSize, list && (dialogFlags & nameTyped));
-    controls.enable(kRemoveSize, list && (dialogFlags & sizeSelected));
-    controls.enable(kOverwriteSize, list && (dialogFlags & sizeSelected));
-    controls.enable(kInsertImage, (dialogFlags & bitmapReady) != 0);
+    const bool list = !(composeState().dialogFlags & listReadOnly);
+    controls.enable(kAddSize, list && (composeState().dialogFlags & nameTyped));
+    controls.enable(kRemoveSize, list && (composeState().dialogFlags & sizeSelected));
+    controls.enable(kOverwriteSize, list && (composeState().dialogFlags & sizeSelected));
+    controls.enable(kInsertImage, (composeState().dialogFlags & bitmapReady) != 0);
     controls.enable(kDeleteImage, true);
 }
 
 std::string pageEntry(int index) {
-    const char* name = workPages[index].getImageName();
+    const char* name = composeState().workPages[index].getImageName();
     return std::to_string(index + 1) + ": " +
            (name[0] != '\0' ? std::string(name) : loadString(kMsgNoImage, 30));
 }
+
+} // namespace zorvan

@@ -14,12 +14,14 @@
 #include "file_dialog_hook.h"
 #include "page.h"
 
-class Image;
 class QWidget;
-
 namespace platform {
 class TemplateFileDialog;
 }
+
+namespace zorvan {
+
+class Image;
 
 // The dialog PARDLGPROC works on.
 using ComposeDialog = platform::TemplateFileDialog;
@@ -57,24 +59,33 @@ struct PendingImage {
     std::string name;
 };
 
-// The working copy of the form's ten pages. A page's image is either the
-// form page's own (in change mode; the form keeps it until OK) or one
-// inserted in the dialog, which the working page owns.
-extern Page workPages[kComposePages];
-// For each working page, the full host path of the bitmap inserted in the
-// dialog.
-extern std::string imagePaths[kComposePages];
-extern PendingImage pendingImage;
-extern std::string pendingPath; // empty when the last check failed
-extern unsigned short currentPage;
-extern NamedParameter shownFormat; // the format in the size controls
-extern std::uint16_t dialogFlags;
-extern bool checkArmed;                // leaving a number field is checked
-extern QPointer<QWidget> checkedField; // the number field whose check failed last
-extern bool dialogCancelled;
-// The file named last that is no picture and was reported; each is reported
-// once while it stays named.
-extern std::string reportedPicturePath;
+// What the dialog works on, from one opening to the next.
+struct ComposeState {
+    // The working copy of the form's ten pages. A page's image is either the
+    // form page's own (in change mode; the form keeps it until OK) or one
+    // inserted in the dialog, which the working page owns.
+    Page workPages[kComposePages];
+    // For each working page, the full host path of the bitmap inserted in
+    // the dialog.
+    std::string imagePaths[kComposePages];
+    PendingImage pendingImage;
+    std::string pendingPath; // empty when the last check failed
+    unsigned short currentPage = 0;
+    NamedParameter shownFormat; // the format in the size controls
+    std::uint16_t dialogFlags = 0;
+    bool checkArmed = false;        // leaving a number field is checked
+    QPointer<QWidget> checkedField; // the number field whose check failed last
+    bool dialogCancelled = false;
+    // The file named last that is no picture and was reported; each is
+    // reported once while it stays named.
+    std::string reportedPicturePath;
+};
+
+// The dialog's state of the run.
+ComposeState& composeState();
+// The state as at program start, for a test: the working pages let go of
+// their images first (deleting those inserted in the dialog, not the form's).
+void freshComposeState();
 
 // The hook of the dialog.
 platform::FileDialogHook& parDlgProc();
@@ -117,3 +128,5 @@ void checkPendingImage(ComposeDialog& dialog);
 void insertPendingImage(ComposeDialog& dialog);
 void deletePageImage(ComposeDialog& dialog);
 void updatePageDdbOnly();
+
+} // namespace zorvan

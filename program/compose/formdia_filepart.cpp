@@ -9,6 +9,7 @@
 #include "dialog_builder.h"
 #include "file_listing.h"
 #include "formdia_compose.h"
+#include "formpar_realize.h"
 #include "formular.h"
 #include "image.h"
 #include "image_name.h"
@@ -16,6 +17,8 @@
 #include "scan_paper.h"
 #include "scanimage.h"
 #include "template_file_dialog.h"
+
+namespace zorvan {
 
 namespace {
 
@@ -29,9 +32,9 @@ bool namesAFile(const std::string& name, const std::string& path) {
 
 void setReady(bool ready) {
     if (ready)
-        dialogFlags |= bitmapReady;
+        composeState().dialogFlags |= bitmapReady;
     else
-        dialogFlags &= static_cast<std::uint16_t>(~bitmapReady);
+        composeState().dialogFlags &= static_cast<std::uint16_t>(~bitmapReady);
 }
 
 void showPageEntry(ComposeDialog& dialog, int index) {
@@ -44,50 +47,51 @@ void showPageEntry(ComposeDialog& dialog, int index) {
 } // namespace
 
 bool ownsImage(int index) {
-    const Image* image = workPages[index]();
+    const Image* image = composeState().workPages[index]();
     return image != nullptr && image != theForm.page(index)();
 }
 
 void dropWorkImage(int index) {
-    Image* image = workPages[index]();
+    Image* image = composeState().workPages[index]();
     const bool owned = ownsImage(index);
-    workPages[index].newImage(nullptr);
+    composeState().workPages[index].newImage(nullptr);
     if (owned)
         delete image;
 }
 
 void updatePageDdbOnly() {
-    const Image* image = workPages[currentPage]();
+    const Image* image = composeState().workPages[composeState().currentPage]();
     if (image != nullptr && image->ddbOnly())
-        dialogFlags =
-            static_cast<std::uint16_t>((dialogFlags | pageDdbOnly) & ~(sizeSelected | nameTyped));
+        composeState().dialogFlags = static_cast<std::uint16_t>(
+            (composeState().dialogFlags | pageDdbOnly) & ~(sizeSelected | nameTyped));
     else
-        dialogFlags &= static_cast<std::uint16_t>(~pageDdbOnly);
+        composeState().dialogFlags &= static_cast<std::uint16_t>(~pageDdbOnly);
 }
 
 void checkPendingImage(ComposeDialog& dialog) {
     // The name field's name in the directory shown; no cut to the lengths of
     // the DOS days.
     const std::string name = dialog.fileNameText();
-    pendingPath = platform::joinPath(dialog.directory(), name);
+    composeState().pendingPath = platform::joinPath(dialog.directory(), name);
     PictureHeader header;
     if (!name.empty())
-        header = readPictureHeader(pendingPath.c_str(), 0);
+        header = readPictureHeader(composeState().pendingPath.c_str(), 0);
     if (header.image != nullptr) {
-        pendingImage.image = std::move(header.image);
-        pendingImage.name = std::filesystem::path(pendingPath).filename().native();
+        composeState().pendingImage.image = std::move(header.image);
+        composeState().pendingImage.name =
+            std::filesystem::path(composeState().pendingPath).filename().native();
         setReady(true);
-        reportedPicturePath.clear();
+        composeState().reportedPicturePath.clear();
     } else {
-        const std::string checked = pendingPath;
-        pendingImage = {};
-        pendingPath.clear();
+        const std::string checked = composeState().pendingPath;
+        composeState().pendingImage = {};
+        composeState().pendingPath.clear();
         setReady(false);
         enableControls(dialog);
         // The name is checked again whenever its field loses the focus, and
         // so while the box itself has it: a file is reported once.
-        if (namesAFile(name, checked) && checked != reportedPicturePath) {
-            reportedPicturePath = checked;
+        if (namesAFile(name, checked) && checked != composeState().reportedPicturePath) {
+            composeState().reportedPicturePath = checked;
             reportPictureHeaderFault(header, checked, 0);
         }
         return;
@@ -101,8 +105,8 @@ NamedParameter* formatOfScan(Image& image) {
     if (dynamic_cast<ScanImage*>(&image) == nullptr)
         return nullptr;
     const std::optional<PaperSize> size = physicalSize(image);
-    const NamedParameter* match = size ? matchingPaper(*size, NamedParameter::list) : nullptr;
-    for (const auto& entry : NamedParameter::list)
+    const NamedParameter* match = size ? matchingPaper(*size, paperFormats().list) : nullptr;
+    for (const auto& entry : paperFormats().list)
         if (entry.get() == match)
             return entry.get();
     return nullptr;
@@ -127,69 +131,74 @@ std::optional<Parameter> ownSizeOfScan(Image& image) {
 }
 
 void insertPendingImage(ComposeDialog& dialog) {
-    if (!(dialogFlags & bitmapReady) || pendingImage.image == nullptr)
+    if (!(composeState().dialogFlags & bitmapReady) || composeState().pendingImage.image == nullptr)
         return;
     // A file of several pictures (a PDF's pages, a TIFF's) fills this page
     // and the ones after it, one picture each, up to the tenth.
-    const int filled = pagesFilled(currentPage, picturePages(*pendingImage.image), kComposePages);
+    const int filled = pagesFilled(composeState().currentPage,
+                                   picturePages(*composeState().pendingImage.image), kComposePages);
     int done = 0;
     for (int i = 0; i < filled; ++i) {
         PictureHeader header;
         if (i == 0) {
-            header.image = std::move(pendingImage.image);
+            header.image = std::move(composeState().pendingImage.image);
         } else {
-            header = readPictureHeader(pendingPath.c_str(), i);
+            header = readPictureHeader(composeState().pendingPath.c_str(), i);
             if (header.image == nullptr) {
                 // The file changed since it was checked: the pages filled
                 // so far keep their pictures, the rest stay as they were.
-                reportPictureHeaderFault(header, pendingPath, i);
+                reportPictureHeaderFault(header, composeState().pendingPath, i);
                 break;
             }
         }
         Image* image = header.image.release();
         ++done;
-        const int index = currentPage + i;
+        const int index = composeState().currentPage + i;
         // A scan that fits a named format shows it, as if it had been chosen
         // in the size box; the pages after take it too.
         if (NamedParameter* format = formatOfScan(*image)) {
             if (i == 0) {
-                NamedParameter::actual = format;
-                format->realize(dialog);
-                workPages[index].paper = shownFormat;
+                paperFormats().actual = format;
+                realize(*format, dialog);
+                composeState().workPages[index].paper = composeState().shownFormat;
             } else {
-                workPages[index].paper = *format;
+                composeState().workPages[index].paper = *format;
             }
         } else if (const std::optional<Parameter> own = ownSizeOfScan(*image)) {
             const NamedParameter ownFormat(own->unit, own->width, own->height,
-                                           NamedParameter::freeDefined.name);
+                                           paperFormats().freeDefined.name);
             if (i == 0) {
-                shownFormat = ownFormat;
+                composeState().shownFormat = ownFormat;
                 prntPage(dialog); // the page takes it; "Frei definiert" is shown
             }
-            workPages[index].paper = ownFormat;
+            composeState().workPages[index].paper = ownFormat;
         }
         dropWorkImage(index);
-        workPages[index].newImage(image);
-        workPages[index].setImageName(imageNameFor(pendingImage.name).c_str());
-        imagePaths[index] = pendingPath;
+        composeState().workPages[index].newImage(image);
+        composeState().workPages[index].setImageName(
+            imageNameFor(composeState().pendingImage.name).c_str());
+        composeState().imagePaths[index] = composeState().pendingPath;
         showPageEntry(dialog, index);
     }
     setReady(false);
     // The selection moves on to the page after the last one filled, as far
     // as the pictures went; the tenth page has no next one: it stays
     // selected.
-    currentPage = std::min(currentPage + std::max(done, 1), kComposePages - 1);
+    composeState().currentPage =
+        std::min(composeState().currentPage + std::max(done, 1), kComposePages - 1);
     platform::DialogControls& controls = dialog.controls();
-    controls.setCurSel(kPageList, currentPage);
+    controls.setCurSel(kPageList, composeState().currentPage);
     controls.setCurSel(platform::filepart::fileList, -1);
     updatePageDdbOnly();
 }
 
 void deletePageImage(ComposeDialog& dialog) {
-    dropWorkImage(currentPage);
-    workPages[currentPage].setImageName("");
-    imagePaths[currentPage].clear();
-    showPageEntry(dialog, currentPage);
-    dialog.controls().setCurSel(kPageList, currentPage);
+    dropWorkImage(composeState().currentPage);
+    composeState().workPages[composeState().currentPage].setImageName("");
+    composeState().imagePaths[composeState().currentPage].clear();
+    showPageEntry(dialog, composeState().currentPage);
+    dialog.controls().setCurSel(kPageList, composeState().currentPage);
     updatePageDdbOnly();
 }
+
+} // namespace zorvan

@@ -1,6 +1,5 @@
-// Composing a form: the working pages are filled from the form, the
-// compose-form dialog edits them, and OK applies them to the form, loading
-// the inserted scans and fitting each picture to its page.
+#include "formular_compose.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <string>
@@ -15,7 +14,6 @@
 #include "file_access.h"
 #include "formdia.h"
 #include "formdia_compose.h"
-#include "formular.h"
 #include "image.h"
 #include "image_memory.h"
 #include "imageview.h"
@@ -25,6 +23,8 @@
 #include "string_ids.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr std::uint32_t kComposeFlags = platform::OFN_SHOWHELP | platform::OFN_ENABLEHOOK |
@@ -33,7 +33,7 @@ constexpr std::uint32_t kComposeFlags = platform::OFN_SHOWHELP | platform::OFN_E
 } // namespace
 
 void prepareComposeDialog(QWidget* window, int isNew) {
-    platform::OpenFileName& record = fileDialogRecord;
+    platform::OpenFileName& record = dialogState().fileDialogRecord;
     record.owner = window;
     record.file.clear();
     // Every picture the program reads first, then the string table's filters.
@@ -41,7 +41,7 @@ void prepareComposeDialog(QWidget* window, int isNew) {
     record.filterIndex = 1;
     const char* title = mkTitle(isNew ? kMsgComposeFormTitle : kMsgChangeFormTitle);
     record.title = title ? title : "";
-    record.initialDir = theImageDir;
+    record.initialDir = settings().theImageDir;
     record.defaultExtension.clear();
     record.flags = kComposeFlags;
     record.hook = &parDlgProc();
@@ -55,16 +55,16 @@ namespace {
 void emptyWorkPages() {
     for (int i = 0; i < kComposePages; ++i) {
         dropWorkImage(i);
-        imagePaths[i].clear();
+        composeState().imagePaths[i].clear();
     }
-    pendingImage = {};
-    pendingPath.clear();
+    composeState().pendingImage = {};
+    composeState().pendingPath.clear();
 }
 
 // Reads the pixels of the scan inserted on working page `index` from its
 // file: 0 done, 1 cancelled at the meter, -1 failed (message shown).
 int loadPageImage(int index, Progress& meter) {
-    const std::string& path = imagePaths[index];
+    const std::string& path = composeState().imagePaths[index];
     const int file = platform::openRegularFile(path.c_str());
     if (file < 0) {
         printError(kMsgCannotOpenFile, platform::hostNameForText(path));
@@ -73,7 +73,7 @@ int loadPageImage(int index, Progress& meter) {
     char caption[132];
     getMessage(caption, kMsgReadingFile, platform::hostNameForText(path).c_str());
     meter.setup(caption, 0);
-    int result = workPages[index].readImage(file, meter);
+    int result = composeState().workPages[index].readImage(file, meter);
     // One message a failure: the reader may have said why already.
     if (result == -1)
         printError(kMsgCannotReadFile, platform::hostNameForText(path));
@@ -126,66 +126,62 @@ private:
 
 } // namespace
 
-int Formular::newDialog(QWidget* window, int isNew) {
+int newDialog(Formular& form, QWidget* window, int isNew) {
     prepareComposeDialog(window, isNew);
-    initNewDialog(window, isNew);
-    const int result = platform::dialogSeam().getOpenFileName(fileDialogRecord);
+    initNewDialog(form, window, isNew);
+    const int result = platform::dialogSeam().getOpenFileName(dialogState().fileDialogRecord);
     if (result == 1) {
-        exitNewDialog(window);
+        exitNewDialog(form, window);
         if (isNew) {
             fieldResetEdit();
-            for (unsigned& store : stores) {
-                if (store == 0)
-                    store = makeFieldStore();
-                else
-                    resetFieldStore(store);
-            }
-            fname.clear();
+            for (OwnedFieldStore& store : form.stores)
+                store.renew();
+            form.fname.clear();
             // The data belonged to the fields that are gone: saving the new
             // form's data must not overwrite their file unasked.
-            dname.clear();
+            form.dname.clear();
         }
     }
     emptyWorkPages();
     // A confirmed dialog may have changed the pages' formats: the form's own
     // printer setup no longer fits them. A cancelled one changed nothing.
     if (result == 1)
-        flags |= noPrinterSetup;
+        form.flags |= Formular::noPrinterSetup;
     return result;
 }
 
-void Formular::initNewDialog(QWidget*, int isNew) {
+void initNewDialog(Formular& form, QWidget*, int isNew) {
     emptyWorkPages();
     for (int i = 0; i < kComposePages; ++i) {
-        Page& work = workPages[i];
+        Page& work = composeState().workPages[i];
         if (isNew) {
-            work.paper = NamedParameter::actual ? *NamedParameter::actual : pages[i].paper;
+            work.paper = paperFormats().actual ? *paperFormats().actual : form.page(i).paper;
             work.setImageName("");
         } else {
             // The form keeps its pictures until OK; the working page only
             // points at its page's.
-            work.paper = pages[i].paper;
-            work.setImageName(pages[i].getImageName());
-            work.newImage(pages[i]());
+            work.paper = form.page(i).paper;
+            work.setImageName(form.page(i).getImageName());
+            work.newImage(form.page(i)());
         }
     }
 }
 
-void Formular::exitNewDialog(QWidget* window) {
+void exitNewDialog(Formular& form, QWidget* window) {
     Meter meter(nullptr, 0);
-    exitNewDialog(window, meter);
+    exitNewDialog(form, window, meter);
 }
 
-void Formular::exitNewDialog(QWidget* window, Progress& meter) {
+void exitNewDialog(Formular& form, QWidget* window, Progress& meter) {
     const WindowDisabled disabled(window);
     const Device device = screenDevice(*window);
     // The blocks of the pictures that go serve the pictures that come.
     const KeepImageMemory keep;
-    pageCount = maxPages;
+    form.pageCount = Formular::maxPages;
     std::vector<int> cancelled; // pages (1 the first) a cancel left without picture
     for (int i = 0; i < kComposePages; ++i) {
-        Page& page = pages[i];
-        Page& work = workPages[i];
+        Page& page = form.page(i);
+        Page& work = composeState().workPages[i];
         const bool formatChanged = !(page.paper == work.paper);
         page.paper = work.paper;
         page.setImageName(work.getImageName());
@@ -210,7 +206,7 @@ void Formular::exitNewDialog(QWidget* window, Progress& meter) {
         if (!image->complete())
             result = loadPageImage(i, meter);
         if (result == 0)
-            result = image->mkMemHdc(device, getWidth(i), getHeight(i), meter);
+            result = image->mkMemHdc(device, form.getWidth(i), form.getHeight(i), meter);
         work.newImage(nullptr);
         if (result != 0) {
             delete image;
@@ -224,3 +220,5 @@ void Formular::exitNewDialog(QWidget* window, Progress& meter) {
     emptyWorkPages();
     reportPagesLeftBlank(cancelled);
 }
+
+} // namespace zorvan

@@ -14,7 +14,11 @@
 #include "program_icon.h"
 #include "qt_font.h"
 #include "qt_text.h"
+#include "string_ids.h"
+#include "stringtable.h"
 #include "text_format.h"
+
+namespace zorvan {
 
 namespace {
 
@@ -26,11 +30,6 @@ constexpr int kIconSize = 32;
 // Static texts are drawn as they were measured: broken at words, tabs
 // expanded, "&" shown as it is.
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs;
-
-constexpr const char* kProduct = "Zorvan 1.0";
-constexpr const char* kNotice = "Formulare am Bildschirm ausf\xfcllen und drucken";
-constexpr const char* kCaption = "Information \xfc"
-                                 "ber Zorvan";
 
 // The screen's device context with a font selected.
 class FontMeasure final : public TextMeasure {
@@ -304,6 +303,9 @@ void mkAboutBox(QWidget* owner) {
     logFont.lfItalic = 1;
     logFont.setFaceName("Liberation Serif");
     platform::FontHandle font = platform::createFontIndirect(logFont);
-    FAbout(owner, programIcon(), kProduct, font, kNotice, kCaption);
+    FAbout(owner, programIcon(), loadString(kMsgAboutProduct).c_str(), font,
+           loadString(kMsgAboutNotice).c_str(), loadString(kMsgAboutCaption).c_str());
     platform::deleteFont(font);
 }
+
+} // namespace zorvan

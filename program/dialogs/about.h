@@ -13,6 +13,8 @@
 #include "about_layout.h"
 #include "font_object.h"
 
+namespace zorvan {
+
 inline const char* aboutClassName() {
     return "AboutBoxClass";
 }
@@ -74,3 +76,5 @@ int FAbout(QWidget* owner, const QIcon& icon, const char* product, platform::Fon
 
 // The form program's about box over `owner`.
 void mkAboutBox(QWidget* owner);
+
+} // namespace zorvan

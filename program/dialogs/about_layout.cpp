@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace zorvan {
+
 namespace {
 
 std::int16_t s16(int value) {
@@ -134,3 +136,5 @@ AboutRect placeAbout(const std::optional<AboutRect>& owner, int width, int heigh
     box.y = std::max(std::min(box.y, screen.y + screen.height - height), screen.y);
     return box;
 }
+
+} // namespace zorvan

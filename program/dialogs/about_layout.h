@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace zorvan {
+
 // One control of the box: its cell in pixels (width and height include one
 // grid step of spacing), its control number and its text (none: no text).
 struct Cti {
@@ -119,3 +121,5 @@ struct AboutRect {
 // owner's frame (over the screen without an owner), then kept on `screen`.
 AboutRect placeAbout(const std::optional<AboutRect>& owner, int width, int height,
                      const AboutRect& screen);
+
+} // namespace zorvan

@@ -14,6 +14,8 @@
 #include <string>
 #include <system_error>
 
+namespace zorvan {
+
 namespace {
 
 constexpr long kLargestKb = std::numeric_limits<std::int32_t>::max();
@@ -97,3 +99,5 @@ int freeSystemResources() {
                            : static_cast<long>(std::min<rlim_t>(limit.rlim_cur, 1L << 30));
     return freePercent(openDescriptors(slots), slots);
 }
+
+} // namespace zorvan

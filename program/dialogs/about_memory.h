@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+namespace zorvan {
+
 // KB that programs can still get, read from the text of /proc/meminfo:
 // MemAvailable, or MemFree from kernels that lack it; nothing when neither
 // is there. Capped at the largest 32-bit number, as "%ld" shows it.
@@ -23,3 +25,5 @@ int freePercent(long used, long limit);
 // GetFreeSystemResources: percent of this process's file descriptors (its
 // soft RLIMIT_NOFILE) not in use.
 int freeSystemResources();
+
+} // namespace zorvan

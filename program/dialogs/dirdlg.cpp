@@ -11,7 +11,6 @@
 #include "dialog_seam.h"
 #include "dirdlg_check.h"
 #include "formdia.h"
-#include "formular.h"
 #include "help_topics.h"
 #include "menu_commands.h"
 #include "settings.h"
@@ -19,7 +18,7 @@
 #include "stringtable.h"
 #include "util.h"
 
-unsigned short lastDirField = 0;
+namespace zorvan {
 
 namespace {
 
@@ -115,14 +114,14 @@ int onCommand(QWidget* hDlg, std::uintptr_t wParam) {
         const platform::DialogControls* controls = controlsOf(hDlg);
         QWidget* focus = hDlg->focusWidget();
         if (controls && focus != controls->control(kSearchCommand))
-            lastDirField = static_cast<unsigned short>(controls->idOf(focus));
-        search(hDlg, lastDirField);
+            dialogState().lastDirField = static_cast<unsigned short>(controls->idOf(focus));
+        search(hDlg, dialogState().lastDirField);
         break;
     }
     default:
         if (id >= kFormsField && id <= kMeasuresField &&
             commandNotification(wParam) == EN_KILLFOCUS)
-            lastDirField = id;
+            dialogState().lastDirField = id;
         break;
     }
     return 1;
@@ -172,10 +171,10 @@ private:
 int DIRDLGPROC(QWidget* hDlg, unsigned message, std::uintptr_t wParam, const void*) {
     switch (message) {
     case WM_INITDIALOG:
-        setFieldText(hDlg, kFormsField, theOption);
-        setFieldText(hDlg, kDataField, theDataDir);
-        setFieldText(hDlg, kImagesField, theImageDir);
-        setFieldText(hDlg, kMeasuresField, theMeasuresFile);
+        setFieldText(hDlg, kFormsField, settings().theOption);
+        setFieldText(hDlg, kDataField, settings().theDataDir);
+        setFieldText(hDlg, kImagesField, settings().theImageDir);
+        setFieldText(hDlg, kMeasuresField, settings().theMeasuresFile);
         return 1;
     case WM_COMMAND:
         return onCommand(hDlg, wParam);
@@ -187,10 +186,12 @@ int DIRDLGPROC(QWidget* hDlg, unsigned message, std::uintptr_t wParam, const voi
     }
 }
 
-int Formular::dirDialog(QWidget* owner) {
+int dirDialog(QWidget* owner) {
     const platform::DialogTemplate* dialogTemplate = programDialog("Verzeichnisse");
     if (dialogTemplate == nullptr)
         return kCancelCommand;
     DirDialog dialog(owner, *dialogTemplate);
     return dialog.exec() == kCancelCommand ? kCancelCommand : kOkCommand;
 }
+
+} // namespace zorvan

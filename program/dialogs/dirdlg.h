@@ -1,7 +1,7 @@
 // The directories dialog "Verzeichnisse" (menu command 10): the forms, data
 // and bitmap directories and the measures file, each with a search for the
 // field last left, checked and taken on OK (dirdlg_check.h). It runs
-// modally through Formular::dirDialog.
+// modally through dirDialog.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +10,14 @@
 
 class QWidget;
 
-// The field that last lost the focus: 0 at program start, kept from one
-// opening of the dialog to the next. "&Suchen" searches for it.
-extern unsigned short lastDirField;
+namespace zorvan {
 
 // The registered message "commdlg_help", which the help button of a nested
 // file dialog sends to its owner, this dialog.
 constexpr unsigned kHelpMessage = 0xC000;
+
+// The directories dialog: 2 when it ended with its cancel button, else 1.
+int dirDialog(QWidget* owner);
 
 // The dialog procedure. WM_INITDIALOG fills the fields from the settings;
 // WM_COMMAND carries the buttons (1 OK, 2 "Abbruch", 400 "&Hilfe", 401
@@ -25,3 +26,5 @@ constexpr unsigned kHelpMessage = 0xC000;
 // checks all passed, with 2 on "Abbruch". Nonzero when the message was
 // handled.
 int DIRDLGPROC(QWidget* hDlg, unsigned message, std::uintptr_t wParam, const void* lParam);
+
+} // namespace zorvan

@@ -11,6 +11,8 @@
 #include "string_ids.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 // New directories and the trial measures file get every permission the
@@ -159,9 +161,11 @@ unsigned short checkAndTakeEntries(const DirEntries& entries) {
         created.removeAll();
         return failing;
     }
-    theOption = entries.forms;
-    theImageDir = entries.images;
-    theDataDir = entries.data;
-    theMeasuresFile = entries.measures;
+    settings().theOption = entries.forms;
+    settings().theImageDir = entries.images;
+    settings().theDataDir = entries.data;
+    settings().theMeasuresFile = entries.measures;
     return 0;
 }
+
+} // namespace zorvan

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace zorvan {
+
 // The controls of the directories dialog that hold the entries.
 enum DirField : unsigned short {
     kFormsField = 200,    // "&Formulare": theOption
@@ -60,3 +62,5 @@ bool checkMeasuresEntry(const std::string& path);
 // removed again, newest first, the settings keep their values, and the
 // result is the failing field.
 unsigned short checkAndTakeEntries(const DirEntries& entries);
+
+} // namespace zorvan

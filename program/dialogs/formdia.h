@@ -1,7 +1,7 @@
 // The file and font dialogs of the form program: the one file-dialog record
 // all file dialogs share, the helpers that fill it, the selection helpers
 // of the directories dialog, and the default printer's setup. The form's own
-// dialogs are members of Formular.
+// file dialogs: formdia_files.h.
 #pragma once
 
 #include <functional>
@@ -15,9 +15,7 @@
 
 class QWidget;
 
-// The record every file dialog fills and reads; each dialog sets the
-// members it needs and leaves the others as the last dialog left them.
-extern platform::OpenFileName fileDialogRecord;
+namespace zorvan {
 
 // The default printer's setup; 68 zero bytes when there is none. Asking the
 // printing service for it is slow (a scheduler over the network, a queue's
@@ -43,7 +41,24 @@ private:
     mutable platform::DevMode setup_;
     mutable bool known_ = false;
 };
-extern DefaultPrinterSetup defaultDevMode;
+
+// What the dialogs keep from one opening to the next.
+struct DialogState {
+    // The record every file dialog fills and reads; each dialog sets the
+    // members it needs and leaves the others as the last dialog left them.
+    platform::OpenFileName fileDialogRecord;
+    DefaultPrinterSetup defaultDevMode;
+    // The directories dialog's field that last lost the focus: 0 at program
+    // start. "&Suchen" searches for it.
+    unsigned short lastDirField = 0;
+};
+
+// The dialogs' state of the run; a test starts from a fresh one with
+// `dialogState() = DialogState{}`.
+DialogState& dialogState();
+
+// Prepares the dialogs once at start-up, `main` being the main window.
+void initDialog(QWidget* main);
 
 // Asks for a file with `filter` (the file need not exist): starts at `path`
 // (emptied first when invalid) in its directory; on 1 `path` is the chosen
@@ -63,3 +78,5 @@ int dirSelect(QWidget* owner, std::string& path, const char* title);
 // gives no setup is reported with kMsgOldPrinterDriver; no printer at all is no
 // error: printing to a PDF file needs none.
 void takeDefaultPrinterSetup(const platform::DefaultPrinter& printer);
+
+} // namespace zorvan

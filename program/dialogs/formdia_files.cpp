@@ -1,17 +1,18 @@
 // The form and data file dialogs and the selection helpers of the
 // directories dialog, all through the one file-dialog record.
+#include "formdia_files.h"
+
 #include "dialog_seam.h"
 #include "formdia.h"
-#include "formular.h"
 #include "settings.h"
 #include "string_ids.h"
 #include "util.h"
 
+namespace zorvan {
+
 using platform::dialogSeam;
 using platform::filterPairs;
 using platform::OpenFileName;
-
-platform::OpenFileName fileDialogRecord;
 
 namespace {
 
@@ -36,7 +37,7 @@ struct NameDialog {
 // extension. On 1 `name` is the chosen full path; on 0 it is unchanged.
 int askForName(QWidget* owner, const NameDialog& dialog, std::string& name) {
     const PathParts parts = splitPath(name, dialog.defaultDirectory);
-    OpenFileName& record = fileDialogRecord;
+    OpenFileName& record = dialogState().fileDialogRecord;
     record.owner = owner;
     record.file = parts.name;
     record.filters = filterPairs(mkFilter(dialog.filter));
@@ -72,25 +73,33 @@ std::string startDirectoryOf(const std::string& path) {
 
 } // namespace
 
-int Formular::openDialog(QWidget* owner) {
-    return askForName(owner, {Purpose::Open, kMsgOpenFormTitle, kMsgFormFilter, theOption}, fname);
+int openDialog(Formular& form, QWidget* owner) {
+    return askForName(owner,
+                      {Purpose::Open, kMsgOpenFormTitle, kMsgFormFilter, settings().theOption},
+                      form.fname);
 }
 
-int Formular::saveDialog(QWidget* owner) {
+int saveDialog(Formular& form, QWidget* owner) {
     // Page images without their device-independent bitmap can only be
     // written as device bitmaps of this display: the portable variant is
     // not offered.
-    const Filters filters = !fname.empty() && noDibsAvailable() ? Filters::FirstOnly : Filters::All;
-    return askForName(owner, {Purpose::Save, kMsgSaveFormTitle, kMsgFormFilter, theOption, filters},
-                      fname);
+    const Filters filters =
+        !form.fname.empty() && form.noDibsAvailable() ? Filters::FirstOnly : Filters::All;
+    return askForName(
+        owner, {Purpose::Save, kMsgSaveFormTitle, kMsgFormFilter, settings().theOption, filters},
+        form.fname);
 }
 
-int Formular::openDDialog(QWidget* owner) {
-    return askForName(owner, {Purpose::Open, kMsgOpenDataTitle, kMsgDataFilter, theDataDir}, dname);
+int openDDialog(Formular& form, QWidget* owner) {
+    return askForName(owner,
+                      {Purpose::Open, kMsgOpenDataTitle, kMsgDataFilter, settings().theDataDir},
+                      form.dname);
 }
 
-int Formular::saveDDialog(QWidget* owner) {
-    return askForName(owner, {Purpose::Save, kMsgSaveDataTitle, kMsgDataFilter, theDataDir}, dname);
+int saveDDialog(Formular& form, QWidget* owner) {
+    return askForName(owner,
+                      {Purpose::Save, kMsgSaveDataTitle, kMsgDataFilter, settings().theDataDir},
+                      form.dname);
 }
 
 namespace {
@@ -98,7 +107,7 @@ namespace {
 // The open dialog for `path` (the file need not exist), started in `directory`.
 int selectFile(QWidget* owner, std::string& path, const std::string& directory, const char* title,
                const char* filter) {
-    OpenFileName& record = fileDialogRecord;
+    OpenFileName& record = dialogState().fileDialogRecord;
     record.file = path;
     record.initialDir = directory;
     record.owner = owner;
@@ -125,14 +134,14 @@ int fileSelect(QWidget* owner, std::string& path, const char* title, const char*
 int tableSelect(QWidget* owner, const std::string& dataFile, std::string& path) {
     // A table holds data sets: its dialog starts where the data dialogs do.
     path.clear();
-    return selectFile(owner, path, splitPath(dataFile, theDataDir).directory,
+    return selectFile(owner, path, splitPath(dataFile, settings().theDataDir).directory,
                       mkTitle(kMsgTableTitle), mkFilter(kMsgTableFilter));
 }
 
 int dirSelect(QWidget* owner, std::string& path, const char* title) {
     if (invalidPath(path))
         path.clear();
-    OpenFileName& record = fileDialogRecord;
+    OpenFileName& record = dialogState().fileDialogRecord;
     record.file = path;
     record.initialDir = path;
     record.owner = owner;
@@ -146,3 +155,5 @@ int dirSelect(QWidget* owner, std::string& path, const char* title) {
     path = record.file;
     return 1;
 }
+
+} // namespace zorvan

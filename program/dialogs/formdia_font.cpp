@@ -1,13 +1,14 @@
-// The font dialog of the fields: a font in points chosen at the sizes of
-// the owner's screen.
+#include "formdia_font.h"
+
 #include <QWidget>
 
 #include "dialog_seam.h"
 #include "field.h"
-#include "formular.h"
 #include "twips_painter.h"
 
-int Formular::fontDialog(QWidget* owner, platform::LogFont* font, platform::ColorRef& color) {
+namespace zorvan {
+
+int fontDialog(QWidget* owner, platform::LogFont* font, platform::ColorRef& color) {
     if (!font)
         return 2;
     const TwipsMapping device = owner ? platform::twipsMappingOf(*owner) : TwipsMapping{};
@@ -25,3 +26,5 @@ int Formular::fontDialog(QWidget* owner, platform::LogFont* font, platform::Colo
     color = record.color;
     return 1;
 }
+
+} // namespace zorvan

@@ -6,6 +6,8 @@
 
 #include "formdia_paths.h"
 
+namespace zorvan {
+
 using platform::fileExtension;
 using platform::FileFilters;
 using platform::OpenFileName;
@@ -93,3 +95,5 @@ bool invalidPath(std::string_view path) {
     }
     return false;
 }
+
+} // namespace zorvan

@@ -7,6 +7,8 @@
 
 #include "file_dialog_record.h"
 
+namespace zorvan {
+
 // A path split at its last "/": the name after it and the directory before
 // it ("/" for a name right below the root). A path without "/" is all name,
 // in `defaultDirectory`.
@@ -31,3 +33,5 @@ void addDefaultExtension(platform::OpenFileName& record);
 // byte, longer than a path may be, or with a component longer than the file
 // system allows for a name.
 bool invalidPath(std::string_view path);
+
+} // namespace zorvan

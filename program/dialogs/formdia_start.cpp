@@ -5,8 +5,9 @@
 
 #include "devnames.h"
 #include "formdia.h"
-#include "formular.h"
 #include "util.h"
+
+namespace zorvan {
 
 namespace {
 
@@ -21,7 +22,10 @@ DefaultPrinterSetup::Source& source() {
 
 } // namespace
 
-DefaultPrinterSetup defaultDevMode;
+DialogState& dialogState() {
+    static DialogState state;
+    return state;
+}
 
 const platform::DevMode& DefaultPrinterSetup::get() const {
     if (!known_) {
@@ -46,17 +50,19 @@ DefaultPrinterSetup::Source DefaultPrinterSetup::replaceSource(Source replacemen
 
 void takeDefaultPrinterSetup(const platform::DefaultPrinter& printer) {
     if (printer.setup) {
-        defaultDevMode = *printer.setup;
+        dialogState().defaultDevMode = *printer.setup;
         return;
     }
-    defaultDevMode = zeroDevMode();
+    dialogState().defaultDevMode = zeroDevMode();
     if (!printer.name.empty())
         reportOldDriver(platform::makeDevNames("CUPS", printer.name, ""));
 }
 
-void Formular::initDialog(QWidget* main) {
-    fileDialogRecord = platform::OpenFileName{};
-    fileDialogRecord.owner = main;
+void initDialog(QWidget* main) {
+    dialogState().fileDialogRecord = platform::OpenFileName{};
+    dialogState().fileDialogRecord.owner = main;
     // The default printer is asked for when the print dialog first needs it.
-    defaultDevMode.forget();
+    dialogState().defaultDevMode.forget();
 }
+
+} // namespace zorvan

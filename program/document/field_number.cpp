@@ -4,6 +4,8 @@
 #include "formular.h"
 #include "table_fields.h"
 
+namespace zorvan {
+
 namespace {
 
 struct Search {
@@ -30,3 +32,5 @@ std::string fieldNumberOf(const Field* field) {
     }
     return {};
 }
+
+} // namespace zorvan

@@ -5,7 +5,11 @@
 
 #include <string>
 
+namespace zorvan {
+
 struct Field;
 
 // The name of `field`; empty when no page of theForm holds it.
 std::string fieldNumberOf(const Field* field);
+
+} // namespace zorvan

@@ -8,17 +8,9 @@
 #include "units.h"
 #include "util.h"
 
+namespace zorvan {
+
 Formular theForm;
-
-Formular::Formular() {
-    for (unsigned& store : stores)
-        store = makeFieldStore();
-}
-
-Formular::~Formular() {
-    for (int i = 0; i < pageCount; ++i)
-        destroyFieldStore(stores[i]);
-}
 
 int Formular::hasBackground() const {
     return pages[curPage]() ? 1 : 0;
@@ -64,9 +56,23 @@ int Formular::getHeight(int pno) {
     return sizeToTwips(pages[pno].paper.unit, convertibleSize(pages[pno].paper.height));
 }
 
+void Formular::clear() {
+    pageCount = maxPages;
+    flags = noPrinterSetup;
+    devMode = {};
+    for (int i = 0; i < maxPages; ++i) {
+        resetFieldStore(store(i));
+        pages[i].setImage(nullptr);
+        pages[i].setImageName("");
+        pages[i].paper = NamedParameter(Unit::cm, kDinA4Width, kDinA4Height);
+    }
+}
+
 int Formular::noDibsAvailable() const {
     for (int i = 0; i < pageCount; ++i)
         if (const Image* image = pages[i](); image && !image->complete())
             return 1;
     return 0;
 }
+
+} // namespace zorvan

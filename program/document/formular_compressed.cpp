@@ -10,6 +10,8 @@
 #include "string_ids.h"
 #include "util.h"
 
+namespace zorvan {
+
 int writeCompressedImages(Formular& form, int file, Progress& meter) {
     std::vector<Image*> images;
     for (int i = 0; i < form.pageCount; ++i)
@@ -58,3 +60,5 @@ unsigned short readCompressedImages(Formular& form, int file, const Device& devi
     }
     return lost;
 }
+
+} // namespace zorvan

@@ -4,6 +4,9 @@
 #pragma once
 
 class Device;
+
+namespace zorvan {
+
 class Formular;
 class Progress;
 
@@ -18,3 +21,5 @@ int writeCompressedImages(Formular& form, int file, Progress& meter);
 // alone without it. The number of pages left without their picture.
 unsigned short readCompressedImages(Formular& form, int file, const Device& device,
                                     Progress& meter);
+
+} // namespace zorvan

@@ -9,11 +9,14 @@
 #include "fieldsto.h"
 #include "file_access.h"
 #include "formular.h"
+#include "module_names.h"
 #include "rawfile.h"
 #include "safe_file.h"
 #include "string_ids.h"
 #include "tokenize.h"
 #include "util.h"
+
+namespace zorvan {
 
 namespace {
 
@@ -28,10 +31,10 @@ struct DataReader {
 };
 
 // The fields the data file fills, in all pages of the form.
-int fieldsOfForm(const unsigned* stores, int pageCount) {
+int fieldsOfForm(const Formular& form) {
     int fields = 0;
-    for (int i = 0; i < pageCount; ++i)
-        fields += countField(stores[i]);
+    for (int i = 0; i < form.pageCount; ++i)
+        fields += countField(form.store(i));
     return fields;
 }
 
@@ -47,8 +50,9 @@ bool takeDataOfOtherCount(const std::string& path, int entries, int fields) {
                       entries > fields ? entries - fields : fields - entries) == IDYES;
 }
 
-} // namespace
-
+// Traversal callbacks of the data file. writeFieldData: `data` points at the
+// file handle; 0, or -1 for a failed write or a field that is not a text
+// field. readFieldData: `data` is the reader of Formular::readData.
 int writeFieldData(Field* field, QWidget*, void* data) {
     const TextField* text = asTextField(field);
     if (!text)
@@ -62,7 +66,7 @@ int readFieldData(Field* field, QWidget*, void* data) {
     auto& reader = *static_cast<DataReader*>(data);
     TextField* text = asTextField(field);
     if (!text) {
-        printInternError(kMsgInternalError, "FORMULAR", kDataForNoTextField);
+        printInternError(kMsgInternalError, kModuleFormular, kDataForNoTextField);
         return -2;
     }
     const char* entry = reader.tok.getParagraph();
@@ -76,6 +80,8 @@ int readFieldData(Field* field, QWidget*, void* data) {
     return 0;
 }
 
+} // namespace
+
 int Formular::writeData() {
     platform::SafeFile file;
     if (const int error = startSaveError(file, dname); error != 0) {
@@ -86,7 +92,7 @@ int Formular::writeData() {
     int handle = file.handle();
     bool written = true;
     for (int i = 0; written && i < pageCount; ++i)
-        written = mapToAllField(stores[i], nullptr, writeFieldData, nullptr, &handle) == 0;
+        written = mapToAllField(store(i), nullptr, writeFieldData, nullptr, &handle) == 0;
     // The data saved before stay until the new ones are completely on disk.
     if (!written || !file.commit()) {
         file.abandon();
@@ -102,20 +108,22 @@ int Formular::readData(const std::function<void()>& beforeTaking) {
         printError(kMsgCannotOpenFile, platform::hostNameForText(dname));
         return -1;
     }
-    if (!takeDataOfOtherCount(dname, tok.countParagraphs(), fieldsOfForm(stores, pageCount)))
+    if (!takeDataOfOtherCount(dname, tok.countParagraphs(), fieldsOfForm(*this)))
         return dataDeclined;
     if (beforeTaking)
         beforeTaking();
     resetFieldEdit();
     for (int i = 0; i < pageCount; ++i) {
         DataReader reader{tok};
-        if (mapToAllField(stores[i], nullptr, readFieldData, nullptr, &reader) == 0)
+        if (mapToAllField(store(i), nullptr, readFieldData, nullptr, &reader) == 0)
             continue;
         // A text the store could not hold ends the page; the entries of its
         // remaining fields are passed over, so that every later entry still
         // reaches the field it was written for.
-        for (int rest = countField(stores[i]) - reader.taken; rest > 0; --rest)
+        for (int rest = countField(store(i)) - reader.taken; rest > 0; --rest)
             tok.getParagraph();
     }
     return 0;
 }
+
+} // namespace zorvan

@@ -21,8 +21,11 @@
 #include "rawfile.h"
 #include "safe_file.h"
 #include "string_ids.h"
+#include "stringtable.h"
 #include "tokenize.h"
 #include "util.h"
+
+namespace zorvan {
 
 namespace {
 
@@ -75,11 +78,11 @@ bool writeTextPart(Formular& form, int file, Progress& meter) {
             return false;
         char line[32];
         const int length =
-            std::snprintf(line, sizeof line, "Fields %d\n", countField(form.stores[i]));
+            std::snprintf(line, sizeof line, "Fields %d\n", countField(form.store(i)));
         if (!writeText(file, line, static_cast<std::size_t>(length)))
             return false;
         int handle = file;
-        if (mapToAllField(form.stores[i], nullptr, writeFieldDecl, nullptr, &handle) != 0)
+        if (mapToAllField(form.store(i), nullptr, writeFieldDecl, nullptr, &handle) != 0)
             return false;
         meter.step();
     }
@@ -222,8 +225,8 @@ int readPageFields(Formular& form, int index, Tokenizer& tok, FieldWindowMaker& 
     std::int16_t count = 0;
     if (!word || std::strcmp(word, "Fields") != 0 || tok.getNumber(count) != 0 || count < 0)
         return -1;
-    meter.setup("fields", static_cast<unsigned short>(count));
-    const unsigned store = form.stores[index];
+    meter.setup(loadString(kMsgReadingFields).c_str(), static_cast<unsigned short>(count));
+    const unsigned store = form.store(index);
     resetFieldStore(store);
     for (int n = 0; n < count; ++n) {
         Field* field = readField(tok);
@@ -409,3 +412,5 @@ int Formular::read(FieldWindowMaker& windows, const Device& screen, const std::s
     meter.setup(caption, 1);
     return readForm(*this, file.handle(), windows, screen, display, meter);
 }
+
+} // namespace zorvan

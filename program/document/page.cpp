@@ -10,6 +10,8 @@
 #include "rawfile.h"
 #include "tokenize.h"
 
+namespace zorvan {
+
 namespace {
 
 Page thePages[10];
@@ -126,3 +128,5 @@ void Page::setImageName(const char* name) {
     std::strncpy(imageName, name, imageNameChars);
     imageName[imageNameChars] = '\0';
 }
+
+} // namespace zorvan

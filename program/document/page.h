@@ -4,6 +4,8 @@
 
 #include "formpar.h"
 
+namespace zorvan {
+
 class Image;
 class Progress;
 class Tokenizer;
@@ -53,3 +55,5 @@ private:
     bool imageMark = false;
     char imageName[imageNameChars + 1] = {};
 };
+
+} // namespace zorvan

@@ -18,6 +18,8 @@
 #include "string_ids.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr std::uint32_t kReadPiece = 32767;
@@ -361,3 +363,5 @@ std::vector<ReadPicture> readCompressedPictures(int file, int count, Progress& m
             picture.dib.reset();
     return pictures;
 }
+
+} // namespace zorvan

@@ -12,6 +12,8 @@
 #include "image_memory.h"
 #include "progress.h"
 
+namespace zorvan {
+
 // 1 if `name` ends, from its last ".", in ".FPZ" (any case): the compressed
 // form file; 0 otherwise, also when the name has no ".".
 int isCompressedName(const std::string& name);
@@ -40,3 +42,5 @@ struct ReadPicture {
 // Reads `count` picture records from the file's position: every record
 // first, then their rows decoded in parallel.
 std::vector<ReadPicture> readCompressedPictures(int file, int count, Progress& meter);
+
+} // namespace zorvan

@@ -6,6 +6,8 @@
 #include "dib_layout.h"
 #include "picture_record.h"
 
+namespace zorvan {
+
 namespace fpz {
 
 namespace {
@@ -131,3 +133,5 @@ std::optional<std::vector<std::uint8_t>> expandFormFile(std::span<const std::uin
 }
 
 } // namespace fpz
+
+} // namespace zorvan

@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+namespace zorvan {
+
 namespace fpz {
 
 // The compressed file of a portable one; none when its header area, text
@@ -22,3 +24,5 @@ std::optional<std::vector<std::uint8_t>> compressFormFile(std::span<const std::u
 std::optional<std::vector<std::uint8_t>> expandFormFile(std::span<const std::uint8_t> compressed);
 
 } // namespace fpz
+
+} // namespace zorvan

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zorvan {
+
 namespace {
 
 // The run-length codes of T.4 as bit strings, as the encoder writes them:
@@ -255,3 +257,5 @@ bool decodeCcittG4(const std::uint8_t* data, std::size_t size, int width, int he
     }
     return bits.within();
 }
+
+} // namespace zorvan

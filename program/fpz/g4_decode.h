@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace zorvan {
+
 // Decodes `size` bytes of a Group 4 stream into `height` rows of `width`
 // pixels, 1 bit a pixel, the first pixel in the high bit, each row
 // `rowBytes` long (at least (width + 7) / 8), top row first as the stream
@@ -14,3 +16,5 @@
 // row, or fewer bits than the rows need); `rows` then holds what was decoded.
 bool decodeCcittG4(const std::uint8_t* data, std::size_t size, int width, int height,
                    std::uint8_t* rows, std::size_t rowBytes, int blackBit);
+
+} // namespace zorvan

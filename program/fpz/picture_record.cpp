@@ -12,6 +12,8 @@
 #include "g4_decode.h"
 #include "row_filter.h"
 
+namespace zorvan {
+
 namespace fpz {
 
 namespace {
@@ -361,3 +363,5 @@ std::vector<std::uint8_t> encodeRecord(const std::uint8_t* dibHead, std::uint32_
 }
 
 } // namespace fpz
+
+} // namespace zorvan

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace zorvan {
+
 namespace fpz {
 
 // The fixed head: tag, method, black bit, three lengths.
@@ -113,3 +115,5 @@ std::vector<std::uint8_t> encodeRecord(const std::uint8_t* dibHead, std::uint32_
 constexpr int kFormLevel = 4;
 
 } // namespace fpz
+
+} // namespace zorvan

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+namespace zorvan {
+
 namespace {
 
 enum Filter : std::uint8_t { kNone, kSub, kUp, kAverage, kPaeth, kFilters };
@@ -120,3 +122,5 @@ bool unfilterRows(const std::uint8_t* filtered, std::size_t stride, std::size_t 
     }
     return true;
 }
+
+} // namespace zorvan

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace zorvan {
+
 // Bytes of the filtered rows: a filter type byte before each row.
 constexpr std::size_t filteredSize(std::size_t stride, std::size_t height) {
     return (stride + 1) * height;
@@ -24,3 +26,5 @@ void filterRows(const std::uint8_t* rows, std::size_t stride, std::size_t height
 // type.
 bool unfilterRows(const std::uint8_t* filtered, std::size_t stride, std::size_t height,
                   int pixelBytes, std::uint8_t* rows);
+
+} // namespace zorvan

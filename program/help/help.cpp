@@ -12,15 +12,13 @@
 #include "ansi_text.h"
 #include "help_viewer.h"
 #include "settings.h"
+#include "string_ids.h"
+#include "stringtable.h"
 #include "util.h"
 
-namespace {
+namespace zorvan {
 
-// The help's own messages, as the platform's help gave them.
-constexpr const char* kCaption = "Hilfe";
-constexpr const char* kNoHelpFile = "Die Hilfedatei %s kann nicht ge\xf6"
-                                    "ffnet werden.";
-constexpr const char* kNoTopic = "Das Hilfethema %ld fehlt in der Hilfedatei %s.";
+namespace {
 
 QPointer<HelpViewer> theViewer;
 
@@ -29,9 +27,10 @@ QPointer<HelpViewer> theViewer;
 HelpViewer* openViewer(QWidget* window) {
     if (theViewer)
         return theViewer;
-    auto viewer = std::make_unique<HelpViewer>(QFile::decodeName(theHelpFile.c_str()));
+    auto viewer = std::make_unique<HelpViewer>(QFile::decodeName(settings().theHelpFile.c_str()));
     if (!viewer->isUsable()) {
-        OkMsgBox(kCaption, kNoHelpFile, platform::hostNameForText(theHelpFile));
+        OkMsgBox(loadString(kMsgHelpCaption).c_str(), loadString(kMsgNoHelpFile).c_str(),
+                 platform::hostNameForText(settings().theHelpFile));
         return nullptr;
     }
     const QScreen* screen = window ? window->screen() : QApplication::primaryScreen();
@@ -66,8 +65,8 @@ bool showId(QWidget* window, const QString& id) {
 
 void helpShowTopic(QWidget* window, std::uint32_t topic) {
     if (!showId(window, QString::fromStdString(helpTopicId(topic))))
-        OkMsgBox(kCaption, kNoTopic, static_cast<long>(topic),
-                 platform::hostNameForText(theHelpFile));
+        OkMsgBox(loadString(kMsgHelpCaption).c_str(), loadString(kMsgNoHelpTopic).c_str(),
+                 static_cast<long>(topic), platform::hostNameForText(settings().theHelpFile));
 }
 
 void helpOnMenu(QWidget* window) {
@@ -110,3 +109,5 @@ void helpQuit() {
 HelpViewer* helpViewer() {
     return theViewer;
 }
+
+} // namespace zorvan

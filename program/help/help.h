@@ -7,9 +7,12 @@
 
 #include "help_topics.h"
 
-class HelpViewer;
 class QMenu;
 class QWidget;
+
+namespace zorvan {
+
+class HelpViewer;
 
 // Shows topic `topic` of the help file; the counterpart of asking the
 // platform's help for a context number. `window` is the window asking; the
@@ -33,3 +36,5 @@ void helpQuit();
 
 // The viewer while it is open, else null.
 HelpViewer* helpViewer();
+
+} // namespace zorvan

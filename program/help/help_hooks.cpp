@@ -7,6 +7,8 @@
 
 #include "help.h"
 
+namespace zorvan {
+
 HelpHooks::HelpHooks(QWidget* mainWindow) : mainWindow_(mainWindow) {
     qApp->installEventFilter(this);
     outer_ = platform::installDialogHelpHandler([this](QWidget*) {
@@ -50,3 +52,5 @@ bool HelpHooks::eventFilter(QObject* watched, QEvent* event) {
     // F1 itself goes on as it came.
     return false;
 }
+
+} // namespace zorvan

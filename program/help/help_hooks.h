@@ -11,6 +11,8 @@
 
 class QAbstractButton;
 
+namespace zorvan {
+
 // Installed by the main window for as long as it lives.
 class HelpHooks : public QObject {
 public:
@@ -29,3 +31,5 @@ private:
     QPointer<QWidget> mainWindow_;
     platform::DialogHelpHandler outer_;
 };
+
+} // namespace zorvan

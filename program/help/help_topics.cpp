@@ -1,8 +1,11 @@
 #include "help_topics.h"
 
 #include "menu_commands.h"
+#include "module_names.h"
 #include "string_ids.h"
 #include "util.h"
+
+namespace zorvan {
 
 const HelpRow menuHelpTable[] = {
     {kCmdFormNew, 7},        // "&Neu ..." (form)
@@ -32,6 +35,13 @@ const HelpRow menuHelpTable[] = {
     {kCmdNextPage, 42},      // "&nächste Seite"
     {kCmdGridOn, 43},        // "&ein" (grid)
     {kCmdGridOff, 43},       // "&aus" (grid)
+    {kCmdZoom50, 65},        // "50 %"
+    {kCmdZoom75, 65},        // "75 %"
+    {kCmdZoom100, 65},       // "&100 % (wahre Größe)"
+    {kCmdZoom150, 65},       // "150 %"
+    {kCmdZoom200, 65},       // "200 %"
+    {kCmdZoomWholePage, 65}, // "Ganze &Seite"
+    {kCmdZoomPageWidth, 65}, // "Seiten&breite"
     {kCmdHelpContents, 2},   // "&Inhalt"
     {kCmdHelpSearch, 46},    // "&Suchen"
     {kCmdHelpOnHelp, 47},    // "&Hilfe benutzen"
@@ -41,6 +51,7 @@ const HelpRow menuHelpTable[] = {
     {kContextDataPopup, 19}, // "&Daten"
     {kContextEditPopup, 33}, // "&Bearbeiten"
     {kContextHelpPopup, 44}, // "&Hilfe"
+    {kContextViewPopup, 65}, // "&Ansicht"
     {0, 0},
 };
 
@@ -67,28 +78,31 @@ const HelpRow dialogHelpTable[] = {
     {0, 0},
 };
 
-unsigned short helpContext = 0;
+HelpState& helpState() {
+    static HelpState state;
+    return state;
+}
 
 namespace {
 
-constexpr const char* kModule = "HELP";
 constexpr int kDialogWithoutContext = 102;
 constexpr int kLookupWithoutContext = 127;
 
 // First entries that name a popup: "&Neu ..." of the forms, "&Neu ..." of
-// the data, "&Rückgängig", "&Inhalt".
+// the data, "&Rückgängig", "&Inhalt", "50 %" of the view.
 constexpr int kFirstOfForms = kCmdFormNew;
 constexpr int kFirstOfData = kCmdDataNew;
 constexpr int kFirstOfEdit = kCmdUndo;
 constexpr int kFirstOfHelp = kCmdHelpContents;
+constexpr int kFirstOfView = kCmdZoom50;
 
 std::uint32_t lookup(const HelpRow* table) {
-    if (helpContext == 0) {
-        printInternError(kMsgInternalError, kModule, kLookupWithoutContext);
+    if (helpState().helpContext == 0) {
+        printInternError(kMsgInternalError, kModuleHelp, kLookupWithoutContext);
         return 0;
     }
     for (const HelpRow* row = table; row->context != 0; ++row)
-        if (row->context == helpContext)
+        if (row->context == helpState().helpContext)
             return row->topic;
     return 0;
 }
@@ -96,7 +110,7 @@ std::uint32_t lookup(const HelpRow* table) {
 } // namespace
 
 void helpEnterMenu(unsigned short context) {
-    helpContext = context;
+    helpState().helpContext = context;
 }
 
 unsigned short popupHelpContext(int firstEntry) {
@@ -109,6 +123,8 @@ unsigned short popupHelpContext(int firstEntry) {
         return kContextEditPopup;
     case kFirstOfHelp:
         return kContextHelpPopup;
+    case kFirstOfView:
+        return kContextViewPopup;
     case kPopupEntry:
         return kContextFilePopup;
     default:
@@ -121,8 +137,8 @@ std::uint32_t menuHelpTopic() {
 }
 
 std::uint32_t dialogHelpTopic() {
-    if (helpContext == 0) {
-        printInternError(kMsgInternalError, kModule, kDialogWithoutContext);
+    if (helpState().helpContext == 0) {
+        printInternError(kMsgInternalError, kModuleHelp, kDialogWithoutContext);
         return 0;
     }
     return lookup(dialogHelpTable);
@@ -131,3 +147,5 @@ std::uint32_t dialogHelpTopic() {
 std::string helpTopicId(std::uint32_t topic) {
     return "topic-" + std::to_string(topic);
 }
+
+} // namespace zorvan

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zorvan {
+
 // One row of a help table. A table ends with a row whose context is 0.
 struct HelpRow {
     unsigned short context;
@@ -26,10 +28,14 @@ enum HelpPopupContext : unsigned short {
     kContextDataPopup = 602,  // "&Daten"
     kContextEditPopup = 603,  // "&Bearbeiten"
     kContextHelpPopup = 604,  // "&Hilfe"
+    kContextViewPopup = 605,  // "&Ansicht"
 };
 
-// The current help context; 0 (none) at start.
-extern unsigned short helpContext;
+// Where the user is, for the help.
+struct HelpState {
+    unsigned short helpContext = 0; // the current help context; 0 (none) at start
+};
+HelpState& helpState();
 
 void helpEnterMenu(unsigned short context);
 
@@ -53,3 +59,5 @@ std::string helpTopicId(std::uint32_t topic);
 // The help file's contents page and its page on using the help viewer.
 inline constexpr const char* kHelpContentsId = "contents";
 inline constexpr const char* kHelpOnHelpId = "help-on-help";
+
+} // namespace zorvan

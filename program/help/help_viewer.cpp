@@ -22,10 +22,19 @@
 
 #include "help_topics.h"
 #include "program_icon.h"
+#include "qt_text.h"
+#include "string_ids.h"
+#include "stringtable.h"
+#include "text_format.h"
+
+namespace zorvan {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Zorvan-Hilfe");
+// The viewer's texts are the program's string table's, in Windows-1252.
+QString tableText(unsigned short id) {
+    return platform::toQString(loadString(id));
+}
 
 // Pages, style sheets and pictures come out of the collection.
 class HelpPage final : public QTextBrowser {
@@ -66,7 +75,7 @@ QString plainText(const QString& html) {
 HelpViewer::HelpViewer(const QString& collectionFile) {
     // Help stays open beside the program but does not keep it running.
     setAttribute(Qt::WA_QuitOnClose, false);
-    setWindowTitle(kTitle);
+    setWindowTitle(tableText(kMsgHelpTitle));
     setWindowIcon(programIcon());
 
     help = new QHelpEngine(collectionFile, this);
@@ -81,9 +90,9 @@ HelpViewer::HelpViewer(const QString& collectionFile) {
     connect(contents, &QHelpContentWidget::linkActivated, this, &HelpViewer::showUrl);
 
     tabWidget = new QTabWidget;
-    tabWidget->addTab(contents, QStringLiteral("&Inhalt"));
-    tabWidget->addTab(makeIndexTab(), QStringLiteral("In&dex"));
-    tabWidget->addTab(makeSearchTab(), QStringLiteral("S&uchen"));
+    tabWidget->addTab(contents, tableText(kMsgHelpContentsTab));
+    tabWidget->addTab(makeIndexTab(), tableText(kMsgHelpIndexTab));
+    tabWidget->addTab(makeSearchTab(), tableText(kMsgHelpSearchTab));
     // A tab that asks for a word takes the keyboard at once.
     connect(tabWidget, &QTabWidget::currentChanged, this, [this] {
         if (tabWidget->currentWidget() == keyword->parentWidget())
@@ -134,9 +143,9 @@ QWidget* HelpViewer::makeButtonRow() {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    back = new QPushButton(QStringLiteral("&Zurück"));
-    forward = new QPushButton(QStringLiteral("&Vorwärts"));
-    overview = new QPushButton(QStringLiteral("Ü&bersicht"));
+    back = new QPushButton(tableText(kMsgHelpBack));
+    forward = new QPushButton(tableText(kMsgHelpForward));
+    overview = new QPushButton(tableText(kMsgHelpOverview));
     back->setEnabled(false);
     forward->setEnabled(false);
     for (QPushButton* button : {back, forward, overview}) {
@@ -154,10 +163,10 @@ QWidget* HelpViewer::makeButtonRow() {
 QWidget* HelpViewer::makeIndexTab() {
     auto* tab = new QWidget;
     keyword = new QLineEdit;
-    auto* label = new QLabel(QStringLiteral("&Stichwort:"));
+    auto* label = new QLabel(tableText(kMsgHelpKeyword));
     label->setBuddy(keyword);
     index = help->indexWidget();
-    auto* open = new QPushButton(QStringLiteral("&Anzeigen"));
+    auto* open = new QPushButton(tableText(kMsgHelpShow));
     open->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(tab);
@@ -184,9 +193,9 @@ QWidget* HelpViewer::makeIndexTab() {
 QWidget* HelpViewer::makeSearchTab() {
     auto* tab = new QWidget;
     searchText = new QLineEdit;
-    auto* label = new QLabel(QStringLiteral("Suchen &nach:"));
+    auto* label = new QLabel(tableText(kMsgHelpSearchFor));
     label->setBuddy(searchText);
-    searchStart = new QPushButton(QStringLiteral("Suche s&tarten"));
+    searchStart = new QPushButton(tableText(kMsgHelpStartSearch));
     searchStart->setAutoDefault(false);
     resultCount = new QLabel;
     results = new QListWidget;
@@ -267,7 +276,7 @@ void HelpViewer::startSearch() {
         resultCount->clear();
         return;
     }
-    resultCount->setText(QStringLiteral("Suche läuft ..."));
+    resultCount->setText(tableText(kMsgHelpSearching));
     if (!indexing)
         search->search(text);
 }
@@ -278,16 +287,19 @@ void HelpViewer::showResults(int count) {
         auto* item = new QListWidgetItem(plainText(result.title()), results);
         item->setData(Qt::UserRole, result.url());
     }
-    resultCount->setText(count == 0   ? QStringLiteral("Keine Seite gefunden.")
-                         : count == 1 ? QStringLiteral("Eine Seite gefunden:")
-                                      : QStringLiteral("%1 Seiten gefunden:").arg(count));
+    resultCount->setText(
+        count == 0   ? tableText(kMsgHelpNoPageFound)
+        : count == 1 ? tableText(kMsgHelpOnePageFound)
+                     : platform::toQString(platform::formatText(loadString(kMsgHelpPagesFound),
+                                                                {static_cast<long>(count)}, 255)));
     if (count > 0)
         results->setCurrentRow(0);
 }
 
 void HelpViewer::pageChanged(const QUrl& url) {
     const QString title = page->documentTitle();
-    setWindowTitle(title.isEmpty() ? kTitle : kTitle + QStringLiteral(" - ") + title);
+    const QString helpTitle = tableText(kMsgHelpTitle);
+    setWindowTitle(title.isEmpty() ? helpTitle : helpTitle + QStringLiteral(" - ") + title);
     back->setEnabled(page->isBackwardAvailable());
     forward->setEnabled(page->isForwardAvailable());
     // The contents follow the page, when it is one of theirs.
@@ -322,3 +334,5 @@ void HelpViewer::keyPressEvent(QKeyEvent* event) {
     }
     QWidget::keyPressEvent(event);
 }
+
+} // namespace zorvan

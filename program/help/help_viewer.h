@@ -19,6 +19,8 @@ class QPushButton;
 class QTabWidget;
 class QTextBrowser;
 
+namespace zorvan {
+
 class HelpViewer final : public QWidget {
     Q_OBJECT
 public:
@@ -85,3 +87,5 @@ private:
     QPushButton* overview = nullptr;
     QPointer<QWidget> owner; // the modal dialog the viewer is a window of
 };
+
+} // namespace zorvan

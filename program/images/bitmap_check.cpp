@@ -1,7 +1,10 @@
 #include "bitmap_check.h"
 
 #include "string_ids.h"
+#include "stringtable.h"
 #include "util.h"
+
+namespace zorvan {
 
 BitmapFault checkBitmap(const BitmapInfoHeader& header, std::uint64_t blockBytes, bool checkDepth) {
     if (header.biCompression != 0)
@@ -27,36 +30,29 @@ BitmapFault checkBitmap(const BitmapInfoHeader& header, std::uint64_t blockBytes
     return BitmapFault::none;
 }
 
-void warnPicture(const char* format, std::initializer_list<FormatArg> args) {
+void warnPicture(unsigned short id, std::initializer_list<FormatArg> args) {
     platform::MessageBoxRequest request;
     request.caption = messageBoxCaption();
-    request.text = platform::formatText(format, args, 511);
+    request.text = platform::formatText(loadString(id), args, 511);
     request.icon = platform::BoxIcon::Exclamation;
     platform::messageSeam().showMessageBox(request);
 }
 
 void reportBitmapFault(BitmapFault fault, const BitmapInfoHeader& header) {
-    // Windows-1252 texts: \xe4 is a-umlaut, \xf6 o-umlaut, \xfc u-umlaut.
     switch (fault) {
     case BitmapFault::none:
         return;
     case BitmapFault::compressed:
-        warnPicture("Die Bitmap ist komprimiert gespeichert.\nEs k\xf6"
-                    "nnen nur unkomprimierte Bitmaps gezeigt werden.",
-                    {});
+        warnPicture(kMsgBitmapCompressed, {});
         return;
     case BitmapFault::topDown:
-        warnPicture("Die Bitmap ist von oben nach unten gespeichert.\nEs k\xf6"
-                    "nnen nur Bitmaps gezeigt werden, deren unterste Zeile zuerst kommt.",
-                    {});
+        warnPicture(kMsgBitmapTopDown, {});
         return;
     case BitmapFault::noPixels:
-        warnPicture("Die Bitmap hat keine Bildpunkte.", {});
+        warnPicture(kMsgBitmapNoPixels, {});
         return;
     case BitmapFault::depth:
-        warnPicture("Bitmaps mit %d Bit pro Bildpunkt k\xf6"
-                    "nnen nicht gezeigt werden.\nM\xf6glich sind 1, 4, 8 und 24 Bit.",
-                    {static_cast<int>(header.biBitCount)});
+        warnPicture(kMsgBitmapDepth, {static_cast<int>(header.biBitCount)});
         return;
     case BitmapFault::tooLarge: {
         const std::uint64_t needed = dibBytesNeeded(header);
@@ -65,9 +61,9 @@ void reportBitmapFault(BitmapFault fault, const BitmapInfoHeader& header) {
         return;
     }
     case BitmapFault::doesNotFit:
-        warnPicture("Die Bitmap ist unvollst\xe4ndig: Kopf, Farbtabelle und Bildzeilen\n"
-                    "passen nicht in die Datei.",
-                    {});
+        warnPicture(kMsgBitmapDoesNotFit, {});
         return;
     }
 }
+
+} // namespace zorvan

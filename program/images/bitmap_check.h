@@ -10,6 +10,8 @@
 #include "image.h"
 #include "util.h"
 
+namespace zorvan {
+
 enum class BitmapFault {
     none,
     compressed,
@@ -31,6 +33,8 @@ BitmapFault checkBitmap(const BitmapInfoHeader& header, std::uint64_t blockBytes
 // Shows the warning for `fault` (kMsgOutOfMemory for tooLarge).
 void reportBitmapFault(BitmapFault fault, const BitmapInfoHeader& header);
 
-// The warning box of a picture that cannot be shown: `format` with `args`,
-// the exclamation icon, no caption.
-void warnPicture(const char* format, std::initializer_list<FormatArg> args);
+// The warning box of a picture that cannot be shown: the whole string `id`
+// of the table with `args`, the exclamation icon, no caption.
+void warnPicture(unsigned short id, std::initializer_list<FormatArg> args);
+
+} // namespace zorvan

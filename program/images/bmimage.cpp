@@ -8,7 +8,10 @@
 #include "image_memory.h"
 #include "rawfile.h"
 #include "string_ids.h"
+#include "stringtable.h"
 #include "util.h"
+
+namespace zorvan {
 
 namespace {
 
@@ -70,7 +73,8 @@ int BMImage::readImage(const int file, Progress& meter) {
         printError(kMsgOutOfMemory, static_cast<long>(static_cast<std::int32_t>(size)));
         return kReadFailedReported;
     }
-    meter.setup("Bitmap lesen", static_cast<unsigned short>(size / kReadPiece + 1));
+    meter.setup(loadString(kMsgReadBitmap).c_str(),
+                static_cast<unsigned short>(size / kReadPiece + 1));
     for (std::uint32_t offset = 0; offset < size;) {
         const std::uint32_t piece = std::min(size - offset, kReadPiece);
         if (readBytes(file, block.get() + offset, piece) != piece)
@@ -82,3 +86,5 @@ int BMImage::readImage(const int file, Progress& meter) {
     setDib(std::move(block), size);
     return 0;
 }
+
+} // namespace zorvan

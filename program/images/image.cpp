@@ -4,8 +4,12 @@
 #include <new>
 
 #include "bytes_le.h"
+#include "module_names.h"
 #include "string_ids.h"
+#include "stringtable.h"
 #include "util.h"
+
+namespace zorvan {
 
 namespace {
 
@@ -15,7 +19,7 @@ constexpr int kPaletteFailed = 1;
 } // namespace
 
 void notThere(const char* name) {
-    OkMsgBox("Info", "no method %s for class image", name);
+    OkMsgBox(loadString(kMsgNoMethodCaption).c_str(), loadString(kMsgNoMethod).c_str(), name);
 }
 
 Image::~Image() {
@@ -96,7 +100,7 @@ void Image::makePalette() {
     if (auto logical = getLogPalette())
         hpal = createPalette(logical->entries.data(), logical->entries.size());
     if (hpal == nullptr)
-        printInternError(kMsgInternalError, "IMAGE", kPaletteFailed);
+        printInternError(kMsgInternalError, kModuleImage, kPaletteFailed);
 }
 
 std::unique_ptr<DeviceBitmap> Image::makeBitmap(const Device& device) {
@@ -138,3 +142,5 @@ int Image::setHRes(int dpi) {
 int Image::setVRes(int dpi) {
     return setResolution(dib.get(), 28, dpi);
 }
+
+} // namespace zorvan

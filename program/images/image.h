@@ -12,6 +12,8 @@
 #include "dib_layout.h"
 #include "progress.h"
 
+namespace zorvan {
+
 // The "Info" box for an operation a class of image does not have.
 void notThere(const char* name);
 
@@ -153,3 +155,5 @@ int get1Pixel(unsigned char byte, int x);
 unsigned char put1Pixel(unsigned char value, int x);
 int get4Pixel(unsigned char byte, int x);
 unsigned char put4Pixel(unsigned char value, int x);
+
+} // namespace zorvan

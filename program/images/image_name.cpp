@@ -4,6 +4,8 @@
 
 #include "ansi_text.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr std::size_t kNameChars = 14;       // Page::imageNameChars
@@ -81,3 +83,5 @@ std::string imageNameFor(std::string_view hostFileName) {
     const std::string extension = keepsExtension ? name.substr(dot) : std::string();
     return name.substr(0, kNameChars - 1 - extension.size()) + kCut + extension;
 }
+
+} // namespace zorvan

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace zorvan {
+
 // The page's name for a host file name (bytes, UTF-8 as the file system
 // names them): every character that Windows-1252 lacks, a control
 // character, a double quote (it would end the name in the page header) and
@@ -14,3 +16,5 @@
 // its extension (up to four letters after the dot), with "~" where it was
 // cut: "Steuererklaerung_2023.bmp" is "Steuererk~.bmp".
 std::string imageNameFor(std::string_view hostFileName);
+
+} // namespace zorvan

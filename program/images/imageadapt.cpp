@@ -13,18 +13,17 @@
 #include <new>
 #include <vector>
 
+#include "bit_gather.h"
 #include "bitmap_check.h"
 #include "bytes_le.h"
 #include "image.h"
 #include "image_memory.h"
+#include "module_names.h"
 #include "string_ids.h"
+#include "stringtable.h"
 #include "util.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <cpuid.h>
-#include <immintrin.h>
-#define ZV_BIT_GATHER 1
-#endif
+namespace zorvan {
 
 namespace {
 
@@ -42,6 +41,7 @@ struct Frame {
     std::uint8_t* destRows = nullptr;
     std::int32_t destStride = 0;
     std::int32_t wd = 0, hd = 0;
+    const char* caption = nullptr; // the meter's
 };
 
 // Source pixel of each destination pixel, by the running sum.
@@ -65,7 +65,7 @@ std::vector<std::uint32_t> pixelChoice(std::int32_t ws, std::int32_t wd) {
 
 // Runs the row frame: one destination row per meter step. 0 done, 1 cancelled.
 template <class ProduceRow> int adaptRows(const Frame& f, Progress& meter, ProduceRow produce) {
-    meter.setup("Bitmap anpassen", static_cast<unsigned short>(f.hd));
+    meter.setup(f.caption, static_cast<unsigned short>(f.hd));
     std::uint16_t ys = 0, yd = 0;
     reduceRatio(f.hs, f.hd, ys, yd);
     std::uint32_t sum = 0;
@@ -97,17 +97,6 @@ void clearTail(std::uint8_t* row, std::size_t used, std::int32_t stride) {
 
 bool oneBitGatherAllowed = true;
 
-#ifdef ZV_BIT_GATHER
-// One destination byte of a 1-bit picture made smaller: its pixels are the
-// bits `mask` of the eight source bytes from `start` on, read as one number
-// with the first byte highest; gathered in their order they are the byte,
-// shifted by `shift` when it holds fewer than eight pixels.
-struct GatherByte {
-    std::uint64_t mask;
-    std::uint32_t start;
-    std::uint32_t shift;
-};
-
 // The gathering of each destination byte, or none when the pixels of some
 // byte do not lie in order within eight source bytes (a picture made
 // larger repeats pixels).
@@ -127,44 +116,6 @@ std::vector<GatherByte> gatherPlan(const std::vector<std::uint32_t>& choice) {
     return plan;
 }
 
-// Whether the processor gathers bits quickly in one instruction: Intel's
-// that have it, and AMD's from Zen 3 (family 19h) on; the AMD processors
-// before take hundreds of cycles for it.
-bool fastBitGather() {
-    static const bool fast = [] {
-        if (!__builtin_cpu_supports("bmi2"))
-            return false;
-        if (__builtin_cpu_is("intel"))
-            return true;
-        constexpr unsigned kFirstFastAmdFamily = 0x19;
-        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-        if (!__builtin_cpu_is("amd") || __get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0)
-            return false;
-        unsigned family = (eax >> 8) & 0xf;
-        if (family == 0xf)
-            family += (eax >> 20) & 0xff;
-        return family >= kFirstFastAmdFamily;
-    }();
-    return fast;
-}
-
-// One destination row: each byte gathered from its window of the source
-// row `src` of `stride` bytes; a window reaching past the row's end is read
-// up to it.
-__attribute__((target("bmi2"))) void gatherRow(const std::uint8_t* src, std::size_t stride,
-                                               const GatherByte* plan, std::size_t count,
-                                               std::uint8_t* dst) {
-    for (std::size_t b = 0; b < count; ++b) {
-        std::uint64_t window = 0;
-        if (plan[b].start + 8 <= stride)
-            std::memcpy(&window, src + plan[b].start, 8);
-        else
-            std::memcpy(&window, src + plan[b].start, stride - plan[b].start);
-        window = __builtin_bswap64(window);
-        dst[b] = static_cast<std::uint8_t>(_pext_u64(window, plan[b].mask) << plan[b].shift);
-    }
-}
-
 int gather1Bit(const Frame& f, const std::vector<GatherByte>& plan, Progress& meter) {
     const auto stride = static_cast<std::size_t>(f.sourceStride);
     return adaptRows(f, meter, [&](const std::uint8_t* src, std::uint8_t* dst) {
@@ -172,7 +123,6 @@ int gather1Bit(const Frame& f, const std::vector<GatherByte>& plan, Progress& me
         clearTail(dst, plan.size(), f.destStride);
     });
 }
-#endif
 
 // For 1 bit a picture made smaller gathers the eight pixels of each
 // destination byte at once where the processor can. Otherwise each sampled
@@ -190,13 +140,11 @@ int adapt1Bit(const Frame& f, Progress& meter) {
         return table;
     }();
     const std::vector<std::uint32_t> choice = pixelChoice(f.ws, f.wd);
-#ifdef ZV_BIT_GATHER
     if (oneBitGatherAllowed && fastBitGather()) {
         const std::vector<GatherByte> plan = gatherPlan(choice);
         if (!plan.empty())
             return gather1Bit(f, plan, meter);
     }
-#endif
     const std::size_t sourceBytes = (static_cast<std::size_t>(f.ws) + 7) / 8;
     std::vector<std::uint8_t> pixels(sourceBytes * 8);
     const std::size_t whole = static_cast<std::size_t>(f.wd) / 8;
@@ -332,7 +280,7 @@ int adaptBits(const std::uint8_t* source, const std::uint8_t* adapted, ImageBloc
         routine = adapt24Bit;
         break;
     default:
-        printInternError(kMsgInternalError, "IMAGE", kAdaptBadDepth);
+        printInternError(kMsgInternalError, kModuleImage, kAdaptBadDepth);
         return -1;
     }
     Frame f;
@@ -355,6 +303,9 @@ int adaptBits(const std::uint8_t* source, const std::uint8_t* adapted, ImageBloc
         return -1;
     }
     f.destRows = bits.get();
+    // Loaded here, outside the row loops, which stay as small as they are.
+    const std::string caption = loadString(kMsgAdaptBitmap);
+    f.caption = caption.c_str();
     return routine(f, meter);
 }
 
@@ -422,7 +373,7 @@ int Image::mkMemHdc(const Device& device) {
     if (hpal != nullptr)
         previous = context->selectPalette(hpal.get());
     if (hbitmap == nullptr)
-        printInternError(kMsgInternalError, "IMAGE", kMemoryDcWithoutBitmap);
+        printInternError(kMsgInternalError, kModuleImage, kMemoryDcWithoutBitmap);
     else
         context->selectBitmap(hbitmap.get());
     context->setMapMode(device.mapping());
@@ -431,3 +382,5 @@ int Image::mkMemHdc(const Device& device) {
     hdc = std::move(context);
     return 0;
 }
+
+} // namespace zorvan

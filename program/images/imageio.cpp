@@ -8,9 +8,12 @@
 #include "bytes_le.h"
 #include "image.h"
 #include "image_memory.h"
+#include "module_names.h"
 #include "rawfile.h"
 #include "string_ids.h"
 #include "util.h"
+
+namespace zorvan {
 
 namespace {
 
@@ -77,7 +80,7 @@ long Image::dibSize(const BitmapInfoHeader* header) {
     BitmapInfoHeader own;
     if (header == nullptr) {
         if (dib == nullptr) {
-            printInternError(kMsgInternalError, "IMAGEIO", kSizeWithoutDib);
+            printInternError(kMsgInternalError, kModuleImageIo, kSizeWithoutDib);
             return 0;
         }
         own = BitmapInfoHeader::load(dib.get());
@@ -152,7 +155,7 @@ int Image::writeDdb(const int file, Progress& meter) {
     if (hpal != nullptr) {
         const std::uint32_t n = static_cast<std::uint32_t>(hpal->entries.size());
         if (n == 0 || n > 0xffff) {
-            printInternError(kMsgInternalError, "IMAGEIO", kWriteBadPalette);
+            printInternError(kMsgInternalError, kModuleImageIo, kWriteBadPalette);
             return -1;
         }
         const std::uint32_t size = 4 * n + 8;
@@ -181,13 +184,13 @@ int Image::writeDdb(const int file, Progress& meter) {
     }
 
     if (hbitmap == nullptr) {
-        printInternError(kMsgInternalError, "IMAGEIO", kWriteWithoutBitmap);
+        printInternError(kMsgInternalError, kModuleImageIo, kWriteWithoutBitmap);
         return -1;
     }
     const BitmapDesc& desc = hbitmap->desc;
     const std::uint32_t size = desc.bitsSize();
     if (hbitmap->bits.size() != size) {
-        printInternError(kMsgInternalError, "IMAGEIO", kWriteBitsMismatch);
+        printInternError(kMsgInternalError, kModuleImageIo, kWriteBitsMismatch);
         return -1;
     }
     std::uint8_t description[BitmapDesc::kSize];
@@ -229,7 +232,7 @@ int Image::readDdb(const int file, Progress& meter) {
         }
         palette = createPalette(entries.data(), entries.size());
         if (palette == nullptr)
-            printInternError(kMsgInternalError, "IMAGEIO", kReadPaletteFailed);
+            printInternError(kMsgInternalError, kModuleImageIo, kReadPaletteFailed);
     }
 
     std::uint8_t description[BitmapDesc::kSize];
@@ -254,7 +257,7 @@ int Image::readDdb(const int file, Progress& meter) {
 
     auto bitmap = createBitmapIndirect(desc, bits.get());
     if (bitmap == nullptr) {
-        printInternError(kMsgInternalError, "IMAGEIO", kReadBitmapFailed);
+        printInternError(kMsgInternalError, kModuleImageIo, kReadBitmapFailed);
         return -1;
     }
     // The image takes the record only now that all of it was read.
@@ -264,3 +267,5 @@ int Image::readDdb(const int file, Progress& meter) {
     releaseDib();
     return 0;
 }
+
+} // namespace zorvan

@@ -4,6 +4,8 @@
 #include "bytes_le.h"
 #include "image.h"
 
+namespace zorvan {
+
 int PCXImage::readHeader(const char* bytes) {
     releaseDib();
     std::memcpy(header, bytes, sizeof header);
@@ -29,3 +31,5 @@ int PCXImage::getVRes() {
 int PCXImage::readImage(const int) {
     return -1;
 }
+
+} // namespace zorvan

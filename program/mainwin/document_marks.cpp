@@ -1,5 +1,7 @@
 #include "document_marks.h"
 
+namespace zorvan {
+
 namespace {
 
 enum class Mark { Form, Data };
@@ -75,3 +77,5 @@ SaveOutcome askSave(DocumentMarks& marks, SaveSteps& steps) {
     }
     return outcome;
 }
+
+} // namespace zorvan

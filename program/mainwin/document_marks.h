@@ -3,6 +3,8 @@
 // that runs before either would be lost.
 #pragma once
 
+namespace zorvan {
+
 struct DocumentMarks {
     short formModified = 0; // pages, fields, their places, sizes and fonts, printer setup
     short dataModified = 0; // the texts typed into the fields
@@ -52,3 +54,5 @@ struct SaveOutcome {
 // message shown) keeps its mark and ends the prompt: the caller must not go
 // on, so that nothing is lost that the user meant to keep.
 SaveOutcome askSave(DocumentMarks& marks, SaveSteps& steps);
+
+} // namespace zorvan

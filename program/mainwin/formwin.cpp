@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "about.h"
+#include "dirdlg.h"
 #include "field.h"
 #include "fieldsto.h"
 #include "fieldwin.h"
@@ -27,17 +28,25 @@
 #include "formdia_print.h"
 #include "formpar.h"
 #include "formular.h"
+#include "formular_compose.h"
 #include "formular_print.h"
+#include "formular_view.h"
+#include "formular_windows.h"
 #include "help.h"
 #include "help_topics.h"
 #include "menu_commands.h"
 #include "menu_resource.h"
 #include "print_commands.h"
+#include "print_job.h"
 #include "program_icon.h"
 #include "qt_text.h"
 #include "settings.h"
+#include "string_ids.h"
+#include "stringtable.h"
 #include "twips_painter.h"
 #include "util.h"
+
+namespace zorvan {
 
 FormEnv theFormEnv;
 
@@ -95,7 +104,7 @@ int firstCommandOf(const MenuItem& popup) {
 
 FormWindow::FormWindow(const std::vector<std::string>& arguments, const std::string& programFile) {
     setObjectName(QString::fromLatin1(ClassName()));
-    setWindowTitle(QStringLiteral("Formularmanager"));
+    setWindowTitle(platform::toQString(loadString(kMsgMainWindowCaption)));
     setWindowIcon(programIcon());
 
     client = new ClientArea(this);
@@ -111,7 +120,7 @@ FormWindow::FormWindow(const std::vector<std::string>& arguments, const std::str
     buildMenus();
 
     // Start-up work, in this order.
-    Formular::initDialog(this);
+    initDialog(this);
     FieldDefaults defaults;
     readSettings(programFile, colorRefOf(QApplication::palette().color(QPalette::WindowText)),
                  defaults);
@@ -119,13 +128,14 @@ FormWindow::FormWindow(const std::vector<std::string>& arguments, const std::str
     theFormEnv.color = defaults.color;
     // The measures file gives the named paper formats; the user may have the
     // path forgotten when the file is damaged.
-    std::vector<char> measures(theMeasuresFile.begin(), theMeasuresFile.end());
+    std::vector<char> measures(settings().theMeasuresFile.begin(),
+                               settings().theMeasuresFile.end());
     measures.push_back('\0');
     NamedParameter::init(measures.data(), nullptr, 0);
-    theMeasuresFile = measures.data();
-    if (NamedParameter::actual)
+    settings().theMeasuresFile = measures.data();
+    if (paperFormats().actual)
         for (int i = 0; i < Formular::maxPages; ++i)
-            theForm.page(i).paper = *NamedParameter::actual;
+            theForm.page(i).paper = *paperFormats().actual;
     fieldInitMem();
     textFieldInitMem();
 
@@ -145,7 +155,7 @@ FormWindow::FormWindow(const std::vector<std::string>& arguments, const std::str
     else
         resize(800, 600);
     if (!theForm.getName().empty()) {
-        if (theForm.read(page) != 0) {
+        if (read(theForm, page) != 0) {
             theForm.setFname("");
             theForm.setDname("");
         } else if (!theForm.getDName().empty() && theForm.readData() != 0) {
@@ -153,7 +163,8 @@ FormWindow::FormWindow(const std::vector<std::string>& arguments, const std::str
         }
     }
 
-    theForm.setCaption(this, 0);
+    readZoomSetting();
+    setCaption(theForm, this, 0);
     formModified = 0;
     dataModified = 0;
 
@@ -326,7 +337,7 @@ void FormWindow::command(int command) {
             return; // the window closed after the print job
         break;
     case kCmdDirectories:
-        if (Formular::dirDialog(this) == 1)
+        if (dirDialog(this) == 1)
             writeSettings({theFormEnv.logFont, theFormEnv.color});
         break;
     case kCmdFont:
@@ -351,6 +362,17 @@ void FormWindow::command(int command) {
         theFormEnv.grid = command == kCmdGridOn ? 1 : 0;
         page->update();
         break;
+    case kCmdZoom50:
+    case kCmdZoom75:
+    case kCmdZoom100:
+    case kCmdZoom150:
+    case kCmdZoom200:
+    case kCmdZoomWholePage:
+    case kCmdZoomPageWidth:
+    case kCmdZoomIn:
+    case kCmdZoomOut:
+        zoomCommand(command);
+        break;
     case kCmdFieldAbove:
     case kCmdFieldBelow:
     case kCmdFieldLeft:
@@ -372,7 +394,7 @@ void FormWindow::command(int command) {
     case kCmdFormNew:
     case kCmdFormChange: {
         const int fresh = command == kCmdFormNew ? 1 : 0;
-        composeForm(fresh, [&] { return theForm.newDialog(this, fresh); });
+        composeForm(fresh, [&] { return newDialog(theForm, this, fresh); });
         break;
     }
     default:
@@ -392,8 +414,7 @@ void FormWindow::command(int command) {
 }
 
 void FormWindow::notThereYet() {
-    OkMsgBox("", "Men\xfc"
-                 "eintrag noch nicht da");
+    OkMsgBox("", loadString(kMsgMenuItemMissing).c_str());
 }
 
 void FormWindow::storeEditedText() {
@@ -432,7 +453,7 @@ void FormWindow::paging(int back) {
     if (back ? theForm.curPage == 0 : theForm.curPage >= Formular::maxPages - 1)
         return;
     theFormEnv.edit = nullptr;
-    theForm.nextPage(back);
+    nextPage(theForm, back);
     // A palette display would realise the new page's palette here; the
     // displays here show every colour directly.
     resetView();
@@ -447,10 +468,13 @@ void FormWindow::scrollView(QScrollBar* bar, ScrollCode code, int extent, int li
 }
 
 void FormWindow::resetView() {
+    // Another page or form may have another size to fit.
+    if (zoomChoice_.kind != zoom::Kind::level)
+        setZoom(zoomChoice_);
     hBar->setValue(0);
     vBar->setValue(0);
     layoutClient();
-    theForm.setCaption(this, 0);
+    setCaption(theForm, this, 0);
     page->update();
 }
 
@@ -495,7 +519,7 @@ void FormWindow::layoutClient() {
     vBar->setVisible(view.vRange != 0);
     hBar->setVisible(view.hRange != 0);
     page->update();
-    theForm.setCaption(this, 0);
+    setCaption(theForm, this, 0);
 }
 
 void FormWindow::paintPage(QPainter& painter) {
@@ -504,7 +528,9 @@ void FormWindow::paintPage(QPainter& painter) {
     platform::setMapMode(painter, mapping);
     const ViewState& view = theFormEnv.view;
     const DevicePoint origin{hBar->value(), vBar->value()};
-    theForm.draw(painter, mapping, DeviceRect{0, 0, view.visibleWidth, view.visibleHeight}, origin);
+    draw(theForm, painter, mapping, DeviceRect{0, 0, view.visibleWidth, view.visibleHeight},
+         origin);
+    prepareNeighbourPictures();
     if (!theFormEnv.grid)
         return;
     // The grid, drawn with the default pen and the numbers on an opaque
@@ -612,6 +638,8 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
     }
+    if (zoomByWheel(watched, event))
+        return true;
     // The edit control claims keys like Ctrl+Z or Delete for itself; the
     // accelerators come first, and their commands hand the keys on to it.
     if (event->type() == QEvent::ShortcutOverride) {
@@ -631,7 +659,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void FormWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange)
-        theForm.setCaption(this, isMinimized() ? 1 : 0);
+        setCaption(theForm, this, isMinimized() ? 1 : 0);
     QMainWindow::changeEvent(event);
 }
 
@@ -662,3 +690,5 @@ void FormWindow::closeEvent(QCloseEvent* event) {
     helpQuit();
     event->accept();
 }
+
+} // namespace zorvan

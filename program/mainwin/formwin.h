@@ -14,13 +14,17 @@
 #include "logfont.h"
 #include "menu_state.h"
 #include "view_layout.h"
+#include "view_zoom.h"
+
+class QMenu;
+class QScrollBar;
+
+namespace zorvan {
 
 struct DataSet;
 struct Field;
 class FormEvent;
 class TableBar;
-class QMenu;
-class QScrollBar;
 class PageArea;
 
 // The main window's state record.
@@ -69,6 +73,12 @@ public:
 
     // The bar that steps through a table's rows (made when first needed).
     TableBar* tableBar();
+
+    // The zoom (formwin_zoom.cpp): the user's choice, and the page area's
+    // mapping at its effective zoom.
+    zoom::Choice zoomChoice() const { return zoomChoice_; }
+    platform::TwipsMapping viewMapping() const;
+    void setZoom(const zoom::Choice& choice);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -129,6 +139,16 @@ private:
     void fontCommand();
     void jumpToField(int direction);
 
+    // The zoom commands, Ctrl with the mouse wheel, and the zoom's setting.
+    void zoomCommand(int command);
+    bool zoomByWheel(QObject* watched, QEvent* event);
+    void readZoomSetting();
+    // Field windows and fonts of every page at the page area's mapping.
+    void refitFieldWindows();
+    // Once the events of the paint are handled, the pictures of the shown
+    // page's neighbours are made at the view's resolution.
+    void prepareNeighbourPictures();
+
     PageArea* page = nullptr;
     QWidget* client = nullptr;
     QScrollBar* hBar = nullptr;
@@ -144,4 +164,9 @@ private:
     QPoint moveOrigin;            // the last mouse position of a drag, page area pixels
     bool closeAfterPrint = false; // a close came while a print job ran
     TableBar* table = nullptr;
+    zoom::Choice zoomChoice_;
+    bool neighboursQueued = false; // prepareNeighbourPictures is to come
+    int wheelGathered = 0;         // wheel steps towards the next notch, of Ctrl with the wheel
 };
+
+} // namespace zorvan

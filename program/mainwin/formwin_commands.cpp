@@ -5,11 +5,17 @@
 #include <vector>
 
 #include "fieldwin.h"
+#include "formdia_files.h"
 #include "formdia_print.h"
 #include "formular.h"
 #include "formular_print.h"
+#include "formular_view.h"
+#include "formular_windows.h"
 #include "formwin.h"
 #include "help.h"
+#include "print_job.h"
+
+namespace zorvan {
 
 namespace {
 
@@ -18,11 +24,11 @@ class WindowSaveSteps final : public SaveSteps {
 public:
     WindowSaveSteps(FormWindow& window, int (FormWindow::*writeData)())
         : window(window), data(writeData) {}
-    int saveFormDialog() override { return theForm.saveDialog(&window); }
-    int writeForm() override { return theForm.write(); }
-    int saveDataDialog() override { return theForm.saveDDialog(&window); }
+    int saveFormDialog() override { return saveDialog(theForm, &window); }
+    int writeForm() override { return write(theForm); }
+    int saveDataDialog() override { return saveDDialog(theForm, &window); }
     int writeData() override { return (window.*data)(); }
-    void setTitle() override { theForm.setCaption(&window, 0); }
+    void setTitle() override { setCaption(theForm, &window, 0); }
 
 private:
     FormWindow& window;
@@ -40,7 +46,7 @@ void restore(DocumentMarks& marks, const DocumentMarks& dropped) {
 
 SaveOutcome FormWindow::askSave() {
     WindowSaveSteps steps(*this, &FormWindow::writeEditedData);
-    return ::askSave(*this, steps);
+    return zorvan::askSave(*this, steps);
 }
 
 void FormWindow::restoreMarks(const DocumentMarks& dropped) {
@@ -74,7 +80,7 @@ void FormWindow::openForm() {
     const SaveOutcome saved = askSave();
     if (!saved.goOn)
         return;
-    if (theForm.openDialog(this) != 1) {
+    if (openDialog(theForm, this) != 1) {
         restore(*this, saved.dropped);
         return;
     }
@@ -82,8 +88,8 @@ void FormWindow::openForm() {
     // before it is destroyed.
     textFieldEditDetach();
     closeTable();
-    if (theForm.read(pageArea()) != 0)
-        theForm.reset();
+    if (read(theForm, pageArea()) != 0)
+        reset(theForm);
     resetFocus();
     resetView();
     noteMark(*this, MarkEvent::FormChosen);
@@ -93,21 +99,21 @@ void FormWindow::saveForm() {
     if (theForm.getName().empty())
         return; // the item is grayed
     // A failed write keeps the mark: the changes are still not saved.
-    if (theForm.write() == 0)
+    if (write(theForm) == 0)
         noteMark(*this, MarkEvent::FormWritten);
 }
 
 void FormWindow::saveFormAs() {
     const std::string previous = theForm.getName();
-    if (theForm.saveDialog(this) != 1)
+    if (saveDialog(theForm, this) != 1)
         return;
     // A file that was never written does not become the form's: the title
     // and the next "Speichern" keep the name the form had.
-    if (theForm.write() != 0) {
+    if (write(theForm) != 0) {
         theForm.setFname(previous);
         return;
     }
-    theForm.setCaption(this, 0);
+    setCaption(theForm, this, 0);
     noteMark(*this, MarkEvent::FormWritten);
 }
 
@@ -116,7 +122,7 @@ void FormWindow::newData() {
         return;
     // Typing the prompt dropped leaves the edit window too.
     textFieldEditReload();
-    theForm.resetData();
+    resetData(theForm);
     textFieldEditReload();
     resetView();
     noteMark(*this, MarkEvent::DataEmptied);
@@ -127,7 +133,7 @@ void FormWindow::openData() {
     if (!saved.goOn)
         return;
     const std::string before = theForm.getDName();
-    if (theForm.openDDialog(this) != 1) {
+    if (openDDialog(theForm, this) != 1) {
         restore(*this, saved.dropped);
         return;
     }
@@ -141,7 +147,7 @@ void FormWindow::openData() {
         return;
     }
     if (read != 0)
-        theForm.resetData();
+        resetData(theForm);
     textFieldEditReload();
     resetView();
     noteMark(*this, MarkEvent::DataChosen);
@@ -158,13 +164,13 @@ void FormWindow::saveData() {
 
 void FormWindow::saveDataAs() {
     const std::string previous = theForm.getDName();
-    if (theForm.saveDDialog(this) != 1)
+    if (saveDDialog(theForm, this) != 1)
         return;
     if (writeEditedData() != 0) {
         theForm.setDname(previous);
         return;
     }
-    theForm.setCaption(this, 0);
+    setCaption(theForm, this, 0);
     noteMark(*this, MarkEvent::DataWritten);
 }
 
@@ -190,8 +196,8 @@ bool FormWindow::printCommand() {
         int copies = 0;
         int from = 0;
         int to = 0;
-        if (theForm.printDialog(this, devNames, copies, from, to) == 1)
-            theForm.print(this, std::move(devNames), copies, from, to);
+        if (printDialog(theForm, this, devNames, copies, from, to) == 1)
+            print(theForm, this, std::move(devNames), copies, from, to);
         return true;
     });
     if (std::exchange(closeAfterPrint, false)) {
@@ -200,3 +206,5 @@ bool FormWindow::printCommand() {
     }
     return false;
 }
+
+} // namespace zorvan

@@ -11,13 +11,20 @@
 #include "fieldsto.h"
 #include "fieldwin.h"
 #include "form_events.h"
+#include "formdia_font.h"
 #include "formular.h"
+#include "formular_nextfield.h"
 #include "formwin.h"
 #include "menu_commands.h"
+#include "module_names.h"
 #include "qt_font.h"
 #include "string_ids.h"
 #include "twips_painter.h"
 #include "util.h"
+#include "view_zoom.h"
+#include "zoomed_fields.h"
+
+namespace zorvan {
 
 using platform::DevicePoint;
 using platform::DeviceRect;
@@ -32,14 +39,15 @@ constexpr int kFontWithoutField = 1037;
 // "nicht mehr als %d Felder auf einer Seite": a page's field store is full.
 
 FrameSize editFrame() {
-    return {theWidthOfFrame, theHeightOfFrame};
+    return {frameSizes().theWidthOfFrame, frameSizes().theHeightOfFrame};
 }
 
 // One line of ten average characters of the default font: the font made
 // for the page's context, which works in twips, with its text metrics in
 // twips.
 FieldSize fieldSizeFromFont(const platform::LogFont& points, const QWidget& pageArea) {
-    const platform::TwipsMapping mapping = platform::twipsMappingOf(pageArea);
+    // At true size, whatever the zoom: a new field is the same at every zoom.
+    const platform::TwipsMapping mapping = platform::trueSizeMappingOf(pageArea);
     platform::LogFont onDevice = points;
     onDevice.lfHeight = static_cast<std::int16_t>(
         platform::twipsToPixels(points.lfHeight * 20, mapping.logPixelsY));
@@ -75,15 +83,16 @@ void FormWindow::becomeCurrent(QWidget* editWindow, Field* field) {
 }
 
 void FormWindow::createFieldAt(QPoint at) {
-    const platform::TwipsMapping mapping = platform::twipsMappingOf(*pageArea());
-    const DevicePoint click = platform::DPtoLP(mapping, DevicePoint{at.x(), at.y()});
+    const platform::TwipsMapping mapping = platform::trueSizeMappingOf(*pageArea());
+    const DevicePoint click = zoom::pointTwips(DevicePoint{at.x(), at.y()},
+                                               platform::twipsMappingOf(*pageArea()), mapping);
     // The field worked on last gives its size, in whole pixels.
     const FieldSize size = theFormEnv.field
                                ? wholePixelSize(fieldGetRect(theFormEnv.field), mapping)
                                : fieldSizeFromFont(theFormEnv.logFont, *pageArea());
     const std::optional<Rect> rect = newFieldRect(click, size);
     if (!rect) {
-        printInternError(kMsgInternalError, "FORMWIN", kNegativeFieldExtent);
+        printInternError(kMsgInternalError, kModuleFormWindow, kNegativeFieldExtent);
         return;
     }
     Field* field = mkField(textFieldType);
@@ -94,7 +103,7 @@ void FormWindow::createFieldAt(QPoint at) {
     QWidget* window = createFieldWindow(pageArea(), field);
     if (!window) {
         fieldDestroy(field);
-        printInternError(kMsgInternalError, "FORMWIN", kNoFieldWindow);
+        printInternError(kMsgInternalError, kModuleFormWindow, kNoFieldWindow);
         return;
     }
     // A page holds 132 fields: a field it has no place for is not kept.
@@ -142,8 +151,10 @@ void FormWindow::followDrag(QPoint mouse) {
 void FormWindow::endDrag() {
     if (QWidget::mouseGrabber() == pageArea())
         pageArea()->releaseMouse();
-    if (theFormEnv.edit && theFormEnv.field)
+    if (theFormEnv.edit && theFormEnv.field) {
         theFormEnv.field->flags &= static_cast<std::uint8_t>(~CoreField::dragging);
+        placeOnTrueSizeGrid(theFormEnv.field, scrollPosition(), *pageArea());
+    }
 }
 
 void FormWindow::fieldRectFromWindow(QWidget* editWindow, Field* field) {
@@ -151,8 +162,11 @@ void FormWindow::fieldRectFromWindow(QWidget* editWindow, Field* field) {
     if (!editWindow || !field || textFieldGetPointer(editWindow) != field)
         return;
     const Rect rect =
-        fieldRectFromFrame(platform::deviceRectOf(editWindow->geometry()), scrollPosition(),
-                           platform::twipsMappingOf(*pageArea()), editFrame());
+        zoomed(*pageArea())
+            ? fieldRectInFrame(platform::deviceRectOf(editWindow->geometry()), scrollPosition(),
+                               *pageArea(), editFrame(), fieldGetRect(field))
+            : fieldRectFromFrame(platform::deviceRectOf(editWindow->geometry()), scrollPosition(),
+                                 platform::twipsMappingOf(*pageArea()), editFrame());
     fieldSetRect(field, &rect);
     // Only the current field's frame was dragged by the user; a field that
     // editing merely moved to took the edit window's whole pixels.
@@ -205,12 +219,12 @@ void FormWindow::deleteField() {
 }
 
 void FormWindow::fontCommand() {
-    if (Formular::fontDialog(this, &theFormEnv.logFont, theFormEnv.color) != 1)
+    if (fontDialog(this, &theFormEnv.logFont, theFormEnv.color) != 1)
         return;
     if (!theFormEnv.edit)
         return; // only the font of new fields changed
     if (!theFormEnv.field) {
-        printInternError(kMsgInternalError, "FORMWIN", kFontWithoutField);
+        printInternError(kMsgInternalError, kModuleFormWindow, kFontWithoutField);
         return;
     }
     TextField* field = asTextField(theFormEnv.field);
@@ -231,5 +245,7 @@ void FormWindow::jumpToField(int direction) {
     // The focus step after the command starts editing the field found, or
     // forgets it when it lies outside the view.
     if (theFormEnv.edit)
-        theFormEnv.edit = theForm.nextField(theFormEnv.edit, static_cast<unsigned>(direction));
+        theFormEnv.edit = nextField(theForm, theFormEnv.edit, static_cast<unsigned>(direction));
 }
+
+} // namespace zorvan

@@ -10,11 +10,14 @@
 #include "fieldwin.h"
 #include "formdia.h"
 #include "formular.h"
+#include "formular_view.h"
 #include "formwin.h"
 #include "string_ids.h"
 #include "table_bar.h"
 #include "table_fill.h"
 #include "util.h"
+
+namespace zorvan {
 
 namespace {
 
@@ -90,7 +93,7 @@ void FormWindow::showTableRow(const DataSet& set) {
     textFieldEditReload();
     // The row's texts are no data file: saving them asks for a name.
     theForm.setDname("");
-    theForm.setCaption(this, 0);
+    setCaption(theForm, this, 0);
     pageArea()->update();
     noteMark(*this, MarkEvent::DataChosen);
 }
@@ -99,3 +102,5 @@ void FormWindow::closeTable() {
     if (table)
         table->finish();
 }
+
+} // namespace zorvan

@@ -22,6 +22,8 @@
 #include "system_paths.h"
 #include "translations.h"
 
+using namespace zorvan;
+
 namespace {
 
 // Without a window the user reads only our German messages on standard
@@ -70,7 +72,7 @@ int main(int argc, char** argv) {
     window.show();
     const int result = QApplication::exec();
     // Named paper formats added or removed last till the next start.
-    NamedParameter::exit(theMeasuresFile.c_str());
+    NamedParameter::exit(settings().theMeasuresFile.c_str());
     platform::installDialogSeam(nullptr);
     platform::installMessageSeam(nullptr);
     return result;

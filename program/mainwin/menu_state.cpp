@@ -2,6 +2,8 @@
 
 #include "menu_commands.h"
 
+namespace zorvan {
+
 bool menuItemEnabled(int command, const MenuState& state) {
     switch (command) {
     // The upper part of "&Bearbeiten" works on the current field.
@@ -28,3 +30,5 @@ bool menuItemEnabled(int command, const MenuState& state) {
         return true;
     }
 }
+
+} // namespace zorvan

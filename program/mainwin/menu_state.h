@@ -3,6 +3,8 @@
 // grayed does nothing).
 #pragma once
 
+namespace zorvan {
+
 // What the rules look at, taken when the popup opens.
 struct MenuState {
     bool currentWindow = false; // there is a current field window (theFormEnv.edit)
@@ -17,3 +19,5 @@ struct MenuState {
 // rule (every other item, and accelerators without an item) are always
 // enabled.
 bool menuItemEnabled(int command, const MenuState& state);
+
+} // namespace zorvan

@@ -5,6 +5,8 @@
 #include "stringtable.h"
 #include "text_format.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr std::size_t kLabelChars = 127;
@@ -77,3 +79,5 @@ void TableBar::refresh() {
     previous_->setEnabled(current_ > 0);
     next_->setEnabled(current_ + 1 < count());
 }
+
+} // namespace zorvan

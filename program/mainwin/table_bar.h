@@ -13,6 +13,8 @@
 
 #include "table_fields.h"
 
+namespace zorvan {
+
 class TableBar : public QToolBar {
     Q_OBJECT
 public:
@@ -52,3 +54,5 @@ private:
     QPushButton* close_;
     QLabel* label_;
 };
+
+} // namespace zorvan

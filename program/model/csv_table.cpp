@@ -4,6 +4,8 @@
 
 #include "ansi_text.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -203,3 +205,5 @@ CsvTable readCsv(std::string_view bytes) {
     Reader(bytes, table).run();
     return table;
 }
+
+} // namespace zorvan

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zorvan {
+
 enum class TableEncoding { Utf8, Windows1252 };
 
 // What is wrong with a row as read; the row is not used.
@@ -48,3 +50,5 @@ bool isBinary(std::string_view bytes);
 
 // Whether `bytes` are well-formed UTF-8 (no overlong forms, no surrogates).
 bool isValidUtf8(std::string_view bytes);
+
+} // namespace zorvan

@@ -6,8 +6,11 @@
 #include <new>
 
 #include "field_internal.h"
+#include "module_names.h"
 #include "string_ids.h"
 #include "util.h"
+
+namespace zorvan {
 
 namespace {
 
@@ -71,11 +74,11 @@ void fieldDeleteMem() {
 
 Field* mkField(unsigned char type) {
     if (type != textFieldType) {
-        printInternError(kMsgInternalError, "FIELD", kMkFieldBadType);
+        printInternError(kMsgInternalError, kModuleField, kMkFieldBadType);
         return nullptr;
     }
     if (!textFieldPool) {
-        printInternError(kMsgInternalError, "FIELD", kMkFieldNoPool);
+        printInternError(kMsgInternalError, kModuleField, kMkFieldNoPool);
         return nullptr;
     }
     const FieldTypeRow& row = *rowOf(type);
@@ -118,7 +121,7 @@ void fieldDestroy(Field* field) {
         return;
     const FieldTypeRow* row = rowOf(field->type);
     if (!row) {
-        printInternError(kMsgInternalError, "FIELD", kDestroyBadType);
+        printInternError(kMsgInternalError, kModuleField, kDestroyBadType);
         return;
     }
     row->destroy(field);
@@ -139,7 +142,7 @@ void textFieldDestroy(Field* field) {
 int fieldWriteDecl(Field* field, int file) {
     const FieldTypeRow* row = field ? rowOf(field->type) : nullptr;
     if (!row) {
-        printInternError(kMsgInternalError, "FIELD", kWriteDeclBadType);
+        printInternError(kMsgInternalError, kModuleField, kWriteDeclBadType);
         return -1;
     }
     return row->writeDecl(field, file);
@@ -182,3 +185,5 @@ void pixFont2pointFont(LogFont& dst, const LogFont& src, const TwipsMapping& dev
     dst.lfHeight = truncate16(src.lfHeight * 72.0 / device.logPixelsY - 0.5);
     dst.lfWidth = truncate16(src.lfWidth * 72.0 / device.logPixelsX - 0.5);
 }
+
+} // namespace zorvan

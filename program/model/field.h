@@ -11,6 +11,8 @@
 #include "logfont.h"
 #include "twips_mapping.h"
 
+namespace zorvan {
+
 class Tokenizer;
 
 using platform::ColorRef;
@@ -108,3 +110,5 @@ int colorWriteDecl(ColorRef color, int file);
 // Reads one declaration and returns a new text field, or null when the
 // declaration is bad or the pool is exhausted.
 Field* readField(Tokenizer& tok);
+
+} // namespace zorvan

@@ -9,6 +9,8 @@
 #include "text_format.h"
 #include "tokenize.h"
 
+namespace zorvan {
+
 namespace {
 
 // Room of the formatted lines, their zero included.
@@ -113,3 +115,5 @@ Field* readField(Tokenizer& tok) {
     textFieldBuild(field, rect, font, color);
     return field;
 }
+
+} // namespace zorvan

@@ -4,6 +4,8 @@
 
 #include "menu_commands.h"
 
+namespace zorvan {
+
 std::optional<std::int32_t> directionDistance(unsigned direction, int dx, int dy) {
     bool inDirection = false;
     switch (direction) {
@@ -45,3 +47,5 @@ int nearestInDirection(Field* field, QWidget* window, void* data) {
     }
     return 0;
 }
+
+} // namespace zorvan

@@ -7,6 +7,8 @@
 
 #include "fieldsto.h"
 
+namespace zorvan {
+
 // The distance to a candidate whose top-left corner lies `dx`, `dy` twips
 // before the starting field's (start minus candidate), when the candidate
 // lies in the direction (500 above, 501 below, 502 left, 503 right);
@@ -20,3 +22,5 @@ std::optional<std::int32_t> directionDistance(unsigned direction, int dx, int dy
 // equal distances the earlier field stays. `data` is the DirPar. Always 0:
 // every field is looked at.
 int nearestInDirection(Field* field, QWidget* window, void* data);
+
+} // namespace zorvan

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zorvan {
+
 int tabStopDistance(int averageCharWidth) {
     return kTabStopChars * std::max(averageCharWidth, 1);
 }
@@ -29,3 +31,5 @@ std::vector<TabPiece> tabPieces(std::string_view line, double x, double distance
         line.remove_prefix(tab + 1);
     }
 }
+
+} // namespace zorvan

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zorvan {
+
 constexpr int kTabStopChars = 8;
 
 // The distance of two stops for a font whose average character width is
@@ -33,3 +35,5 @@ struct TabPiece {
 // in a row, a tab at the end) are left out.
 std::vector<TabPiece> tabPieces(std::string_view line, double x, double distance,
                                 const std::function<double(std::string_view)>& advance);
+
+} // namespace zorvan

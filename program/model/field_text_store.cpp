@@ -10,6 +10,8 @@
 #include "field.h"
 #include "field_internal.h"
 
+namespace zorvan {
+
 namespace {
 
 // The mark only grows up to here; the last byte is left to the search.
@@ -123,3 +125,5 @@ const char* textStoreBegin() {
 std::size_t textStoreTop() {
     return textTop;
 }
+
+} // namespace zorvan

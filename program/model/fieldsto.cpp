@@ -3,8 +3,11 @@
 #include <array>
 #include <utility>
 
+#include "module_names.h"
 #include "string_ids.h"
 #include "util.h"
+
+namespace zorvan {
 
 namespace {
 
@@ -153,7 +156,7 @@ int putField(unsigned handle, QWidget* window, Field* field, int hidden) {
 int countField(unsigned handle) {
     Store* store = usedStore(handle);
     if (!store) {
-        printInternError(kMsgInternalError, "FIELDSTO", kCountBadHandle);
+        printInternError(kMsgInternalError, kModuleFieldStore, kCountBadHandle);
         return 0;
     }
     int count = 0;
@@ -184,7 +187,7 @@ int mapToAllField(unsigned handle, FieldCallback filter, FieldCallback apply,
                   FieldCallback otherwise, void* data) {
     Store* store = usedStore(handle);
     if (!store) {
-        printInternError(kMsgInternalError, "FIELDSTO", kMapBadHandle);
+        printInternError(kMsgInternalError, kModuleFieldStore, kMapBadHandle);
         return -1;
     }
     const ApplyPar par(filter, apply, otherwise, data);
@@ -193,3 +196,5 @@ int mapToAllField(unsigned handle, FieldCallback filter, FieldCallback apply,
             return -1;
     return 0;
 }
+
+} // namespace zorvan

@@ -15,6 +15,8 @@
 
 class QWidget; // a field's window: a handle here, a widget in the views
 
+namespace zorvan {
+
 // What the stores ask of the windows they hold.
 class FieldWindowKeeper {
 public:
@@ -112,3 +114,5 @@ void remWindow(unsigned handle, QWidget* window);
 // slots of this store.
 int mapToAllField(unsigned handle, FieldCallback filter, FieldCallback apply,
                   FieldCallback otherwise, void* data);
+
+} // namespace zorvan

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "ansi_text.h"
+#include "module_names.h"
 #include "paper_numbers.h"
 #include "safe_file.h"
 #include "string_ids.h"
@@ -16,11 +17,16 @@
 #include "tokenize.h"
 #include "util.h"
 
-std::list<std::unique_ptr<NamedParameter>> NamedParameter::list;
-NamedParameter* NamedParameter::actual = nullptr;
-NamedParameter NamedParameter::freeDefined;
-std::int16_t NamedParameter::unchanged = 1;
-bool NamedParameter::fileUnread = false;
+namespace zorvan {
+
+PaperFormats& paperFormats() {
+    static PaperFormats formats;
+    return formats;
+}
+
+void NamedParameter::markChanged() {
+    paperFormats().unchanged = 0;
+}
 
 namespace {
 
@@ -111,14 +117,16 @@ void NamedParameter::setName(const char* text) {
 }
 
 void NamedParameter::init(char* measuresFile, NamedParameter* pages, int pageCount) {
+    PaperFormats& formats = paperFormats();
     Tokenizer tokens(measuresFile != nullptr ? measuresFile : "");
-    freeDefined = NamedParameter(Unit::cm, 0, 0, loadString(kMsgFreelyDefined, maxName).c_str());
-    unchanged = 1;
+    formats.freeDefined =
+        NamedParameter(Unit::cm, 0, 0, loadString(kMsgFreelyDefined, maxName).c_str());
+    formats.unchanged = 1;
     // A file that is there but could not be read (too long, not a plain file,
     // not readable) holds formats the list does not: it is never replaced.
     struct stat info {};
-    fileUnread = !tokens.valid() && measuresFile != nullptr &&
-                 (::stat(measuresFile, &info) == 0 || errno != ENOENT);
+    formats.fileUnread = !tokens.valid() && measuresFile != nullptr &&
+                         (::stat(measuresFile, &info) == 0 || errno != ENOENT);
 
     if (tokens.valid()) {
         for (;;) {
@@ -132,21 +140,21 @@ void NamedParameter::init(char* measuresFile, NamedParameter* pages, int pageCou
                     measuresFile[0] = '\0';
                 break;
             }
-            list.push_front(std::move(entry));
+            formats.list.push_front(std::move(entry));
         }
     }
     // The default is no change of the user's: it is not written back. It is
     // the true A4, 21 x 29,7 cm, so that an A4 scan is shown at its size.
-    if (list.empty())
-        list.push_front(
+    if (formats.list.empty())
+        formats.list.push_front(
             std::make_unique<NamedParameter>(Unit::cm, kDinA4Width, kDinA4Height, "DINA4"));
-    actual = list.front().get();
-    if (actual == nullptr) {
-        printInternError(kMsgInternalError, "FORMPAR", kNoActualFormat);
+    formats.actual = formats.list.front().get();
+    if (formats.actual == nullptr) {
+        printInternError(kMsgInternalError, kModuleFormPar, kNoActualFormat);
         return;
     }
     for (int i = 0; i < pageCount && pages != nullptr; ++i)
-        pages[i] = *actual;
+        pages[i] = *formats.actual;
 }
 
 void NamedParameter::print(char* out) const {
@@ -158,7 +166,9 @@ void NamedParameter::print(char* out) const {
 }
 
 void NamedParameter::exit(const char* measuresFile) {
-    if (measuresFile == nullptr || measuresFile[0] == '\0' || unchanged != 0 || fileUnread)
+    PaperFormats& formats = paperFormats();
+    if (measuresFile == nullptr || measuresFile[0] == '\0' || formats.unchanged != 0 ||
+        formats.fileUnread)
         return;
     // A file the user protected stays as it is.
     struct stat info {};
@@ -169,11 +179,11 @@ void NamedParameter::exit(const char* measuresFile) {
     // current format, so the list goes out oldest first and the current
     // format last: the next start finds the same list and the same format.
     std::string text;
-    for (auto entry = list.rbegin(); entry != list.rend(); ++entry)
-        if (entry->get() != actual)
+    for (auto entry = formats.list.rbegin(); entry != formats.list.rend(); ++entry)
+        if (entry->get() != formats.actual)
             text += entryLine(**entry);
-    if (actual != nullptr && actual != &freeDefined)
-        text += entryLine(*actual);
+    if (formats.actual != nullptr && formats.actual != &formats.freeDefined)
+        text += entryLine(*formats.actual);
 
     // The old list stays until the new one is completely on disk.
     platform::SafeFile file;
@@ -184,3 +194,5 @@ void NamedParameter::exit(const char* measuresFile) {
     if (!file.write(text.data(), text.size()) || !file.commit())
         printError(kMsgCannotWriteFile, platform::hostNameForText(measuresFile));
 }
+
+} // namespace zorvan

@@ -9,9 +9,7 @@
 
 #include "unit.h"
 
-namespace platform {
-class TemplateFileDialog;
-}
+namespace zorvan {
 
 // The format every page has when no measures file names one: DIN A4 in
 // tenths of a centimetre.
@@ -64,29 +62,32 @@ public:
     // 22 or 24) leaves the old file as it was.
     static void exit(const char* measuresFile);
 
-    // The compose-form dialog's side (formpar_realize.cpp). realize: this
-    // entry becomes the shown format, selected in the size box, and the
-    // current page's. remove: the entry `actual` leaves the list and the
-    // size box; `actual` becomes the first entry, 0 when none is left.
-    void realize(platform::TemplateFileDialog& dialog);
-    static int remove(platform::TemplateFileDialog& dialog);
-
     // The user changed the list (the compose dialog's adding, removing and
     // overwriting of entries).
-    static void markChanged() { unchanged = 0; }
-
-    // The named formats, newest first; the list owns them.
-    static std::list<std::unique_ptr<NamedParameter>> list;
-    // The current format: an entry of the list or &freeDefined.
-    static NamedParameter* actual;
-    // "Frei definiert": never in the list; holds the last free size.
-    static NamedParameter freeDefined;
-    // 1 until the user changes the list; a list read from the measures file
-    // or built by default is unchanged.
-    static std::int16_t unchanged;
-    // The measures file is there but its list could not be read: the list
-    // is not the file's, and the file is never written.
-    static bool fileUnread;
+    static void markChanged();
 
     char name[maxName + 1] = {};
 };
+
+// The paper formats of the run: the list of the measures file and the
+// current format.
+struct PaperFormats {
+    // The named formats, newest first; the list owns them.
+    std::list<std::unique_ptr<NamedParameter>> list;
+    // The current format: an entry of the list or &freeDefined.
+    NamedParameter* actual = nullptr;
+    // "Frei definiert": never in the list; holds the last free size.
+    NamedParameter freeDefined;
+    // 1 until the user changes the list; a list read from the measures file
+    // or built by default is unchanged.
+    std::int16_t unchanged = 1;
+    // The measures file is there but its list could not be read: the list
+    // is not the file's, and the file is never written.
+    bool fileUnread = false;
+};
+
+// The one set of formats; a test starts from fresh ones with
+// `paperFormats() = PaperFormats{}`.
+PaperFormats& paperFormats();
+
+} // namespace zorvan

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace zorvan {
+
 namespace {
 
 struct RangeRule {
@@ -102,3 +104,5 @@ std::optional<SizeFault> checkRange(const Parameter& size) {
     }
     return std::nullopt;
 }
+
+} // namespace zorvan

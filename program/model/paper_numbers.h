@@ -11,6 +11,8 @@
 #include "formpar.h"
 #include "string_ids.h"
 
+namespace zorvan {
+
 // Places after the comma for a unit: 1 for cm, 2 for inch.
 int decimalsOf(Unit unit);
 
@@ -49,3 +51,5 @@ struct SizeFault {
 // The first range rule `size` breaks, or nothing. The height has no lower
 // limit.
 std::optional<SizeFault> checkRange(const Parameter& size);
+
+} // namespace zorvan

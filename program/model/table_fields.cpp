@@ -6,6 +6,8 @@
 #include "stringtable.h"
 #include "text_format.h"
 
+namespace zorvan {
+
 namespace {
 
 // Texts of the table's errors in the string table.
@@ -182,3 +184,5 @@ std::string tableErrorText(const TableError& error) {
     }
     return {};
 }
+
+} // namespace zorvan

@@ -14,6 +14,8 @@
 
 #include "csv_table.h"
 
+namespace zorvan {
+
 // Where a field of the form stands: its page (0-based) and its place in
 // the page's store (0-based).
 struct FieldPlace {
@@ -88,3 +90,5 @@ TableData tableDataSets(const CsvTable& table, const FormFields& fields, const F
 
 // The error as the user reads it (Windows-1252), from the string table.
 std::string tableErrorText(const TableError& error);
+
+} // namespace zorvan

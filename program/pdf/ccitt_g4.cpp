@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+namespace zorvan {
+
 namespace {
 
 // The run-length codes of T.4, as bit strings: terminating codes for runs
@@ -151,3 +153,5 @@ std::vector<std::uint8_t> ccittG4(const std::uint8_t* rows, int rowBytes, int wi
     out.put(kEndOfBlock);
     return out.finish();
 }
+
+} // namespace zorvan

@@ -7,8 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+namespace zorvan {
+
 // Codes `rows` (1 bit a pixel, the first pixel in the high bit, each row
 // `rowBytes` long, top row first) of `width` x `height` pixels; a pixel is
 // black where its bit equals `blackBit`.
 std::vector<std::uint8_t> ccittG4(const std::uint8_t* rows, int rowBytes, int width, int height,
                                   int blackBit);
+
+} // namespace zorvan

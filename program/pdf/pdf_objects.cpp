@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+namespace zorvan {
+
 bool isPdfSpace(std::uint8_t c) {
     return c == 0 || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
 }
@@ -329,3 +331,5 @@ bool PdfObjectReader::hexString(PdfValue& out) {
     }
     return false;
 }
+
+} // namespace zorvan

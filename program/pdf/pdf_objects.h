@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zorvan {
+
 struct PdfValue {
     enum Kind { null, boolean, number, name, string, array, dictionary, reference } kind = null;
     double numeric = 0;    // a number; the object number of a reference
@@ -104,3 +106,5 @@ private:
     std::vector<PdfValue> trailers_;
     bool plain_ = true;
 };
+
+} // namespace zorvan

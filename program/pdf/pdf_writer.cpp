@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <memory>
 
+namespace zorvan {
+
 namespace {
 
 // Scans compress well enough at the fastest level (the grain of a scan
@@ -350,3 +352,5 @@ std::vector<std::uint8_t> PdfWriter::finish(std::string_view title) {
         std::to_string(info) + " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
     return std::move(out_);
 }
+
+} // namespace zorvan

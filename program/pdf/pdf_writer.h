@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zorvan {
+
 // A picture of a page, rows top row first, packed without padding.
 struct PdfImage {
     enum class Colors { Gray, Rgb, Indexed };
@@ -88,3 +90,5 @@ private:
 
 // Deflates `data` as zlib data (RFC 1950) at `level` (1 fast .. 12 small).
 std::vector<std::uint8_t> deflateBytes(const std::uint8_t* data, std::size_t size, int level);
+
+} // namespace zorvan

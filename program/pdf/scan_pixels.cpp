@@ -6,6 +6,8 @@
 
 #include "image.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr std::uint32_t kUncompressed = 0;
@@ -107,3 +109,5 @@ std::optional<PdfImage> dibPixels(const std::uint8_t* dib, std::uint32_t size) {
     }
     return image;
 }
+
+} // namespace zorvan

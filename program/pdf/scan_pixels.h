@@ -9,7 +9,11 @@
 
 #include "pdf_writer.h"
 
+namespace zorvan {
+
 // The pixels of the packed DIB `dib` of `size` bytes: uncompressed, 1, 4, 8
 // or 24 bits a pixel. Nothing for any other DIB or one that does not fit
 // in `size`.
 std::optional<PdfImage> dibPixels(const std::uint8_t* dib, std::uint32_t size);
+
+} // namespace zorvan

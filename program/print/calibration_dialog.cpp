@@ -21,6 +21,8 @@
 #include "text_format.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 // The longest text taken from the string table.
@@ -201,10 +203,12 @@ private:
 } // namespace
 
 int calibrationDialog(QWidget* owner, const PrintedSheet& sheet, Unit unit) {
-    const unsigned short context = helpContext;
+    const unsigned short context = helpState().helpContext;
     helpEnterMenu(kContextCalibrationDialog);
     CalibrationWindow window(owner, sheet, unit);
     const int result = window.exec() == QDialog::Accepted ? 1 : 0;
     helpEnterMenu(context);
     return result;
 }
+
+} // namespace zorvan

@@ -11,6 +11,8 @@
 
 class QWidget;
 
+namespace zorvan {
+
 // Help context while the dialog is open.
 constexpr unsigned short kContextCalibrationDialog = 115;
 
@@ -34,3 +36,5 @@ enum CalibrationItem : int {
 // in `unit`. 1 when the user saved a calibration, 0 when the dialog was
 // cancelled (nothing is stored then).
 int calibrationDialog(QWidget* owner, const PrintedSheet& sheet, Unit unit);
+
+} // namespace zorvan

@@ -6,6 +6,8 @@
 
 #include "profile_file.h"
 
+namespace zorvan {
+
 namespace {
 
 // The keys of a printer's section: offsets in micrometres, scales in
@@ -205,3 +207,5 @@ void writeCalibration(platform::ProfileFile& file, std::string_view device,
     file.set(section, kOffsetY, number(deviation.y.offset * kMicrometresPerTwip));
     file.set(section, kScaleY, number(deviation.y.scale * kScaleUnit));
 }
+
+} // namespace zorvan

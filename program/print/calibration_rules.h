@@ -17,6 +17,8 @@ namespace platform {
 class ProfileFile;
 }
 
+namespace zorvan {
+
 // A place on the paper in twips from its top-left corner; fractions are
 // kept, since a calibration works below a twip's accuracy.
 struct PaperPoint {
@@ -107,3 +109,5 @@ std::optional<PrinterCorrection> readCalibration(const platform::ProfileFile& fi
                                                  std::string_view device);
 void writeCalibration(platform::ProfileFile& file, std::string_view device,
                       const PrinterCorrection& deviation);
+
+} // namespace zorvan

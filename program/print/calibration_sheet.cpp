@@ -14,6 +14,8 @@
 #include "text_format.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 // The longest text taken from the string table.
@@ -144,7 +146,9 @@ std::optional<PrintedSheet> printCalibrationSheet(QWidget* owner,
     const bool printed = job.document(title, [&] {
         drawCalibrationSheet(job.dc().painter, sheet.paperWidth, sheet.paperHeight, sheet.device);
     });
-    if (!printed || printAbort)
+    if (!printed || printJobState().printAbort)
         return std::nullopt;
     return sheet;
 }
+
+} // namespace zorvan

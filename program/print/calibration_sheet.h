@@ -14,6 +14,8 @@
 class QPainter;
 class QWidget;
 
+namespace zorvan {
+
 // Draws the sheet for paper of `width` x `height` twips on `painter`, which
 // draws in twips from the paper's corner. `printer` is the name shown.
 void drawCalibrationSheet(QPainter& painter, double width, double height,
@@ -35,3 +37,5 @@ struct PrintedSheet {
 std::optional<PrintedSheet> printCalibrationSheet(QWidget* owner,
                                                   const std::vector<std::uint8_t>& devNames,
                                                   const platform::DevMode* setup);
+
+} // namespace zorvan

@@ -12,6 +12,8 @@
 #include "qt_font.h"
 #include "qt_text.h"
 
+namespace zorvan {
+
 FieldTextLayout layoutFieldText(const TextField& field, double left, int top,
                                 const QPaintDevice* device) {
     platform::LogFont logFont = textFieldGetLogFont(&field);
@@ -76,3 +78,5 @@ void drawFieldText(QPainter& painter, const TextField& field, double left, int t
     }
     painter.setFont(previous);
 }
+
+} // namespace zorvan

@@ -17,6 +17,9 @@
 
 class QPainter;
 class QPaintDevice;
+
+namespace zorvan {
+
 struct TextField;
 
 // One piece of a line: its text (Windows-1252) with its first character's
@@ -51,3 +54,5 @@ FieldFit fieldTextFit(const TextField& field, std::string_view text);
 // piece drawn.
 void drawFieldText(QPainter& painter, const TextField& field, double left, int top,
                    const std::function<void()>& afterPiece = {});
+
+} // namespace zorvan

@@ -1,14 +1,16 @@
-// Formular::printDialog: the printer, its setup, the pages and the copies
+// printDialog: the printer, its setup, the pages and the copies
 // for a print job, and the form's own printer setup taken from the choice.
 #include "formdia_print.h"
 
 #include "dialog_seam.h"
 #include "formdia.h"
 #include "formdia_print_rules.h"
-#include "formular.h"
 #include "help.h"
+#include "module_names.h"
 #include "string_ids.h"
 #include "util.h"
+
+namespace zorvan {
 
 namespace {
 
@@ -37,19 +39,19 @@ int PRNDLGFUNC(QWidget*, unsigned message, std::uintptr_t, const void*) {
     }
 }
 
-int Formular::printDialog(QWidget* hwnd, std::vector<std::uint8_t>& hDevNames, int& copies,
-                          int& from, int& to) {
+int printDialog(Formular& form, QWidget* hwnd, std::vector<std::uint8_t>& hDevNames, int& copies,
+                int& from, int& to) {
     // The default printer's setup is fetched now, the first time; a printer
     // that gives none is reported before the dialog shows.
-    defaultDevMode.get();
+    dialogState().defaultDevMode.get();
     platform::PrintDlg record;
     record.owner = hwnd;
-    if (!(flags & noPrinterSetup))
-        record.devMode = devMode;
+    if (!(form.flags & Formular::noPrinterSetup))
+        record.devMode = form.devMode;
     record.flags = kPrintDialogFlags;
     // The limits are the pages a form can have, not the ones it has.
     record.fromPage = record.minPage = 1;
-    record.toPage = record.maxPage = maxPages;
+    record.toPage = record.maxPage = Formular::maxPages;
     record.copies = 1;
     record.setupHook = PRNDLGFUNC;
     record.help = [](QWidget* owner) { helpOnDialog(owner); };
@@ -58,19 +60,21 @@ int Formular::printDialog(QWidget* hwnd, std::vector<std::uint8_t>& hDevNames, i
     if (const int result = dialog.printDlg(record); result != 1)
         return result;
     if (dialog.commDlgExtendedError() != 0)
-        printInternError(kMsgInternalError, "FORMDIA", kDialogError);
+        printInternError(kMsgInternalError, kModuleFormDia, kDialogError);
 
     if (!record.devMode) {
         // The printer's driver gives no setup; the form keeps its own.
         reportOldDriver(record.devNames ? *record.devNames : std::vector<std::uint8_t>());
         return 2;
     }
-    FormPrinterSetup setup{!(flags & noPrinterSetup), (flags & printerSetupChanged) != 0, devMode};
-    takeChosenSetup(setup, *record.devMode, defaultDevMode);
-    devMode = setup.devMode;
-    flags = static_cast<std::uint8_t>((flags & ~(noPrinterSetup | printerSetupChanged)) |
-                                      (setup.ownSetup ? 0 : noPrinterSetup) |
-                                      (setup.changed ? printerSetupChanged : 0));
+    FormPrinterSetup setup{!(form.flags & Formular::noPrinterSetup),
+                           (form.flags & Formular::printerSetupChanged) != 0, form.devMode};
+    takeChosenSetup(setup, *record.devMode, dialogState().defaultDevMode);
+    form.devMode = setup.devMode;
+    form.flags = static_cast<std::uint8_t>(
+        (form.flags & ~(Formular::noPrinterSetup | Formular::printerSetupChanged)) |
+        (setup.ownSetup ? 0 : Formular::noPrinterSetup) |
+        (setup.changed ? Formular::printerSetupChanged : 0));
 
     hDevNames = record.devNames ? std::move(*record.devNames) : std::vector<std::uint8_t>();
     copies = record.copies;
@@ -78,3 +82,5 @@ int Formular::printDialog(QWidget* hwnd, std::vector<std::uint8_t>& hDevNames, i
     to = record.toPage;
     return 1;
 }
+
+} // namespace zorvan

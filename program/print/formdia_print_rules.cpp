@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace zorvan {
+
 using platform::DevMode;
 
 namespace {
@@ -60,3 +62,5 @@ void takeChosenSetup(FormPrinterSetup& form, const DevMode& chosen, const DevMod
         form.changed = true;
     }
 }
+
+} // namespace zorvan

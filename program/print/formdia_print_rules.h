@@ -5,6 +5,8 @@
 
 #include "devmode.h"
 
+namespace zorvan {
+
 // 1 when the setups differ, else 0. They differ when their device names
 // differ (as zero-terminated strings, case-sensitively), when their field
 // masks differ, or when a setting that `a`'s mask marks as present differs
@@ -27,3 +29,5 @@ struct FormPrinterSetup {
 // differs from the one before the dialog.
 void takeChosenSetup(FormPrinterSetup& form, const platform::DevMode& chosen,
                      const platform::DevMode& defaults);
+
+} // namespace zorvan

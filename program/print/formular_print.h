@@ -1,38 +1,33 @@
-// The print job's window side: the print-cancel box and the abort procedure
-// that keeps the application alive while a page is spooled. Formular::print
-// (formular.h) drives both.
+// The form's print job: every page with fields goes to the printing service
+// as a job of its own, titled like the page's caption, with each field's
+// text at its place. The page image is never printed.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
-#include "window_messages.h"
+#include "formular.h"
 
 class QWidget;
+
+namespace zorvan {
+
+class PrintJob;
 struct PrinterDC;
 
-// Messages the print-cancel box's procedure handles.
-enum PrintBoxMessage : unsigned {
-    WM_USER = 0x0400, // lParam: the new caption, Windows-1252, zero-terminated
-};
+// Prints pages `from` to `to` of `form` (1-based, both included) `copies`
+// times on the printer that the names block `devNames` (DEVNAMES) names:
+// each page with fields is one print job titled like the page's caption.
+// `hwnd`, the main window, is disabled while the job runs.
+void print(Formular& form, QWidget* hwnd, std::vector<std::uint8_t> devNames, int copies, int from,
+           int to);
+// The two halves of print, for a caller that prints the form many times on
+// one printer. openPrinter: the printer set up with the form's setup and the
+// printer's calibration; null after a message (spooler off, no such
+// printer). printPages: the pages of one print on a running job; false when
+// the printing service failed (the user was told) and the job must stop.
+std::unique_ptr<PrinterDC> openPrinter(Formular& form, const std::vector<std::uint8_t>& devNames);
+bool printPages(Formular& form, PrintJob& job, int copies, int from, int to);
 
-// 1 once the user has cancelled the running job; 0 at the start of each job.
-extern int printAbort;
-
-// The print-cancel box while a job runs, else null.
-QWidget* printCancelBox();
-
-// The procedure of the print-cancel box ("Druck abbrechen?" with one "OK"
-// button); nonzero when it handled the message.
-int PRINTDLGPROC(QWidget* hDlg, unsigned message, std::uintptr_t wParam, const void* lParam);
-
-// Whether a print job is running: while it runs the application's events
-// still come through (ABORTPROC).
-bool printJobRunning();
-
-// Cancels the running job as the print-cancel box's button does; the job
-// ends its present page and begins no further one.
-void cancelPrintJob();
-
-// Called while the printing service works: lets the application handle its
-// pending events (the box among them). Nonzero while the job may go on.
-int ABORTPROC(PrinterDC* hdc, int code);
+} // namespace zorvan

@@ -25,6 +25,8 @@
 #include "string_ids.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr double kTwipsPerPoint = 20;
@@ -306,7 +308,7 @@ std::string offeredPdfName(const std::string& dataFile, const std::string& formF
 }
 
 void exportPdfCommand(QWidget* owner) {
-    platform::OpenFileName& record = fileDialogRecord;
+    platform::OpenFileName& record = dialogState().fileDialogRecord;
     const std::string offered = offeredPdfName(theForm.getDName(), theForm.getName());
     const auto slash = offered.rfind('/');
     record.owner = owner;
@@ -329,3 +331,5 @@ void exportPdfCommand(QWidget* owner) {
     else if (error != 0)
         printError(static_cast<unsigned short>(error));
 }
+
+} // namespace zorvan

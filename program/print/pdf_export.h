@@ -13,6 +13,8 @@
 
 class QWidget;
 
+namespace zorvan {
+
 // The font program behind `font` as a PDF can embed it, with the widths of
 // the Windows-1252 characters; nothing when it is no TrueType font.
 std::optional<PdfFont> embeddableFont(const QFont& font);
@@ -30,3 +32,5 @@ std::string offeredPdfName(const std::string& dataFile, const std::string& formF
 // The command: asks for the file name, then writes the PDF with a wait
 // cursor. Errors are shown.
 void exportPdfCommand(QWidget* owner);
+
+} // namespace zorvan

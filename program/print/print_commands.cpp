@@ -6,10 +6,13 @@
 #include "calibration_dialog.h"
 #include "calibration_sheet.h"
 #include "fieldsto.h"
+#include "formdia_print.h"
 #include "formular.h"
 #include "help_topics.h"
 #include "pdf_export.h"
 #include "proof_print.h"
+
+namespace zorvan {
 
 namespace {
 
@@ -25,7 +28,7 @@ void calibrate(QWidget* window) {
     int copies = 0;
     int from = 0;
     int to = 0;
-    if (theForm.printDialog(window, devNames, copies, from, to) != 1)
+    if (printDialog(theForm, window, devNames, copies, from, to) != 1)
         return;
     const platform::DevMode* setup =
         (theForm.flags & Formular::noPrinterSetup) ? nullptr : &theForm.devMode;
@@ -39,7 +42,7 @@ void proof(QWidget* window) {
     int copies = 0;
     int from = 0;
     int to = 0;
-    if (theForm.printDialog(window, devNames, copies, from, to) == 1)
+    if (printDialog(theForm, window, devNames, copies, from, to) == 1)
         proofPrint(window, devNames, from, to);
 }
 
@@ -81,3 +84,5 @@ std::optional<bool> printCommandEnabled(int command) {
         return std::nullopt;
     }
 }
+
+} // namespace zorvan

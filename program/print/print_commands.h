@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace zorvan {
+
 // Carries out `command` with `window` as the owner of its dialogs; false
 // when it is none of these commands.
 bool runPrintCommand(QWidget* window, int command);
@@ -18,3 +20,5 @@ bool runPrintCommand(QWidget* window, int command);
 // export need a page with fields or a scan, the calibration a printer of
 // the printing service. Nothing when it is none of these commands.
 std::optional<bool> printCommandEnabled(int command);
+
+} // namespace zorvan

@@ -12,6 +12,7 @@
 #include "field.h"
 #include "field_print.h"
 #include "formular_print.h"
+#include "module_names.h"
 #include "print_dialog_record.h"
 #include "print_rules.h"
 #include "printer_setup.h"
@@ -23,7 +24,12 @@
 #include "twips_painter.h"
 #include "util.h"
 
-int printAbort = 0;
+namespace zorvan {
+
+PrintJobState& printJobState() {
+    static PrintJobState state;
+    return state;
+}
 
 namespace {
 
@@ -178,7 +184,7 @@ int PRINTDLGPROC(QWidget* hDlg, unsigned message, std::uintptr_t, const void* lP
         hDlg->setWindowFlag(Qt::WindowCloseButtonHint, false);
         return 0;
     case WM_COMMAND:
-        printAbort = 1;
+        printJobState().printAbort = 1;
         if (QWidget* parent = hDlg->parentWidget())
             parent->setEnabled(true);
         hDlg->hide();
@@ -201,13 +207,13 @@ void cancelPrintJob() {
     if (printDlg)
         PRINTDLGPROC(printDlg, WM_COMMAND, IDCANCEL, nullptr);
     else
-        printAbort = 1;
+        printJobState().printAbort = 1;
 }
 
 int ABORTPROC(PrinterDC*, int) {
-    if (!printAbort)
+    if (!printJobState().printAbort)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-    return printAbort ? 0 : 1;
+    return printJobState().printAbort ? 0 : 1;
 }
 
 bool spoolerEnabled() {
@@ -226,12 +232,12 @@ std::unique_ptr<PrinterDC> openPrinter(const std::vector<std::uint8_t>& devNames
     const auto device = platform::devNamesString(devNames, platform::DevNamesField::Device);
     const auto port = platform::devNamesString(devNames, platform::DevNamesField::Port);
     if (!driver || !device || !port) {
-        printInternError(kMsgInternalError, "FORMULAR", kBadNamesBlock);
+        printInternError(kMsgInternalError, kModuleFormular, kBadNamesBlock);
         return nullptr;
     }
     std::unique_ptr<PrinterDC> dc = makePrinterDC(*driver, *device, *port, setup);
     if (!dc)
-        printInternError(kMsgInternalError, "FORMULAR", kNoPrinter);
+        printInternError(kMsgInternalError, kModuleFormular, kNoPrinter);
     return dc;
 }
 
@@ -247,7 +253,7 @@ PaperPoint correctedPlace(const PrinterDC& dc, int left, int top) {
 }
 
 int printTextField(Field* field, QWidget*, void* param) {
-    if (printAbort || fieldGetType(field) != textFieldType)
+    if (printJobState().printAbort || fieldGetType(field) != textFieldType)
         return -1;
     auto& dc = *static_cast<PrinterDC*>(param);
     const Rect rect = fieldGetRect(field);
@@ -259,7 +265,7 @@ int printTextField(Field* field, QWidget*, void* param) {
 
 PrintJob::PrintJob(QWidget* owner, std::unique_ptr<PrinterDC> dc)
     : dc_(std::move(dc)), owner_(owner) {
-    printAbort = 0;
+    printJobState().printAbort = 0;
     jobRunning = true;
     clipToPrintable(*dc_);
     if (owner)
@@ -276,7 +282,7 @@ PrintJob::~PrintJob() {
         dc_->printer.abort();
         endDoc(*dc_);
     }
-    if (!printAbort) {
+    if (!printJobState().printAbort) {
         delete box_.data();
         printDlg = nullptr;
         if (owner_)
@@ -300,3 +306,5 @@ bool PrintJob::document(const std::string& title, const std::function<void()>& d
     draw();
     return checkEscape(newFrame(*dc_)) == 0 && checkEscape(endDoc(*dc_)) == 0;
 }
+
+} // namespace zorvan

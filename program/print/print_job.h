@@ -19,6 +19,9 @@
 #include "calibration_rules.h"
 #include "devmode.h"
 #include "twips_mapping.h"
+#include "window_messages.h"
+
+namespace zorvan {
 
 struct Field;
 
@@ -89,3 +92,38 @@ private:
     QPointer<QWidget> owner_;
     QPointer<QDialog> box_;
 };
+
+// The print-cancel box and the abort procedure that keep the application
+// alive while a page is spooled.
+
+// Messages the print-cancel box's procedure handles.
+enum PrintBoxMessage : unsigned {
+    WM_USER = 0x0400, // lParam: the new caption, Windows-1252, zero-terminated
+};
+
+// The state of the running job that the box and the printing service see.
+struct PrintJobState {
+    int printAbort = 0; // 1 once the user has cancelled the running job; 0 at the start of each job
+};
+PrintJobState& printJobState();
+
+// The print-cancel box while a job runs, else null.
+QWidget* printCancelBox();
+
+// The procedure of the print-cancel box ("Druck abbrechen?" with one "OK"
+// button); nonzero when it handled the message.
+int PRINTDLGPROC(QWidget* hDlg, unsigned message, std::uintptr_t wParam, const void* lParam);
+
+// Whether a print job is running: while it runs the application's events
+// still come through (ABORTPROC).
+bool printJobRunning();
+
+// Cancels the running job as the print-cancel box's button does; the job
+// ends its present page and begins no further one.
+void cancelPrintJob();
+
+// Called while the printing service works: lets the application handle its
+// pending events (the box among them). Nonzero while the job may go on.
+int ABORTPROC(PrinterDC* hdc, int code);
+
+} // namespace zorvan

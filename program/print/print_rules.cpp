@@ -3,6 +3,8 @@
 #include "string_ids.h"
 #include "units.h"
 
+namespace zorvan {
+
 std::vector<PrintLine> splitPrintLines(std::string_view text) {
     std::vector<PrintLine> lines;
     std::size_t at = 0;
@@ -50,3 +52,5 @@ void takeUserPaperSize(platform::DevMode& devMode, int widthTwips, int heightTwi
         static_cast<std::int16_t>(twip2mm(static_cast<std::int16_t>(widthTwips)) * 10);
     devMode.dmFields |= platform::DM_PAPERLENGTH | platform::DM_PAPERWIDTH;
 }
+
+} // namespace zorvan

@@ -8,6 +8,8 @@
 
 #include "devmode.h"
 
+namespace zorvan {
+
 // One printed line of a field: drawn `spaces` space widths right of the
 // field's left edge and `line` character heights below its top.
 struct PrintLine {
@@ -49,3 +51,5 @@ bool spoolerSwitchedOn(std::string_view value);
 // A setup naming the user-defined paper size takes the page's size, in whole
 // millimetres as tenths of a millimetre, and marks both as present.
 void takeUserPaperSize(platform::DevMode& devMode, int widthTwips, int heightTwips);
+
+} // namespace zorvan

@@ -19,6 +19,8 @@
 #include "text_format.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr std::size_t kTitleChars = 255;
@@ -135,7 +137,7 @@ void proofPrint(QWidget* owner, const std::vector<std::uint8_t>& devNames, int f
     PrintJob job(owner, std::move(dc));
     const int first = std::max(from, 1) - 1;
     const int last = std::min(to, int(Formular::maxPages)) - 1;
-    for (int p = first; p <= last && !printAbort; ++p) {
+    for (int p = first; p <= last && !printJobState().printAbort; ++p) {
         if (countField(theForm.store(p)) == 0 && !theForm.page(p)())
             continue;
         const std::string title = platform::formatText(loadString(kMsgProofPrintTitle, kTitleChars),
@@ -144,3 +146,5 @@ void proofPrint(QWidget* owner, const std::vector<std::uint8_t>& devNames, int f
             break;
     }
 }
+
+} // namespace zorvan

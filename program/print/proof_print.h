@@ -16,6 +16,8 @@
 
 class QWidget;
 
+namespace zorvan {
+
 // The pixels as a picture Qt draws.
 QImage qImageOf(const PdfImage& pixels);
 
@@ -23,3 +25,5 @@ QImage qImageOf(const PdfImage& pixels);
 // fields or a scan on the printer `devNames` names, each page a job of its
 // own. `owner` is disabled while the job runs.
 void proofPrint(QWidget* owner, const std::vector<std::uint8_t>& devNames, int from, int to);
+
+} // namespace zorvan

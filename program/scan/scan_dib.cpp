@@ -10,6 +10,8 @@
 #include "image.h"
 #include "string_ids.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr int kFullTable8 = 256;
@@ -492,3 +494,5 @@ StraightDib packBilevelRows(int width, int height, bool whiteIsZero, StatedResol
     Converter converter{width, height, resolution, largestDib};
     return converter.monoRows(whiteIsZero, readRow);
 }
+
+} // namespace zorvan

@@ -12,6 +12,8 @@
 #include "image_memory.h"
 #include "scan_resolution.h"
 
+namespace zorvan {
+
 struct PackedDib {
     ImageBlock block;
     std::uint32_t size = 0;
@@ -45,3 +47,5 @@ StraightDib packRows(int width, int height, int channels, StatedResolution resol
 StraightDib packBilevelRows(int width, int height, bool whiteIsZero, StatedResolution resolution,
                             std::uint64_t largestDib,
                             const std::function<bool(std::uint8_t*)>& readRow);
+
+} // namespace zorvan

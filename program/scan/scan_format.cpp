@@ -6,6 +6,8 @@
 #include "string_ids.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 bool startsWith(std::span<const std::uint8_t> head, std::initializer_list<std::uint8_t> magic) {
@@ -44,9 +46,10 @@ const char* scanKindName(ScanKind kind) {
 }
 
 platform::FileFilters pictureFilters() {
-    platform::FileFilters filters = {{"Bilder (*.bmp *.pcx *.png *.jpg *.jpeg *.tif *.tiff *.pdf)",
-                                      "*.bmp;*.pcx;*.png;*.jpg;*.jpeg;*.tif;*.tiff;*.pdf"}};
+    platform::FileFilters filters = platform::filterPairs(mkFilter(kMsgPictureFilter));
     const platform::FileFilters table = platform::filterPairs(mkFilter(kMsgBitmapFilter));
     filters.insert(filters.end(), table.begin(), table.end());
     return filters;
 }
+
+} // namespace zorvan

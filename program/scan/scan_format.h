@@ -8,6 +8,8 @@
 
 #include "file_dialog_record.h"
 
+namespace zorvan {
+
 enum class ScanKind { none, png, jpeg, tiff, pdf };
 
 // Bytes at the start of a file that tell its kind.
@@ -22,3 +24,5 @@ const char* scanKindName(ScanKind kind);
 // The filters of the compose dialog's file part: first every picture file
 // the program reads, then the pairs of the string table's bitmap filter.
 platform::FileFilters pictureFilters();
+
+} // namespace zorvan

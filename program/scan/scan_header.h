@@ -7,6 +7,8 @@
 
 #include "scan_format.h"
 
+namespace zorvan {
+
 struct ScanHeader {
     ScanKind kind = ScanKind::none;
     int pages = 0; // pictures in the file: a PDF's pages, a TIFF's directories, else 1
@@ -19,3 +21,5 @@ struct ScanHeader {
     double widthMm = 0; // physical size; 0 when the file does not tell it
     double heightMm = 0;
 };
+
+} // namespace zorvan

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+namespace zorvan {
+
 // libjpeg ends a fault by jumping back to the call that began the step;
 // every step below keeps only plain values on its stack, so that nothing is
 // skipped that would need its destructor.
@@ -87,3 +89,5 @@ bool JpegRows::readRow(std::uint8_t* row) {
     JSAMPROW rows[1] = {row};
     return jpeg_read_scanlines(&s.info, rows, 1) == 1;
 }
+
+} // namespace zorvan

@@ -9,6 +9,8 @@
 #include <memory>
 #include <span>
 
+namespace zorvan {
+
 class JpegRows {
 public:
     // Reads the header of the JPEG `bytes`, which must outlive this, and
@@ -38,3 +40,5 @@ private:
     std::unique_ptr<State> state_;
     bool ready_ = false;
 };
+
+} // namespace zorvan

@@ -6,6 +6,8 @@
 #include "image.h"
 #include "scanimage.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr double kMmPerInch = 25.4;
@@ -63,3 +65,5 @@ const NamedParameter* matchingPaper(const PaperSize& size,
     }
     return best;
 }
+
+} // namespace zorvan

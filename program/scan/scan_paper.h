@@ -9,6 +9,8 @@
 
 #include "formpar.h"
 
+namespace zorvan {
+
 class Image;
 
 struct PaperSize {
@@ -29,3 +31,5 @@ std::optional<PaperSize> physicalSize(Image& image);
 // sum), of equally close ones the first in the list. Null when none fits.
 const NamedParameter* matchingPaper(const PaperSize& size,
                                     const std::list<std::unique_ptr<NamedParameter>>& formats);
+
+} // namespace zorvan

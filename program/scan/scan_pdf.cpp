@@ -12,6 +12,8 @@
 #include <poppler-qt6.h>
 #include <string_view>
 
+namespace zorvan {
+
 namespace {
 
 // What the scan of the file keeps of a dictionary: its own tokens (those
@@ -324,3 +326,5 @@ QImage PdfFile::render(int page, const PdfPagePlan& plan) const {
                                              : Poppler::Document::SplashBackend);
     return pdfPage->renderToImage(plan.xDpi, plan.yDpi, 0, 0, plan.width, plan.height);
 }
+
+} // namespace zorvan

@@ -10,10 +10,11 @@
 #include <vector>
 
 class QImage;
-
 namespace Poppler {
 class Document;
 }
+
+namespace zorvan {
 
 // The width and height in pixels of an image object.
 struct PdfImageSize {
@@ -67,3 +68,5 @@ public:
 private:
     std::unique_ptr<Poppler::Document> document_;
 };
+
+} // namespace zorvan

@@ -15,6 +15,8 @@
 
 #include "pdf_objects.h"
 
+namespace zorvan {
+
 namespace {
 
 // Bounds, so that no file makes the reader take more than its size.
@@ -314,3 +316,5 @@ std::optional<PdfPageJpeg> pdfPageJpeg(std::span<const std::uint8_t> bytes, int 
     result.pages = static_cast<int>(tree.leaves().size());
     return result;
 }
+
+} // namespace zorvan

@@ -14,6 +14,8 @@
 #include <optional>
 #include <span>
 
+namespace zorvan {
+
 struct PdfPageJpeg {
     std::span<const std::uint8_t> jpeg; // the stream's bytes, inside the file's
     int width = 0;                      // pixels, as the image object states
@@ -28,3 +30,5 @@ struct PdfPageJpeg {
 // of; none when the page is anything else or the file is not plain enough
 // to tell.
 std::optional<PdfPageJpeg> pdfPageJpeg(std::span<const std::uint8_t> bytes, int page);
+
+} // namespace zorvan

@@ -4,6 +4,8 @@
 #include <csetjmp>
 #include <png.h>
 
+namespace zorvan {
+
 // libpng ends a fault by jumping back to the call that began the step;
 // every step below keeps only plain values on its stack, so that nothing is
 // skipped that would need its destructor.
@@ -86,3 +88,5 @@ bool PngRows::readRow(std::uint8_t* row) {
     ++nextRow_;
     return true;
 }
+
+} // namespace zorvan

@@ -9,6 +9,8 @@
 #include <memory>
 #include <span>
 
+namespace zorvan {
+
 class PngRows {
 public:
     // Reads the header of the PNG `bytes`, which must outlive this.
@@ -38,3 +40,5 @@ private:
     int width_ = 0, height_ = 0, bits_ = 0;
     int nextRow_ = 0;
 };
+
+} // namespace zorvan

@@ -15,6 +15,9 @@
 #include "scan_png.h"
 #include "scan_resolution.h"
 #include "scan_tiff.h"
+#include "string_ids.h"
+
+namespace zorvan {
 
 namespace {
 
@@ -397,24 +400,19 @@ DecodedScan decodeScan(std::span<const std::uint8_t> bytes, int page, std::uint6
 }
 
 void reportScanFault(ScanFault fault, const ScanHeader& header) {
-    // Windows-1252 texts: \xe4 is a-umlaut, \xf6 o-umlaut, \xfc u-umlaut.
     const char* kind = scanKindName(header.kind);
     switch (fault) {
     case ScanFault::none:
     case ScanFault::shown:
         return;
     case ScanFault::unreadable:
-        warnPicture("Die %s-Datei ist besch\xe4"
-                    "digt oder in einer Form gespeichert,\ndie nicht gelesen werden kann.",
-                    {kind});
+        warnPicture(kMsgScanUnreadable, {kind});
         return;
     case ScanFault::locked:
-        warnPicture("Die PDF-Datei ist durch ein Kennwort gesch\xfctzt.\nEs k\xf6"
-                    "nnen nur ungesch\xfctzte PDF-Dateien gelesen werden.",
-                    {});
+        warnPicture(kMsgScanLocked, {});
         return;
     case ScanFault::noPage:
-        warnPicture("Die %s-Datei hat keine Seite %d.", {kind, header.page + 1});
+        warnPicture(kMsgPictureNoPage, {kind, header.page + 1});
         return;
     case ScanFault::tooLarge: {
         BitmapInfoHeader dib;
@@ -426,3 +424,5 @@ void reportScanFault(ScanFault fault, const ScanHeader& header) {
     }
     }
 }
+
+} // namespace zorvan

@@ -11,6 +11,8 @@
 #include "scan_dib.h"
 #include "scan_header.h"
 
+namespace zorvan {
+
 enum class ScanFault {
     none,
     unreadable, // damaged, or stored in a way the readers do not know
@@ -43,3 +45,5 @@ DecodedScan decodeScan(std::span<const std::uint8_t> bytes, int page, std::uint6
 // Shows the warning for `fault` (kMsgOutOfMemory for tooLarge) and nothing for
 // none or shown.
 void reportScanFault(ScanFault fault, const ScanHeader& header);
+
+} // namespace zorvan

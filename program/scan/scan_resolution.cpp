@@ -4,6 +4,8 @@
 #include <cstring>
 #include <optional>
 
+namespace zorvan {
+
 namespace {
 
 constexpr double kMetresPerInch = 0.0254;
@@ -173,3 +175,5 @@ StatedResolution statedResolution(ScanKind kind, std::span<const std::uint8_t> b
     }
     return {};
 }
+
+} // namespace zorvan

@@ -8,6 +8,8 @@
 
 #include "scan_format.h"
 
+namespace zorvan {
+
 struct StatedResolution {
     std::int32_t xPelsPerMeter = 0;
     std::int32_t yPelsPerMeter = 0;
@@ -22,3 +24,5 @@ StatedResolution statedResolution(ScanKind kind, std::span<const std::uint8_t> b
 // rounded; 0 for what is not a positive resolution of 32 bits.
 std::int32_t pelsPerMeterFromInch(double perInch);
 std::int32_t pelsPerMeterFromCm(double perCm);
+
+} // namespace zorvan

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <tiffio.h>
 
+namespace zorvan {
+
 struct TiffRows::Source {
     std::span<const std::uint8_t> bytes;
     toff_t at = 0;
@@ -126,3 +128,5 @@ bool TiffRows::readRow(std::uint8_t* row) {
     ++nextRow_;
     return true;
 }
+
+} // namespace zorvan

@@ -9,6 +9,8 @@
 #include <memory>
 #include <span>
 
+namespace zorvan {
+
 class TiffRows {
 public:
     // Opens page `page` (0 the first) of the TIFF `bytes`, which must
@@ -45,3 +47,5 @@ private:
     int width_ = 0, height_ = 0;
     std::uint32_t nextRow_ = 0;
 };
+
+} // namespace zorvan

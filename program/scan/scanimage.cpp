@@ -17,6 +17,8 @@
 #include "stringtable.h"
 #include "util.h"
 
+namespace zorvan {
+
 namespace {
 
 constexpr std::uint32_t kReadPiece = 32767;
@@ -53,7 +55,8 @@ int readWholeFile(int file, FileBytes& bytes, Progress& meter, bool report) {
         printError(kMsgOutOfMemory, static_cast<long>(size));
         return kReadFailedReported;
     }
-    meter.setup("Bitmap lesen", static_cast<unsigned short>(bytes.size / kReadPiece + 1));
+    meter.setup(loadString(kMsgReadBitmap).c_str(),
+                static_cast<unsigned short>(bytes.size / kReadPiece + 1));
     for (std::size_t offset = 0; offset < bytes.size;) {
         const std::size_t piece = std::min<std::size_t>(bytes.size - offset, kReadPiece);
         if (readBytes(file, bytes.data.get() + offset, piece) != piece)
@@ -100,7 +103,7 @@ int ScanImage::readImage(const int file, Progress& meter) {
     FileBytes bytes;
     if (const int result = readWholeFile(file, bytes, meter, true); result != 0)
         return result;
-    meter.setup("Bild umwandeln", 2);
+    meter.setup(loadString(kMsgConvertingPicture).c_str(), 2);
     // The file is decoded as it is now; it may have changed since its
     // header was read.
     DecodedScan decoded = decodeScan(bytes.span(), header_.page, kLargestBlock);
@@ -259,3 +262,5 @@ int pagesFilled(int first, int pictures, int pages) {
         return 0;
     return std::min(pictures, pages - first);
 }
+
+} // namespace zorvan

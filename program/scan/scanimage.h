@@ -14,6 +14,8 @@
 #include "scan_format.h"
 #include "scan_header.h"
 
+namespace zorvan {
+
 class ScanImage : public Image {
 public:
     // The first bytes of a file: 0 when they start a scan file of a kind the
@@ -84,3 +86,5 @@ int picturePagesOf(const char* path);
 // it is inserted on page `first` (0 the first) of `pages` pages: those from
 // `first` on, up to the last page.
 int pagesFilled(int first, int pictures, int pages);
+
+} // namespace zorvan

@@ -14,9 +14,11 @@
 #include <optional>
 #include <vector>
 
+#include "edit_colours.h"
 #include "fieldsto.h"
 #include "fieldwin.h"
 #include "form_events.h"
+#include "module_names.h"
 #include "qt_color.h"
 #include "qt_font.h"
 #include "qt_text.h"
@@ -25,6 +27,8 @@
 #include "util.h"
 #include "view_layout.h"
 
+namespace zorvan {
+
 using platform::DevicePoint;
 using platform::DeviceRect;
 using platform::deviceRectOf;
@@ -32,9 +36,7 @@ using platform::qRectOf;
 
 namespace {
 
-// Places of the internal checks of the edit window (modules FORMWIN and
-// FIELDWIN).
-constexpr int kEditWithoutTextField = 1434;
+// Place of the internal check of the edit window (module FIELDWIN).
 constexpr int kNoRoomForText = 344;
 
 // Stored texts break lines with CR LF; the edit control with LF.
@@ -250,8 +252,9 @@ protected:
     }
 
     void resizeEvent(QResizeEvent*) override {
-        control->setGeometry(rect().adjusted(theWidthOfFrame, theHeightOfFrame, -theWidthOfFrame,
-                                             -theHeightOfFrame));
+        control->setGeometry(
+            rect().adjusted(frameSizes().theWidthOfFrame, frameSizes().theHeightOfFrame,
+                            -frameSizes().theWidthOfFrame, -frameSizes().theHeightOfFrame));
         if (field && !(field->flags & CoreField::dragging) && parentWidget())
             QCoreApplication::postEvent(parentWidget(), new FormEvent(FM_FIELDSIZED, this, field));
     }
@@ -262,8 +265,9 @@ protected:
         painter.fillRect(rect(), palette().color(QPalette::Button));
         painter.setPen(palette().color(QPalette::Dark));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        painter.drawRect(rect().adjusted(theWidthOfFrame - 1, theHeightOfFrame - 1,
-                                         -theWidthOfFrame, -theHeightOfFrame));
+        painter.drawRect(
+            rect().adjusted(frameSizes().theWidthOfFrame - 1, frameSizes().theHeightOfFrame - 1,
+                            -frameSizes().theWidthOfFrame, -frameSizes().theHeightOfFrame));
     }
 
     // Dragging the frame resizes the window.
@@ -289,8 +293,8 @@ protected:
         }
         const QPoint d = event->globalPosition().toPoint() - pressGlobal;
         QRect g = pressGeometry;
-        const int minW = 2 * theWidthOfFrame + 4;
-        const int minH = 2 * theHeightOfFrame + 4;
+        const int minW = 2 * frameSizes().theWidthOfFrame + 4;
+        const int minH = 2 * frameSizes().theHeightOfFrame + 4;
         if (edges & Qt::LeftEdge)
             g.setLeft(std::min(g.left() + d.x(), g.right() - minW));
         if (edges & Qt::RightEdge)
@@ -332,13 +336,13 @@ private:
 
     Qt::Edges edgesAt(QPoint p) const {
         Qt::Edges at;
-        if (p.x() < theWidthOfFrame)
+        if (p.x() < frameSizes().theWidthOfFrame)
             at |= Qt::LeftEdge;
-        if (p.x() >= width() - theWidthOfFrame)
+        if (p.x() >= width() - frameSizes().theWidthOfFrame)
             at |= Qt::RightEdge;
-        if (p.y() < theHeightOfFrame)
+        if (p.y() < frameSizes().theHeightOfFrame)
             at |= Qt::TopEdge;
-        if (p.y() >= height() - theHeightOfFrame)
+        if (p.y() >= height() - frameSizes().theHeightOfFrame)
             at |= Qt::BottomEdge;
         return at;
     }
@@ -394,8 +398,8 @@ void textFieldEditOn(Field* field, QWidget* fieldWindow) {
         return;
     field->flags |= CoreField::editing;
     DeviceRect area = deviceRectOf(fieldWindow->geometry());
-    shrinkRectBy(area, theWidthOfBorder, theHeightOfBorder);
-    widenRectBy(area, theWidthOfFrame, theHeightOfFrame);
+    shrinkRectBy(area, frameSizes().theWidthOfBorder, frameSizes().theHeightOfBorder);
+    widenRectBy(area, frameSizes().theWidthOfFrame, frameSizes().theHeightOfFrame);
     if (!editWnd)
         textFieldEditInit(fieldWindow->parentWidget());
 
@@ -403,11 +407,9 @@ void textFieldEditOn(Field* field, QWidget* fieldWindow) {
     QCoreApplication::sendEvent(editWnd, &attach);
     editWnd->setGeometry(qRectOf(area));
 
-    if (TextField* textField = asTextField(textFieldGetPointer(editWnd))) {
+    if (TextField* textField = fieldForEditColours(editWnd)) {
         showFieldLook(*editWnd, *textField);
         editWnd->setText(textField->text);
-    } else {
-        printInternError(kMsgInternalError, "FORMWIN", kEditWithoutTextField);
     }
     fieldWindow->hide();
     editWnd->raise();
@@ -429,7 +431,7 @@ void textFieldStoreEdit(Field* field, QWidget* editWindow) {
     if (text->empty()) {
         textFieldResetText(textField);
     } else if (textFieldSetTextLength(textField, static_cast<int>(text->size()) + 1) != 0) {
-        printInternError(kMsgInternalError, "FIELDWIN", kNoRoomForText);
+        printInternError(kMsgInternalError, kModuleFieldWindow, kNoRoomForText);
         return;
     } else {
         std::memcpy(textField->text, text->c_str(), text->size() + 1);
@@ -444,8 +446,8 @@ void textFieldEditOff(Field* field, QWidget* editWindow) {
     field->flags &= static_cast<std::uint8_t>(~CoreField::editing);
     textFieldStoreEdit(field, editWindow);
     DeviceRect area = deviceRectOf(edit->geometry());
-    shrinkRectBy(area, theWidthOfFrame, theHeightOfFrame);
-    widenRectBy(area, theWidthOfBorder, theHeightOfBorder);
+    shrinkRectBy(area, frameSizes().theWidthOfFrame, frameSizes().theHeightOfFrame);
+    widenRectBy(area, frameSizes().theWidthOfBorder, frameSizes().theHeightOfBorder);
     if (edit->fieldWindow) {
         edit->fieldWindow->setGeometry(qRectOf(area));
         edit->fieldWindow->update();
@@ -494,3 +496,5 @@ void fieldResetEdit() {
 QPlainTextEdit* fieldEditControl() {
     return editWnd ? editWnd->control : nullptr;
 }
+
+} // namespace zorvan

@@ -4,6 +4,8 @@
 
 #include "view_layout.h"
 
+namespace zorvan {
+
 using platform::DevicePoint;
 using platform::DeviceRect;
 using platform::Rect;
@@ -66,3 +68,5 @@ DragStep dragStep(const Rect& field, DevicePoint scroll, DevicePoint moved,
     step.field = fieldRectFromFrame(step.to, scroll, mapping, frameSize);
     return step;
 }
+
+} // namespace zorvan

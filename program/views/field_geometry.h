@@ -10,6 +10,8 @@
 #include "gdi_types.h"
 #include "twips_mapping.h"
 
+namespace zorvan {
+
 struct FieldSize {
     int width = 0; // twips
     int height = 0;
@@ -59,3 +61,5 @@ struct DragStep {
 DragStep dragStep(const platform::Rect& field, platform::DevicePoint scroll,
                   platform::DevicePoint moved, const platform::TwipsMapping& mapping,
                   FrameSize frameSize);
+
+} // namespace zorvan

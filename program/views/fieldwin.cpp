@@ -20,6 +20,7 @@
 #include "field_tabs.h"
 #include "fieldsto.h"
 #include "form_events.h"
+#include "module_names.h"
 #include "qt_color.h"
 #include "qt_font.h"
 #include "qt_text.h"
@@ -28,15 +29,17 @@
 #include "util.h"
 #include "view_layout.h"
 
+namespace zorvan {
+
 using platform::DevicePoint;
 using platform::DeviceRect;
 using platform::deviceRectOf;
 using platform::qRectOf;
 
-int theWidthOfFrame = 4;
-int theHeightOfFrame = 4;
-int theWidthOfBorder = 1;
-int theHeightOfBorder = 1;
+FrameSizes& frameSizes() {
+    static FrameSizes sizes;
+    return sizes;
+}
 
 namespace {
 
@@ -118,8 +121,9 @@ void TextFieldWindow::paintEvent(QPaintEvent*) {
     // The one-pixel border around the field's area.
     painter.setPen(Qt::black);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    painter.translate(theWidthOfBorder, theHeightOfBorder);
-    painter.setClipRect(rect().adjusted(0, 0, -2 * theWidthOfBorder, -2 * theHeightOfBorder));
+    painter.translate(frameSizes().theWidthOfBorder, frameSizes().theHeightOfBorder);
+    painter.setClipRect(rect().adjusted(0, 0, -2 * frameSizes().theWidthOfBorder,
+                                        -2 * frameSizes().theHeightOfBorder));
     if (TextField* textField = asTextField(field_)) {
         painter.setFont(fieldScreenFont(textField, parentWidget() ? parentWidget() : this));
         textFieldPrint(textField, painter);
@@ -139,13 +143,13 @@ void TextFieldWindow::mousePressEvent(QMouseEvent* event) {
 QWidget* createFieldWindow(QWidget* mainWindow, Field* field) {
     useFieldWidgets();
     if (!mainWindow || !field) {
-        printInternError(kMsgInternalError, "FORMWIN", kWindowWithoutOwner);
+        printInternError(kMsgInternalError, kModuleFormWindow, kWindowWithoutOwner);
         return nullptr;
     }
     const Rect r = fieldGetRect(field);
     DeviceRect device = platform::LPtoDP(platform::twipsMappingOf(*mainWindow),
                                          DeviceRect{r.left, r.top, r.right, r.bottom});
-    widenRectBy(device, theWidthOfBorder, theHeightOfBorder);
+    widenRectBy(device, frameSizes().theWidthOfBorder, frameSizes().theHeightOfBorder);
     auto* window = new TextFieldWindow(mainWindow, field);
     window->setGeometry(qRectOf(device));
     window->hide();
@@ -201,3 +205,5 @@ void textFieldPrint(TextField* field, QPainter& painter) {
         y += lineHeight;
     }
 }
+
+} // namespace zorvan

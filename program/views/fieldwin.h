@@ -14,6 +14,8 @@
 class QPainter;
 class QPlainTextEdit;
 
+namespace zorvan {
+
 inline const char* textFieldClassName() {
     return "ZV_TEXTFIELD";
 }
@@ -22,10 +24,13 @@ inline const char* editTextFieldClassName() {
 }
 
 // Border and frame sizes of field windows and the edit window, in pixels.
-extern int theWidthOfFrame;
-extern int theHeightOfFrame;
-extern int theWidthOfBorder;
-extern int theHeightOfBorder;
+struct FrameSizes {
+    int theWidthOfFrame = 4;
+    int theHeightOfFrame = 4;
+    int theWidthOfBorder = 1;
+    int theHeightOfBorder = 1;
+};
+FrameSizes& frameSizes();
 
 // Nothing to register with Qt; kept for the start-up order. 1.
 int TEXTFIELDWNDREGISTER();
@@ -110,3 +115,5 @@ QFont fieldScreenFont(TextField* field, const QWidget* pageArea);
 
 // True when `window` or a child of it has the keyboard focus.
 bool hasFocusWithin(const QWidget* window);
+
+} // namespace zorvan

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace zorvan {
+
 struct Field;
 
 enum FormEventType : int {
@@ -36,3 +38,5 @@ public:
     QPoint position;
     int code;
 };
+
+} // namespace zorvan

@@ -1,13 +1,17 @@
-// The nearest field of the current page in a direction, for Ctrl+arrow keys.
+#include "formular_nextfield.h"
+
 #include "field_search.h"
 #include "fieldwin.h"
-#include "formular.h"
 
-QWidget* Formular::nextField(QWidget* window, unsigned direction) {
+namespace zorvan {
+
+QWidget* nextField(Formular& form, QWidget* window, unsigned direction) {
     Field* start = textFieldGetPointer(window);
     if (!start)
         return window;
     DirPar par(direction, start);
-    mapToAllField(stores[curPage], nullptr, nearestInDirection, nullptr, &par);
+    mapToAllField(form.currentStore(), nullptr, nearestInDirection, nullptr, &par);
     return par.window ? par.window : window;
 }
+
+} // namespace zorvan

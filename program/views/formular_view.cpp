@@ -1,20 +1,20 @@
-// The form document on the screen: painting a page with its field windows,
-// paging, emptying, and the window title.
+#include "formular_view.h"
+
 #include <QApplication>
 #include <QPainter>
 
-#include "ansi_text.h"
 #include "fieldsto.h"
 #include "fieldwin.h"
 #include "form_events.h"
-#include "formular.h"
 #include "image.h"
 #include "imageview.h"
+#include "module_names.h"
+#include "page_picture.h"
 #include "qt_text.h"
 #include "string_ids.h"
-#include "stringtable.h"
-#include "text_format.h"
 #include "util.h"
+
+namespace zorvan {
 
 using platform::DevicePoint;
 using platform::DeviceRect;
@@ -51,8 +51,8 @@ int showFieldWindow(Field* field, QWidget* window, void*) {
     QWidget* shown = windowShowing(field, window);
     if (!shown)
         return 0;
-    const int allowanceX = edit ? theWidthOfFrame : theWidthOfBorder;
-    const int allowanceY = edit ? theHeightOfFrame : theHeightOfBorder;
+    const int allowanceX = edit ? frameSizes().theWidthOfFrame : frameSizes().theWidthOfBorder;
+    const int allowanceY = edit ? frameSizes().theHeightOfFrame : frameSizes().theHeightOfBorder;
     const Rect r = fieldGetRect(field);
     const DevicePoint at =
         platform::LPtoDP(drawMapping, DevicePoint{r.left - drawOrigin.x, r.top - drawOrigin.y});
@@ -82,95 +82,58 @@ int clearFieldText(Field*, QWidget* window, void*) {
     return 0;
 }
 
-// The part of a path after its last separator.
-std::string baseName(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string titleText(unsigned id) {
-    std::string text = loadString(id, 63);
-    if (text.empty())
-        printInternError(kMsgNoString, static_cast<int>(id));
-    return text;
-}
-
 } // namespace
 
-int Formular::draw(QPainter& painter, const platform::TwipsMapping& mapping, const DeviceRect& rect,
-                   DevicePoint origin) {
+int draw(Formular& form, QPainter& painter, const platform::TwipsMapping& mapping,
+         const DeviceRect& rect, DevicePoint origin) {
     drawOrigin = origin;
     drawMapping = mapping;
-    if (const Image* image = pages[curPage]()) {
+    if (const Image* image = form.currentPage()()) {
         if (!image->getHdc())
-            printInternError(kMsgInternalError, "FORMULAR", kImageWithoutBitmap);
+            printInternError(kMsgInternalError, kModuleFormular, kImageWithoutBitmap);
         else
-            blitTwips(painter, mapping, rect, *image,
-                      DevicePoint{rect.left + origin.x, rect.top + origin.y});
+            drawPagePicture(painter, mapping, rect, origin, *image, form.curPage,
+                            form.getWidth(form.curPage), form.getHeight(form.curPage));
     }
     DeviceRect visible{rect.left + origin.x, rect.top + origin.y, rect.right + origin.x,
                        rect.bottom + origin.y};
-    return mapToAllField(stores[curPage], fieldIntersects, showFieldWindow, hideFieldWindow,
+    return mapToAllField(form.currentStore(), fieldIntersects, showFieldWindow, hideFieldWindow,
                          &visible);
 }
 
-void Formular::nextPage(int back) {
-    mapToAllField(stores[curPage], nullptr, hideFieldWindow, nullptr, nullptr);
+void nextPage(Formular& form, int back) {
+    mapToAllField(form.currentStore(), nullptr, hideFieldWindow, nullptr, nullptr);
     if (back)
-        --curPage;
+        --form.curPage;
     else
-        ++curPage;
+        ++form.curPage;
 }
 
-void Formular::reset() {
-    if (!NamedParameter::actual) {
-        printInternError(kMsgInternalError, "FORMULAR", kResetWithoutFormat);
+void reset(Formular& form) {
+    if (!paperFormats().actual) {
+        printInternError(kMsgInternalError, kModuleFormular, kResetWithoutFormat);
         return;
     }
-    for (int i = 0; i < pageCount; ++i) {
-        pages[i].paper = *NamedParameter::actual;
-        resetFieldStore(stores[i]);
+    for (int i = 0; i < form.pageCount; ++i) {
+        form.page(i).paper = *paperFormats().actual;
+        resetFieldStore(form.store(i));
     }
-    dname.clear();
-    fname.clear();
+    form.dname.clear();
+    form.fname.clear();
     fieldResetEdit();
 }
 
-void Formular::resetData() {
-    for (int i = 0; i < pageCount; ++i)
-        mapToAllField(stores[i], nullptr, clearFieldText, nullptr, nullptr);
-    dname.clear();
+void resetData(Formular& form) {
+    for (int i = 0; i < form.pageCount; ++i)
+        mapToAllField(form.store(i), nullptr, clearFieldText, nullptr, nullptr);
+    form.dname.clear();
 }
 
-std::string Formular::getTitle(int page, int shortForm) const {
-    int pno = page;
-    if (adaptPno(pno) != 0)
-        pno = curPage;
-    std::string prefix = platform::formatText(titleText(kMsgWindowTitle), {"", pno + 1}, 63);
-    // The title's place for a name stays empty: the blanks on both sides of
-    // it become one.
-    for (auto at = prefix.find("  "); at != std::string::npos; at = prefix.find("  ", at))
-        prefix.erase(at, 1);
-    const std::string untitled = titleText(kMsgUntitled);
-    char paper[64] = {};
-    pages[pno].paper.print(paper);
-    const std::string form = platform::hostNameForText(baseName(fname));
-    const std::string data = platform::hostNameForText(baseName(dname));
-
-    if (!fname.empty() && !dname.empty())
-        return shortForm ? form + " " + data
-                         : platform::formatText("%s - %s %s %s", {prefix, form, data, paper}, 511);
-    if (!fname.empty())
-        return shortForm
-                   ? form
-                   : platform::formatText("%s - %s %s %s", {prefix, form, untitled, paper}, 511);
-    return shortForm ? untitled
-                     : platform::formatText("%s - %s %s", {prefix, untitled, paper}, 511);
-}
-
-void Formular::setCaption(QWidget* window, int shortForm) const {
+void setCaption(const Formular& form, QWidget* window, int shortForm) {
     // The title buffer holds 77 characters.
-    const std::string title = getTitle(-1, shortForm).substr(0, 77);
+    const std::string title = form.getTitle(-1, shortForm).substr(0, 77);
     if (window)
         window->setWindowTitle(platform::toWindowTitle(title));
 }
+
+} // namespace zorvan

@@ -1,16 +1,17 @@
-// Reading and writing the form from the windows: the field windows are
-// children of the page area, the page images fitted to its screen, and the
-// meter window shows the progress unless the caller brings its own meter.
+#include "formular_windows.h"
+
 #include <memory>
 
 #include "display_description.h"
 #include "fieldsto.h"
 #include "fieldwin.h"
-#include "formular.h"
 #include "imageview.h"
 #include "meter.h"
+#include "module_names.h"
 #include "string_ids.h"
 #include "util.h"
+
+namespace zorvan {
 
 namespace {
 
@@ -53,25 +54,27 @@ private:
 
 } // namespace
 
-int Formular::write() {
+int write(Formular& form) {
     MeterWhenWorking meter;
-    return write(meter);
+    return write(form, meter);
 }
 
-int Formular::write(Progress& meter) {
-    return write(platform::displayDescription(), meter);
+int write(Formular& form, Progress& meter) {
+    return form.write(platform::displayDescription(), meter);
 }
 
-int Formular::read(QWidget* pageArea) {
+int read(Formular& form, QWidget* pageArea) {
     MeterWhenWorking meter;
-    return read(pageArea, meter);
+    return read(form, pageArea, meter);
 }
 
-int Formular::read(QWidget* pageArea, Progress& meter) {
+int read(Formular& form, QWidget* pageArea, Progress& meter) {
     if (!pageArea) {
-        printInternError(kMsgInternalError, "FORMULAR", kReadWithoutPageArea);
+        printInternError(kMsgInternalError, kModuleFormular, kReadWithoutPageArea);
         return -1;
     }
     PageAreaWindows windows(*pageArea);
-    return read(windows, screenDevice(*pageArea), platform::displayDescription(), meter);
+    return form.read(windows, screenDevice(*pageArea), platform::displayDescription(), meter);
 }
+
+} // namespace zorvan

@@ -3,6 +3,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+namespace zorvan {
+
 Device screenDevice(const QPaintDevice& device) {
     return Device(device.logicalDpiX(), device.logicalDpiY(), 0);
 }
@@ -54,3 +56,5 @@ void blitTwips(QPainter& painter, const platform::TwipsMapping& destMapping,
         QRect(source.left, source.top, source.right - source.left, source.bottom - source.top));
     painter.restore();
 }
+
+} // namespace zorvan

@@ -10,6 +10,8 @@
 class QPainter;
 class QPaintDevice;
 
+namespace zorvan {
+
 // The display a paint device shows on: its logical resolution, not palette-based.
 Device screenDevice(const QPaintDevice& device);
 
@@ -23,3 +25,5 @@ QImage memoryImage(const Image& image);
 void blitTwips(QPainter& painter, const platform::TwipsMapping& destMapping,
                const platform::DeviceRect& destTwips, const Image& image,
                platform::DevicePoint sourceTwips);
+
+} // namespace zorvan

@@ -8,6 +8,8 @@
 #include "dialog_resource.h"
 #include "qt_text.h"
 
+namespace zorvan {
+
 namespace {
 
 // Steps pump the events at most this often (the first step of a meter at
@@ -111,3 +113,5 @@ int Meter::step() {
     }
     return 1;
 }
+
+} // namespace zorvan

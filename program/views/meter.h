@@ -9,8 +9,11 @@
 #include "meter_count.h"
 #include "progress.h"
 
-class MeterWindow;
 class QWidget;
+
+namespace zorvan {
+
+class MeterWindow;
 
 class Meter final : public Progress {
 public:
@@ -40,3 +43,5 @@ private:
     bool pumped_ = false;
     QElapsedTimer sincePump_;
 };
+
+} // namespace zorvan

@@ -1,5 +1,7 @@
 #include "program_icon.h"
 
+namespace zorvan {
+
 QIcon programIcon() {
     // The pictures the build drew from the SVG, compiled in as resources.
     QIcon icon;
@@ -7,3 +9,5 @@ QIcon programIcon() {
         icon.addFile(QStringLiteral(":/icons/zorvan-%1.png").arg(side), QSize(side, side));
     return icon;
 }
+
+} // namespace zorvan

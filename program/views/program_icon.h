@@ -4,5 +4,9 @@
 
 #include <QIcon>
 
+namespace zorvan {
+
 // Every size of the icon, for window icons and the about box.
 QIcon programIcon();
+
+} // namespace zorvan

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace zorvan {
+
 using platform::DevicePoint;
 using platform::DPtoLP;
 using platform::LPtoDP;
@@ -134,3 +136,5 @@ void shrinkRectBy(platform::DeviceRect& rect, int w, int h) {
     rect.right -= w;
     rect.bottom -= h;
 }
+
+} // namespace zorvan

@@ -9,6 +9,8 @@
 
 #include "twips_mapping.h"
 
+namespace zorvan {
+
 // Sizes of the window's furniture, in pixels.
 struct WindowMetrics {
     int vScrollWidth = 0;  // the vertical scroll bar's width
@@ -68,3 +70,5 @@ std::vector<GridLine> gridLines(int step, int scroll, int visible, int extent);
 // the rectangle of the window that shows it) and shrunk back.
 void widenRectBy(platform::DeviceRect& rect, int w, int h);
 void shrinkRectBy(platform::DeviceRect& rect, int w, int h);
+
+} // namespace zorvan

@@ -32,6 +32,8 @@
 #include "settings.h"
 #include "temp_dir.h"
 
+using namespace zorvan;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -161,10 +163,10 @@ TEST(EndToEnd, MakeTheDistributionInstallItAndOpenTheExampleForm) {
         EXPECT_TRUE(boxes.shown().empty()) << boxes.last().text;
         EXPECT_EQ(theForm.getName(), target.file("zorvan/forms/antrag.fpo"));
         EXPECT_EQ(theForm.getDName(), target.file("zorvan/daten/antrag.dat"));
-        EXPECT_EQ(theMeasuresFile, program + "/zorvan.par");
-        ASSERT_NE(NamedParameter::actual, nullptr);
-        EXPECT_STREQ(NamedParameter::actual->name, "DINA4");
-        EXPECT_EQ(NamedParameter::list.size(), 3U);
+        EXPECT_EQ(settings().theMeasuresFile, program + "/zorvan.par");
+        ASSERT_NE(paperFormats().actual, nullptr);
+        EXPECT_STREQ(paperFormats().actual->name, "DINA4");
+        EXPECT_EQ(paperFormats().list.size(), 3U);
         EXPECT_NE(theForm.hasBackground(), 0);
         std::vector<std::string> texts;
         mapToAllField(theForm.store(0), nullptr, fieldText, nullptr, &texts);

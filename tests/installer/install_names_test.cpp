@@ -11,6 +11,8 @@
 #include "settings.h"
 #include "temp_dir.h"
 
+using namespace zorvan;
+
 TEST(InstallNames, TheProgramsDefaultsAreTheDirectoriesTheInstallerOffers) {
     TempDir home;
     TempDir config;
@@ -22,13 +24,14 @@ TEST(InstallNames, TheProgramsDefaultsAreTheDirectoriesTheInstallerOffers) {
     const std::string program = defaultDirectory(*neccRowOf(kProgramEdit));
     FieldDefaults defaults;
     readSettings(program + "/" + kProgramFile, 0, defaults);
-    EXPECT_EQ(theOption, defaultDirectory(*neccRowOf(kFormEdit)));
-    EXPECT_EQ(theDataDir, defaultDirectory(*neccRowOf(kDataEdit)));
-    EXPECT_EQ(theImageDir, defaultDirectory(*neccRowOf(kImageEdit)));
-    EXPECT_EQ(theMeasuresFile, program + "/" + kMeasuresFile);
+    EXPECT_EQ(settings().theOption, defaultDirectory(*neccRowOf(kFormEdit)));
+    EXPECT_EQ(settings().theDataDir, defaultDirectory(*neccRowOf(kDataEdit)));
+    EXPECT_EQ(settings().theImageDir, defaultDirectory(*neccRowOf(kImageEdit)));
+    EXPECT_EQ(settings().theMeasuresFile, program + "/" + kMeasuresFile);
     EXPECT_EQ(std::string(kMeasuresFile), platform::kMeasuresFileName);
     // All of them below the user's home.
-    for (const std::string& path : {theOption, theDataDir, theImageDir, theMeasuresFile})
+    for (const std::string& path : {settings().theOption, settings().theDataDir,
+                                    settings().theImageDir, settings().theMeasuresFile})
         EXPECT_EQ(path.rfind(home.path().string() + "/", 0), 0u) << path;
     ::setenv("HOME", keptHome.c_str(), 1);
 }

@@ -1,7 +1,7 @@
 // The compose-form dialog under test: theForm with a measures file and an
 // images directory of bitmaps written by ImageMagick and netpbm, and the
 // dialog driven with QTest as a user drives it, shown on its own or run by
-// Formular::newDialog.
+// newDialog.
 #pragma once
 
 #include "form_fixture.h"
@@ -20,9 +20,12 @@
 
 #include "formdia.h"
 #include "formdia_compose.h"
+#include "formular_compose.h"
 #include "qt_dialog_seam.h"
 #include "settings.h"
 #include "template_file_dialog.h"
+
+using namespace zorvan;
 
 // What a user does in the compose dialog.
 class ComposeDriver {
@@ -110,38 +113,35 @@ protected:
             std::filesystem::copy_file(testimg::fixture(name), images + "/" + name);
         dir.writeText("bilder/notiz.bmp", "kein Bitmap\n");
         std::filesystem::create_directory(images + "/alt");
-        theImageDir = images;
+        settings().theImageDir = images;
         useMeasures("DINA4 210 295 cm\n");
         window.resize(800, 600);
     }
     void TearDown() override {
         dialog.reset();
-        for (int i = 0; i < kComposePages; ++i)
-            dropWorkImage(i);
-        pendingImage = {};
-        emptyTheForm();
-        NamedParameter::list.clear();
-        NamedParameter::actual = nullptr;
-        theMeasuresFile.clear();
-        theImageDir.clear();
+        freshComposeState();
+        theForm.clear();
+        paperFormats() = PaperFormats{};
+        settings() = RunSettings{};
         FormFixture::TearDown();
     }
 
     // The measures file holds `text` (none at all for null) and the list is
     // read from it.
     void useMeasures(const char* text) {
-        theMeasuresFile = text ? dir.writeText("form.par", text) : dir.file("fehlt.par");
-        std::vector<char> path(theMeasuresFile.begin(), theMeasuresFile.end());
+        settings().theMeasuresFile = text ? dir.writeText("form.par", text) : dir.file("fehlt.par");
+        std::vector<char> path(settings().theMeasuresFile.begin(),
+                               settings().theMeasuresFile.end());
         path.push_back('\0');
-        NamedParameter::list.clear();
+        paperFormats() = PaperFormats{};
         NamedParameter::init(path.data(), nullptr, 0);
     }
 
     // The dialog as newDialog opens it, shown on its own and active.
     void openDialog(int isNew = 1) {
-        theForm.initNewDialog(&window, isNew);
+        initNewDialog(theForm, &window, isNew);
         prepareComposeDialog(&window, isNew);
-        dialog = std::make_unique<platform::TemplateFileDialog>(fileDialogRecord);
+        dialog = std::make_unique<platform::TemplateFileDialog>(dialogState().fileDialogRecord);
         ui = ComposeDriver(dialog.get());
         dialog->show();
         dialog->activateWindow();
@@ -163,7 +163,7 @@ protected:
 };
 
 // Runs `script` on the next modal dialog as soon as it is shown and active;
-// for Formular::newDialog, which runs the dialog itself.
+// for newDialog, which runs the dialog itself.
 inline void whenShown(std::function<void(ComposeDriver&)> script) {
     auto* poll = new QTimer;
     poll->setInterval(10);

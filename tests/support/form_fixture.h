@@ -15,6 +15,7 @@
 #include "fieldsto.h"
 #include "fieldwin.h"
 #include "formular.h"
+#include "formular_windows.h"
 #include "image.h"
 #include "image_helpers.h"
 #include "rawfile.h"
@@ -23,11 +24,13 @@
 #include "the_form.h"
 #include "util.h"
 
+using namespace zorvan;
+
 class FormFixture : public ::testing::Test {
 protected:
     void SetUp() override { setenv("XDG_CONFIG_HOME", dir.file("").c_str(), 1); }
     void TearDown() override {
-        emptyTheForm();
+        theForm.clear();
         unsetenv("XDG_CONFIG_HOME");
     }
 
@@ -67,13 +70,13 @@ protected:
     int save(const std::string& path) {
         theForm.setFname(path);
         SilentProgress quiet;
-        return theForm.write(quiet);
+        return write(theForm, quiet);
     }
 
     int load(const std::string& path) {
         theForm.setFname(path);
         SilentProgress quiet;
-        return theForm.read(&pageArea, quiet);
+        return read(theForm, &pageArea, quiet);
     }
 
     void writeSystemIni(const std::string& display) {

@@ -10,6 +10,8 @@
 
 #include "help_topics.h"
 
+using namespace zorvan;
+
 // An empty URL when the collection has no page for `topic`.
 inline QUrl helpPageOf(std::uint32_t topic) {
     QHelpEngineCore engine(QStringLiteral(ZV_HELP_COLLECTION));

@@ -18,6 +18,8 @@
 #include "image.h"
 #include "read_file.h"
 
+using namespace zorvan;
+
 namespace testimg {
 
 using Rgb = std::array<int, 3>;

@@ -30,6 +30,8 @@
 #include "temp_dir.h"
 #include "the_form.h"
 
+using namespace zorvan;
+
 class MainWindowFixture : public ::testing::Test {
 protected:
     // What Zorvan.ini holds when the window starts.
@@ -163,15 +165,15 @@ protected:
     platform::ScriptedMessages boxes;
     platform::ScriptedDialogs dialogs;
     std::unique_ptr<FormWindow> window;
-    Settings settings = Settings::directoriesAndMeasures;
+    Settings startSettings = Settings::directoriesAndMeasures;
     bool openInSetUp = true;
 
 private:
     void writeSettings() const {
-        if (settings == Settings::none)
+        if (startSettings == Settings::none)
             return;
         const std::string measures = dir.writeText("a4.par", "DINA4 210 297 cm\n");
-        const std::string directories = settings == Settings::directoriesAndMeasures
+        const std::string directories = startSettings == Settings::directoriesAndMeasures
                                             ? "Formulare=" + forms + "\nDaten=" + data + "\n"
                                             : std::string();
         dir.writeText("Zorvan.ini", "[Zorvan]\n" + directories +

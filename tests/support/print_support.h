@@ -18,6 +18,8 @@
 #include "temp_dir.h"
 #include "the_form.h"
 
+using namespace zorvan;
+
 // theForm with A4 pages, no fields and no printer setup (TheForm); win.ini
 // and the printed files live in a temporary directory.
 class PrintForm {

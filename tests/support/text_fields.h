@@ -4,6 +4,8 @@
 
 #include "field.h"
 
+using namespace zorvan;
+
 struct FieldLook {
     const char* face = "Arial";
     int points = 12;

@@ -11,19 +11,7 @@
 #include "formular.h"
 #include "text_fields.h"
 
-// Ten empty pages of 21 x 29.7 cm without fields, images, image names or
-// printer setup.
-inline void emptyTheForm() {
-    theForm.pageCount = Formular::maxPages;
-    theForm.flags = Formular::noPrinterSetup;
-    theForm.devMode = {};
-    for (int i = 0; i < Formular::maxPages; ++i) {
-        resetFieldStore(theForm.store(i));
-        theForm.page(i).setImage(nullptr);
-        theForm.page(i).setImageName("");
-        theForm.page(i).paper = NamedParameter(Unit::cm, 210, 297);
-    }
-}
+using namespace zorvan;
 
 // theForm for one test: the field pool and the text store are taken when it
 // is made and given back when it goes, and the form is empty both times, on
@@ -33,13 +21,13 @@ public:
     TheForm() {
         EXPECT_EQ(fieldInitMem(), 0);
         EXPECT_EQ(textFieldInitMem(), 0);
-        emptyTheForm();
+        theForm.clear();
         theForm.curPage = 0;
         theForm.fname.clear();
         theForm.dname.clear();
     }
     ~TheForm() {
-        emptyTheForm();
+        theForm.clear();
         textFieldDeleteMem();
         fieldDeleteMem();
     }

@@ -6,6 +6,8 @@
 #include "dialog_check.h"
 #include "dialog_resource.h"
 
+using namespace zorvan;
+
 namespace {
 
 const platform::DialogTemplate& named(const char* name) {

@@ -4,6 +4,8 @@
 
 #include "menu_resource.h"
 
+using namespace zorvan;
+
 namespace {
 
 // Every command item of a popup tree, by command number.
@@ -28,13 +30,15 @@ std::string kinds(const std::vector<MenuItem>& items) {
 
 TEST(MenuResource, TheMenuBarOfTheMainWindow) {
     const auto& bar = mainMenuResource().bar;
-    ASSERT_EQ(bar.size(), 3u);
+    ASSERT_EQ(bar.size(), 4u);
     EXPECT_EQ(bar[0].text, "&Datei");
     EXPECT_EQ(bar[1].text, "&Bearbeiten");
-    EXPECT_EQ(bar[2].text, "&Hilfe");
+    EXPECT_EQ(bar[2].text, "&Ansicht");
+    EXPECT_EQ(bar[3].text, "&Hilfe");
     EXPECT_EQ(kinds(bar[0].items), "PP-ccccc-c");
     EXPECT_EQ(kinds(bar[1].items), "c-cccc-cc-cc-P");
-    EXPECT_EQ(kinds(bar[2].items), "c-cc-c");
+    EXPECT_EQ(kinds(bar[2].items), "ccccc-cc");
+    EXPECT_EQ(kinds(bar[3].items), "c-cc-c");
     // The grid popup sits at position 13 of the edit menu, separators counted.
     EXPECT_EQ(bar[1].items[13].text, "&Gitter");
 
@@ -73,6 +77,14 @@ TEST(MenuResource, TheMenuBarOfTheMainWindow) {
         {29, "&vorherige Seite\tStrg-BILD-OBEN"},
         {32, "&ein"},
         {33, "&aus"},
+        {34, "50 %"},
+        {35, "75 %"},
+        {36, "&100 % (wahre Gr\xf6\xdf"
+             "e)"},
+        {37, "150 %"},
+        {38, "200 %"},
+        {39, "Ganze &Seite"},
+        {40, "Seiten&breite"},
         {400, "&Inhalt"},
         {403, "&Suchen"},
         {402, "&Hilfe benutzen"},
@@ -90,7 +102,8 @@ TEST(MenuResource, TheAcceleratorTable) {
         {500, "Ctrl+Up"},  {501, "Ctrl+Down"}, {502, "Ctrl+Left"},    {503, "Ctrl+Right"},
         {400, "F1"},       {21, "Ctrl+Z"},     {21, "Alt+Backspace"}, {22, "Ctrl+X"},
         {22, "Shift+Del"}, {23, "Ctrl+C"},     {23, "Ctrl+Ins"},      {24, "Ctrl+V"},
-        {24, "Shift+Ins"}, {25, "Del"},        {27, "Ctrl+Del"},
+        {24, "Shift+Ins"}, {25, "Del"},        {27, "Ctrl+Del"},      {41, "Ctrl++"},
+        {42, "Ctrl+-"},    {36, "Ctrl+0"},
     };
     EXPECT_EQ(keys, expected);
 }

@@ -13,6 +13,8 @@
 #include "settings.h"
 #include "temp_dir.h"
 
+using namespace zorvan;
+
 namespace {
 
 class Settings : public ::testing::Test {
@@ -45,13 +47,13 @@ constexpr platform::ColorRef kWindowText = 0x00112233;
 // installation's, beside the program or in PREFIX/share/zorvan.
 TEST_F(Settings, DefaultsAreTheUsersDirectoriesAndTheInstallationsFiles) {
     readSettings("/opt/zorvan/zorvan", kWindowText, defaults);
-    EXPECT_EQ(theRootDir, "/opt/zorvan");
-    EXPECT_EQ(theOption, "/home/anna/zorvan/forms");
-    EXPECT_EQ(theDataDir, "/home/anna/zorvan/daten");
-    EXPECT_EQ(theImageDir, "/home/anna/zorvan/bilder");
-    EXPECT_EQ(theMeasuresFile, "/opt/zorvan/zorvan.par");
-    EXPECT_EQ(theHelpFile, "/opt/zorvan/zorvan.qhc");
-    EXPECT_EQ(theSharedDir, "/opt/zorvan");
+    EXPECT_EQ(settings().theRootDir, "/opt/zorvan");
+    EXPECT_EQ(settings().theOption, "/home/anna/zorvan/forms");
+    EXPECT_EQ(settings().theDataDir, "/home/anna/zorvan/daten");
+    EXPECT_EQ(settings().theImageDir, "/home/anna/zorvan/bilder");
+    EXPECT_EQ(settings().theMeasuresFile, "/opt/zorvan/zorvan.par");
+    EXPECT_EQ(settings().theHelpFile, "/opt/zorvan/zorvan.qhc");
+    EXPECT_EQ(settings().theSharedDir, "/opt/zorvan");
     EXPECT_EQ(defaults.logFont.faceName(), "Arial");
     EXPECT_EQ(defaults.logFont.lfHeight, -12);
     EXPECT_EQ(defaults.logFont.lfWeight, 400);
@@ -64,22 +66,23 @@ TEST_F(Settings, AProgramInABinDirectoryFindsItsFilesInShare) {
     TempDir prefix;
     const std::string program = prefix.file("bin/zorvan");
     readSettings(program, kWindowText, defaults);
-    EXPECT_EQ(theHelpFile, prefix.file("bin/zorvan.qhc")); // no share/zorvan: beside the program
+    EXPECT_EQ(settings().theHelpFile,
+              prefix.file("bin/zorvan.qhc")); // no share/zorvan: beside the program
     std::filesystem::create_directories(prefix.file("share/zorvan"));
     readSettings(program, kWindowText, defaults);
     const std::string share = prefix.file("share/zorvan");
-    EXPECT_EQ(theRootDir, share);
-    EXPECT_EQ(theSharedDir, share);
-    EXPECT_EQ(theMeasuresFile, share + "/zorvan.par");
-    EXPECT_EQ(theHelpFile, share + "/zorvan.qhc");
+    EXPECT_EQ(settings().theRootDir, share);
+    EXPECT_EQ(settings().theSharedDir, share);
+    EXPECT_EQ(settings().theMeasuresFile, share + "/zorvan.par");
+    EXPECT_EQ(settings().theHelpFile, share + "/zorvan.qhc");
     // The user's directories stay the user's.
-    EXPECT_EQ(theOption, "/home/anna/zorvan/forms");
-    EXPECT_EQ(theDataDir, "/home/anna/zorvan/daten");
-    EXPECT_EQ(theImageDir, "/home/anna/zorvan/bilder");
+    EXPECT_EQ(settings().theOption, "/home/anna/zorvan/forms");
+    EXPECT_EQ(settings().theDataDir, "/home/anna/zorvan/daten");
+    EXPECT_EQ(settings().theImageDir, "/home/anna/zorvan/bilder");
     // Only a directory called bin looks there.
     std::filesystem::create_directories(prefix.file("opt/share/zorvan"));
     readSettings(prefix.file("opt/zorvan"), kWindowText, defaults);
-    EXPECT_EQ(theHelpFile, prefix.file("opt/zorvan.qhc"));
+    EXPECT_EQ(settings().theHelpFile, prefix.file("opt/zorvan.qhc"));
 }
 
 TEST_F(Settings, ValuesFromTheFile) {
@@ -88,10 +91,10 @@ TEST_F(Settings, ValuesFromTheFile) {
            "Schriftgr\xf6\xdf"
            "e=10\nSchrifteffekte=9\nFarbeLoByte=-1\nFarbeHiByte=0\n");
     readSettings("/opt/zorvan/zorvan", kWindowText, defaults);
-    EXPECT_EQ(theRootDir, "/Ab/Cd"); // case kept: paths here are case-sensitive
-    EXPECT_EQ(theOption, "/f");
-    EXPECT_EQ(theDataDir, "/home/anna/zorvan/daten");
-    EXPECT_EQ(theMeasuresFile, "/m.par");
+    EXPECT_EQ(settings().theRootDir, "/Ab/Cd"); // case kept: paths here are case-sensitive
+    EXPECT_EQ(settings().theOption, "/f");
+    EXPECT_EQ(settings().theDataDir, "/home/anna/zorvan/daten");
+    EXPECT_EQ(settings().theMeasuresFile, "/m.par");
     EXPECT_EQ(defaults.logFont.faceName(), "Courier New");
     EXPECT_EQ(defaults.logFont.lfHeight, -10);
     EXPECT_EQ(defaults.logFont.lfWeight, 700);  // 8: bold
@@ -117,7 +120,7 @@ TEST_F(Settings, WrittenValuesReadBackUnchanged) {
     readSettings("/elsewhere/zorvan", 0, again);
     EXPECT_EQ(again.color, 0x0000C800u);
     EXPECT_EQ(again.logFont, defaults.logFont);
-    EXPECT_EQ(theOption, "/home/anna/zorvan/forms");
+    EXPECT_EQ(settings().theOption, "/home/anna/zorvan/forms");
 
     for (int weight : {600, 800}) {
         defaults.logFont.lfWeight = static_cast<std::int16_t>(weight);
@@ -127,9 +130,9 @@ TEST_F(Settings, WrittenValuesReadBackUnchanged) {
 }
 
 TEST_F(Settings, CommandLine) {
-    theOption = "/f";
-    theDataDir = "/d";
-    theSharedDir = "/usr/share/zorvan"; // holds no examples here
+    settings().theOption = "/f";
+    settings().theDataDir = "/d";
+    settings().theSharedDir = "/usr/share/zorvan"; // holds no examples here
     struct Case {
         std::vector<std::string> arguments;
         std::string form, data;
@@ -160,16 +163,20 @@ TEST_F(Settings, CommandLineNamesFallBackOnTheInstalledExamples) {
     root.writeText("usr/share/zorvan/forms/antrag.fpo", "form");
     root.writeText("usr/share/zorvan/daten/antrag.dat", "data");
     root.writeText("home/forms/eigen.fpo", "own");
-    theOption = root.file("home/forms");
-    theDataDir = root.file("home/daten");
-    theSharedDir = share;
+    settings().theOption = root.file("home/forms");
+    settings().theDataDir = root.file("home/daten");
+    settings().theSharedDir = share;
     struct Case {
         std::vector<std::string> arguments;
         std::string form, data;
     } cases[] = {
         {{"antrag.fpo", "antrag.dat"}, share + "/forms/antrag.fpo", share + "/daten/antrag.dat"},
-        {{"eigen.fpo", "fehlt.dat"}, theOption + "/eigen.fpo", theDataDir + "/fehlt.dat"},
-        {{"fehlt.fpo"}, theOption + "/fehlt.fpo", ""}, // named as the user's when missing
+        {{"eigen.fpo", "fehlt.dat"},
+         settings().theOption + "/eigen.fpo",
+         settings().theDataDir + "/fehlt.dat"},
+        {{"fehlt.fpo"},
+         settings().theOption + "/fehlt.fpo",
+         ""}, // named as the user's when missing
     };
     for (const auto& c : cases) {
         const CommandLineNames names = parseCommandLine(c.arguments);
@@ -178,15 +185,15 @@ TEST_F(Settings, CommandLineNamesFallBackOnTheInstalledExamples) {
     }
     // The user's own file of an example's name comes first.
     root.writeText("home/forms/antrag.fpo", "own");
-    EXPECT_EQ(parseCommandLine({"antrag.fpo"}).form, theOption + "/antrag.fpo");
+    EXPECT_EQ(parseCommandLine({"antrag.fpo"}).form, settings().theOption + "/antrag.fpo");
 }
 
 // From a shell in another directory, a relative name that names a file from
 // there is that file; any other name is still looked for in the forms and
 // data directories.
 TEST_F(Settings, CommandLineNamesOfFilesFromTheCurrentDirectory) {
-    theOption = "/f";
-    theDataDir = "/d";
+    settings().theOption = "/f";
+    settings().theDataDir = "/d";
     const std::string here = config.path().string();
     std::filesystem::create_directory(config.file("work"));
     config.writeText("work/a.fpo", "");
@@ -225,10 +232,10 @@ const std::vector<std::pair<std::string, std::string>> kNewKeys = {
 };
 
 void setNewSettings(FieldDefaults& defaults) {
-    theOption = "/neu/f";
-    theDataDir = "/neu/d";
-    theImageDir = "/neu/b";
-    theRootDir = "/neu";
+    settings().theOption = "/neu/f";
+    settings().theDataDir = "/neu/d";
+    settings().theImageDir = "/neu/b";
+    settings().theRootDir = "/neu";
     defaults.logFont.setFaceName("Courier New");
     defaults.logFont.lfWeight = 700;
     defaults.logFont.lfStrikeOut = 1;
@@ -295,7 +302,7 @@ TEST_F(Settings, AKilledSaveLeavesAllOldOrAllNewKeysAndNoLeftoverAfterTheNext) {
         EXPECT_EQ(after == kOldIni, !renamed) << int(killedAt);
         EXPECT_EQ(key("Daten"), renamed ? "/neu/d" : "/alt/d") << int(killedAt);
 
-        theDataDir = "/danach";
+        settings().theDataDir = "/danach";
         ASSERT_TRUE(writeSettings(defaults));
         EXPECT_EQ(key("Daten"), "/danach");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(config.path()),
@@ -319,7 +326,8 @@ TEST_F(Settings, AnUnreadableFileIsLeftAsItWasAndReportedOnce) {
         [&] {
             platform::ScriptedMessages boxes;
             readSettings("/opt/zorvan/zorvan", kWindowText, defaults);
-            std::string result = theOption + (writeSettings(defaults) ? " written" : " refused");
+            std::string result =
+                settings().theOption + (writeSettings(defaults) ? " written" : " refused");
             readSettings("/opt/zorvan/zorvan", kWindowText, defaults);
             for (const auto& box : boxes.shown())
                 result += "|" + box.text;

@@ -9,6 +9,8 @@
 #include "temp_file.h"
 #include "tokenize.h"
 
+using namespace zorvan;
+
 using namespace std::string_literals;
 using platform::ScriptedMessages;
 

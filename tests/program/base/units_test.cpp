@@ -3,6 +3,8 @@
 #include "scripted_messages.h"
 #include "units.h"
 
+using namespace zorvan;
+
 using platform::BoxIcon;
 using platform::ScriptedMessages;
 

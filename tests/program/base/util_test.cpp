@@ -5,6 +5,7 @@
 #include <regex>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 #include "devnames.h"
@@ -13,6 +14,8 @@
 #include "stringtable.h"
 #include "temp_dir.h"
 #include "util.h"
+
+using namespace zorvan;
 
 using namespace platform;
 
@@ -42,6 +45,36 @@ TEST(StringTable, TextsAreWindows1252Bytes) {
     EXPECT_EQ(loadString(13, 130), "");
     EXPECT_EQ(loadString(kMsgNoString, 130), "Kein String unter %d");
     EXPECT_EQ(loadString(kMsgInternalError, 10), "interner F");
+}
+
+// Texts the program showed from its code before they joined the table, as
+// the user reads them; no other test pins these.
+TEST(StringTable, TextsShownWholeKeepTheirBytes) {
+    const std::pair<unsigned short, std::string> cases[] = {
+        {kMsgBitmapTopDown, "Die Bitmap ist von oben nach unten gespeichert.\nEs k\xf6"
+                            "nnen nur Bitmaps gezeigt werden, deren unterste Zeile zuerst kommt."},
+        {kMsgBitmapDepth, "Bitmaps mit %d Bit pro Bildpunkt k\xf6nnen nicht gezeigt werden.\n"
+                          "M\xf6glich sind 1, 4, 8 und 24 Bit."},
+        {kMsgBitmapDoesNotFit, "Die Bitmap ist unvollst\xe4ndig: Kopf, Farbtabelle und Bildzeilen\n"
+                               "passen nicht in die Datei."},
+        {kMsgScanUnreadable,
+         "Die %s-Datei ist besch\xe4"
+         "digt oder in einer Form gespeichert,\ndie nicht gelesen werden kann."},
+        {kMsgConvertingPicture, "Bild umwandeln"},
+        {kMsgReadingFields, "fields"},
+        {kMsgHelpForward, "&Vorw\xe4rts"},
+        {kMsgHelpOverview, "\xdc&bersicht"},
+        {kMsgHelpSearching, "Suche l\xe4uft ..."},
+        {kMsgHelpPagesFound, "%ld Seiten gefunden:"},
+        {kMsgAboutNotice, "Formulare am Bildschirm ausf\xfcllen und drucken"},
+        {kMsgAboutCaption, "Information \xfc"
+                           "ber Zorvan"},
+        {kMsgMainWindowCaption, "Formularmanager"},
+    };
+    for (const auto& [id, text] : cases)
+        EXPECT_EQ(loadString(id), text) << id;
+    // Whole, however long: the --help text is longer than any box's limit.
+    EXPECT_GT(loadString(kMsgBatchHelp).size(), 511u);
 }
 
 TEST(Messages, BoxesCarryTheirIconButtonsAndCaption) {

@@ -12,6 +12,8 @@
 #include "field_list.h"
 #include "table_fields.h"
 
+using namespace zorvan;
+
 namespace {
 
 std::vector<std::vector<std::string>> cellsOf(const CsvTable& table) {

@@ -11,10 +11,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "formular_windows.h"
 #include "german_locale.h"
 #include "print_support.h"
 #include "progress.h"
 #include "qt_text.h"
+
+using namespace zorvan;
 
 namespace {
 
@@ -35,7 +38,7 @@ protected:
         PrintForm::addField(1, 2000, 3000, nullptr, "Courier New", 10);
         theForm.setFname(form.file("f.fpo"));
         SilentProgress quiet;
-        ASSERT_EQ(theForm.write(quiet), 0);
+        ASSERT_EQ(zorvan::write(theForm, quiet), 0);
         write("a.dat", std::string("Erste\0Zweite\0Dritte\0", 20));
         write("b.dat", std::string("Vierte\0\0Sechste\0", 16));
         write("damaged.fpo", "Pages 1 Header\n");

@@ -19,6 +19,8 @@
 #include "read_file.h"
 #include "units.h"
 
+using namespace zorvan;
+
 namespace {
 
 using platform::filepart::fileList;
@@ -75,7 +77,7 @@ TEST_F(BitmapLoad, EveryControlOfTheTemplateStandsAtItsPlace) {
     EXPECT_FALSE(ui.enabled(kAddSize));
     EXPECT_TRUE(ui.enabled(kRemoveSize));
     EXPECT_TRUE(ui.enabled(kOverwriteSize));
-    EXPECT_EQ(dialogFlags, sizeSelected);
+    EXPECT_EQ(composeState().dialogFlags, sizeSelected);
 }
 
 TEST_F(BitmapLoad, ANumberLeftIsShownAsTakenOrRefused) {
@@ -94,21 +96,21 @@ TEST_F(BitmapLoad, ANumberLeftIsShownAsTakenOrRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         boxes.clear();
-        workPages[0].paper.width = 999;
-        shownFormat.width = 999;
+        composeState().workPages[0].paper.width = 999;
+        composeState().shownFormat.width = 999;
         ui.type(kWidthField, c.typed);
         ui.tab();
         if (c.shown != nullptr) {
             EXPECT_TRUE(boxes.shown().empty());
             EXPECT_EQ(ui.text(kWidthField), c.shown);
-            EXPECT_EQ(workPages[0].paper.width, c.width);
+            EXPECT_EQ(composeState().workPages[0].paper.width, c.width);
             EXPECT_EQ(ui.focus(), dialog->controls().control(kHeightField));
         } else {
             EXPECT_EQ(messages(), std::vector<std::string>{kNotANumberText});
             EXPECT_EQ(boxes.last().icon, platform::BoxIcon::Exclamation);
-            EXPECT_EQ(workPages[0].paper.width, 999);
+            EXPECT_EQ(composeState().workPages[0].paper.width, 999);
             EXPECT_EQ(ui.focus(), dialog->controls().control(kWidthField));
-            EXPECT_TRUE(checkArmed); // the field has the focus again
+            EXPECT_TRUE(composeState().checkArmed); // the field has the focus again
         }
     }
 }
@@ -118,14 +120,14 @@ TEST_F(BitmapLoad, AMatchingSizeSelectsItsNameAndAnyOtherIsFreelyDefined) {
     ui.type(kHeightField, "25");
     ui.tab();
     EXPECT_EQ(ui.text(kSizeBox), QString::fromUtf8("Frei definiert"));
-    EXPECT_EQ(NamedParameter::actual, &NamedParameter::freeDefined);
-    EXPECT_EQ(NamedParameter::freeDefined.height, 250);
+    EXPECT_EQ(paperFormats().actual, &paperFormats().freeDefined);
+    EXPECT_EQ(paperFormats().freeDefined.height, 250);
     EXPECT_FALSE(ui.enabled(kRemoveSize));
     EXPECT_FALSE(ui.enabled(kOverwriteSize));
     ui.type(kHeightField, "29,5");
     ui.tab();
     EXPECT_EQ(ui.text(kSizeBox), "DINA4");
-    EXPECT_EQ(NamedParameter::actual, NamedParameter::list.front().get());
+    EXPECT_EQ(paperFormats().actual, paperFormats().list.front().get());
     EXPECT_TRUE(ui.enabled(kRemoveSize));
 }
 
@@ -135,12 +137,12 @@ TEST_F(BitmapLoad, AnotherUnitKeepsTheDigits) {
     EXPECT_EQ(ui.text(kUnitBox), "zoll");
     EXPECT_EQ(ui.text(kWidthField), "21");
     EXPECT_EQ(ui.text(kHeightField), "29,50");
-    EXPECT_EQ(workPages[0].paper, NamedParameter(Unit::inch, 2100, 2950, "DINA4"));
-    EXPECT_EQ(workPages[0].paper.unit, Unit::inch);
+    EXPECT_EQ(composeState().workPages[0].paper, NamedParameter(Unit::inch, 2100, 2950, "DINA4"));
+    EXPECT_EQ(composeState().workPages[0].paper.unit, Unit::inch);
     ui.step(kUnitBox, false); // and back
     EXPECT_EQ(ui.text(kWidthField), "21");
     EXPECT_EQ(ui.text(kHeightField), "29,5");
-    EXPECT_EQ(workPages[0].paper.unit, Unit::cm);
+    EXPECT_EQ(composeState().workPages[0].paper.unit, Unit::cm);
     EXPECT_EQ(ui.text(kSizeBox), "DINA4");
 
     ui.step(kUnitBox);
@@ -148,7 +150,7 @@ TEST_F(BitmapLoad, AnotherUnitKeepsTheDigits) {
     ui.tab();
     ui.step(kUnitBox, false);
     EXPECT_EQ(ui.text(kWidthField), "8,5");
-    EXPECT_EQ(workPages[0].paper.width, 85);
+    EXPECT_EQ(composeState().workPages[0].paper.width, 85);
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -199,7 +201,7 @@ TEST_F(BitmapLoad, ABadNumberLeftForAButtonWaitsForTheButtonsOwnCheck) {
     ui.type(kWidthField, "2x");
     ui.click(kDeleteImage); // a button takes the focus: no message now
     EXPECT_TRUE(boxes.shown().empty());
-    EXPECT_TRUE(checkArmed);
+    EXPECT_TRUE(composeState().checkArmed);
     ui.click(platform::filepart::ok); // OK checks the field itself
     EXPECT_EQ(messages(), std::vector<std::string>{kNotANumberText});
     EXPECT_TRUE(dialog->isVisible());
@@ -216,7 +218,7 @@ TEST_F(BitmapLoad, APageLeftKeepsItsSizeAndTheRangeCheckIsTheShownPagesOnly) {
     ui.type(kWidthField, "60");
     ui.pickPage(1);
     EXPECT_TRUE(boxes.shown().empty());
-    EXPECT_EQ(workPages[0].paper.width, 600);
+    EXPECT_EQ(composeState().workPages[0].paper.width, 600);
     EXPECT_EQ(ui.text(kWidthField), "21");
     ui.click(platform::filepart::ok);
     EXPECT_TRUE(boxes.shown().empty());
@@ -229,26 +231,26 @@ TEST_F(BitmapLoad, InsertingMovesToTheNextPageWithTheSameValues) {
     ui.type(kWidthField, "20");
     ui.pickFile("im8.bmp");
     EXPECT_EQ(ui.text(fileName), "im8.bmp");
-    EXPECT_EQ(pendingPath, images + "/im8.bmp");
-    EXPECT_EQ(dialogFlags & bitmapReady, bitmapReady);
+    EXPECT_EQ(composeState().pendingPath, images + "/im8.bmp");
+    EXPECT_EQ(composeState().dialogFlags & bitmapReady, bitmapReady);
     EXPECT_TRUE(ui.enabled(kInsertImage));
     ui.click(kInsertImage);
 
     EXPECT_EQ(ui.entries(kPageList)[2], "3: im8.bmp");
     EXPECT_EQ(ui.selected(kPageList), 3);
-    EXPECT_EQ(currentPage, 3);
+    EXPECT_EQ(composeState().currentPage, 3);
     EXPECT_EQ(ui.selected(fileList), -1);
     EXPECT_FALSE(ui.enabled(kInsertImage));
-    ASSERT_NE(workPages[2](), nullptr);
-    EXPECT_FALSE(workPages[2]()->complete()); // only its header is read
-    EXPECT_STREQ(workPages[2].getImageName(), "im8.bmp");
-    EXPECT_EQ(imagePaths[2], images + "/im8.bmp");
-    EXPECT_EQ(workPages[2].paper.width, 200);
+    ASSERT_NE(composeState().workPages[2](), nullptr);
+    EXPECT_FALSE(composeState().workPages[2]()->complete()); // only its header is read
+    EXPECT_STREQ(composeState().workPages[2].getImageName(), "im8.bmp");
+    EXPECT_EQ(composeState().imagePaths[2], images + "/im8.bmp");
+    EXPECT_EQ(composeState().workPages[2].paper.width, 200);
     // Page 4 shows page 3's values, and takes them when it is left.
     EXPECT_EQ(ui.text(kWidthField), "20");
-    EXPECT_EQ(workPages[3].paper.width, 210);
+    EXPECT_EQ(composeState().workPages[3].paper.width, 210);
     ui.pickPage(4);
-    EXPECT_EQ(workPages[3].paper.width, 200);
+    EXPECT_EQ(composeState().workPages[3].paper.width, 200);
     EXPECT_EQ(ui.text(kWidthField), "21");
 }
 
@@ -257,14 +259,14 @@ TEST_F(BitmapLoad, TheTenthPageStaysSelectedAfterInserting) {
     ui.pickPage(9);
     ui.pickFile("im1.bmp");
     ui.click(kInsertImage);
-    EXPECT_EQ(currentPage, 9);
+    EXPECT_EQ(composeState().currentPage, 9);
     EXPECT_EQ(ui.selected(kPageList), 9);
     EXPECT_EQ(ui.entries(kPageList)[9], "10: im1.bmp");
     // Inserting again replaces the picture of the tenth page.
     ui.pickFile("im4.bmp");
     ui.click(kInsertImage);
     EXPECT_EQ(ui.entries(kPageList)[9], "10: im4.bmp");
-    EXPECT_EQ(imagePaths[9], images + "/im4.bmp");
+    EXPECT_EQ(composeState().imagePaths[9], images + "/im4.bmp");
 }
 
 TEST_F(BitmapLoad, APdfOfThreePagesOnPageEightFillsPagesEightToTen) {
@@ -277,19 +279,19 @@ TEST_F(BitmapLoad, APdfOfThreePagesOnPageEightFillsPagesEightToTen) {
     ui.click(kInsertImage);
     for (int i = 7; i < 10; ++i) {
         EXPECT_EQ(ui.entries(kPageList)[i], QString("%1: scan.pdf").arg(i + 1));
-        const auto* scan = dynamic_cast<const ScanImage*>(workPages[i]());
+        const auto* scan = dynamic_cast<const ScanImage*>(composeState().workPages[i]());
         ASSERT_NE(scan, nullptr) << "page " << i + 1;
         EXPECT_EQ(scan->header().page, i - 7);
-        EXPECT_EQ(imagePaths[i], images + "/scan.pdf");
+        EXPECT_EQ(composeState().imagePaths[i], images + "/scan.pdf");
     }
-    EXPECT_EQ(workPages[6](), nullptr);
-    EXPECT_EQ(currentPage, 9);
+    EXPECT_EQ(composeState().workPages[6](), nullptr);
+    EXPECT_EQ(composeState().currentPage, 9);
     EXPECT_EQ(ui.selected(kPageList), 9);
 
     // On page ten only its first page goes in.
     ui.pickFile("scan.pdf");
     ui.click(kInsertImage);
-    EXPECT_EQ(dynamic_cast<const ScanImage*>(workPages[9]())->header().page, 0);
+    EXPECT_EQ(dynamic_cast<const ScanImage*>(composeState().workPages[9]())->header().page, 0);
 }
 
 // Why a file gives no picture: a table of files written by ImageMagick
@@ -352,12 +354,12 @@ TEST_F(BitmapLoad, AFileThatFailsPartWayKeepsTheSelectionAfterTheLastPageFilled)
     std::filesystem::copy_file(scans + "pdfjpeg.pdf", images + "/scan.pdf",
                                std::filesystem::copy_options::overwrite_existing);
     ui.click(kInsertImage);
-    ASSERT_NE(workPages[2](), nullptr);
-    EXPECT_EQ(workPages[3](), nullptr);
-    EXPECT_EQ(workPages[4](), nullptr);
+    ASSERT_NE(composeState().workPages[2](), nullptr);
+    EXPECT_EQ(composeState().workPages[3](), nullptr);
+    EXPECT_EQ(composeState().workPages[4](), nullptr);
     EXPECT_EQ(ui.entries(kPageList)[2], "3: scan.pdf");
     EXPECT_EQ(ui.entries(kPageList)[3], "4: ohne Bild");
-    EXPECT_EQ(currentPage, 3);
+    EXPECT_EQ(composeState().currentPage, 3);
     EXPECT_EQ(ui.selected(kPageList), 3);
     EXPECT_EQ(messages(), std::vector<std::string>{"Seite 2 der Datei " + images +
                                                    "/scan.pdf kann nicht als Bild gelesen "
@@ -382,19 +384,20 @@ TEST_F(BitmapLoad, AScanOfANamedFormatShowsThatFormatForItsPage) {
     ui.pickPage(1);
     ui.pickFile("breit.png");
     ui.click(kInsertImage);
-    EXPECT_EQ(workPages[1].paper, NamedParameter(Unit::cm, 178, 210, "Frei definiert"));
+    EXPECT_EQ(composeState().workPages[1].paper,
+              NamedParameter(Unit::cm, 178, 210, "Frei definiert"));
     EXPECT_EQ(ui.text(kSizeBox), "Frei definiert");
 
     ui.pickPage(2);
     ui.pickFile("a5.png");
     ui.click(kInsertImage);
-    EXPECT_EQ(workPages[2].paper, NamedParameter(Unit::cm, 148, 210, "A5"));
+    EXPECT_EQ(composeState().workPages[2].paper, NamedParameter(Unit::cm, 148, 210, "A5"));
     EXPECT_EQ(ui.text(kSizeBox), "A5");
     EXPECT_EQ(ui.text(kWidthField), "14,8");
     // The next page shows the values carried on, as after any insertion.
-    EXPECT_EQ(currentPage, 3);
+    EXPECT_EQ(composeState().currentPage, 3);
     ui.pickPage(5);
-    EXPECT_EQ(workPages[3].paper, NamedParameter(Unit::cm, 148, 210, "A5"));
+    EXPECT_EQ(composeState().workPages[3].paper, NamedParameter(Unit::cm, 148, 210, "A5"));
 }
 
 // An A4 page scanned at 300 dpi, as ImageMagick writes it: 2480 x 3508
@@ -429,19 +432,20 @@ TEST_F(BitmapLoad, AnA4ScanAt300DpiKeepsItsTrueSize) {
         ui.pickPage(0);
         ui.pickFile("a4.png");
         ui.click(kInsertImage);
-        EXPECT_EQ(workPages[0].paper, c.paper);
-        EXPECT_EQ(workPages[0].paper.unit, Unit::cm);
+        EXPECT_EQ(composeState().workPages[0].paper, c.paper);
+        EXPECT_EQ(composeState().workPages[0].paper.unit, Unit::cm);
         EXPECT_EQ(ui.text(kSizeBox), c.shown);
-        EXPECT_EQ(sizeToTwips(workPages[0].paper.unit, workPages[0].paper.height), 16838);
+        EXPECT_EQ(sizeToTwips(composeState().workPages[0].paper.unit,
+                              composeState().workPages[0].paper.height),
+                  16838);
         const auto entry =
-            std::find_if(NamedParameter::list.begin(), NamedParameter::list.end(),
+            std::find_if(paperFormats().list.begin(), paperFormats().list.end(),
                          [](const auto& e) { return e->name == std::string("DINA4"); });
-        if (entry != NamedParameter::list.end()) {
+        if (entry != paperFormats().list.end()) {
             EXPECT_EQ((*entry)->height, c.measures ? 295 : 297); // the list keeps what it says
         }
         dialog.reset();
-        for (int i = 0; i < kComposePages; ++i)
-            dropWorkImage(i);
+        freshComposeState();
     }
 }
 
@@ -449,7 +453,7 @@ TEST_F(BitmapLoad, OnlyARecognisedBitmapCanBeInserted) {
     openDialog();
     ui.pickFile("notiz.bmp");
     EXPECT_FALSE(ui.enabled(kInsertImage));
-    EXPECT_TRUE(pendingPath.empty());
+    EXPECT_TRUE(composeState().pendingPath.empty());
     ui.pickFile("netpbm24.bmp");
     EXPECT_TRUE(ui.enabled(kInsertImage));
     // A name typed into the name field is checked when the field is left.
@@ -459,7 +463,7 @@ TEST_F(BitmapLoad, OnlyARecognisedBitmapCanBeInserted) {
     ui.type(fileName, "im4.bmp");
     ui.tab();
     EXPECT_TRUE(ui.enabled(kInsertImage));
-    EXPECT_EQ(pendingPath, images + "/im4.bmp");
+    EXPECT_EQ(composeState().pendingPath, images + "/im4.bmp");
     // Each file that is no picture was reported once, with the reason.
     const std::string cannot = " kann nicht als Bild gelesen werden:\n";
     EXPECT_EQ(messages(), (std::vector<std::string>{
@@ -485,9 +489,9 @@ TEST_F(BitmapLoad, DeletingAPictureLeavesThePageWithout) {
     ui.click(kInsertImage);
     ui.pickPage(0);
     ui.click(kDeleteImage);
-    EXPECT_EQ(workPages[0](), nullptr);
-    EXPECT_STREQ(workPages[0].getImageName(), "");
-    EXPECT_TRUE(imagePaths[0].empty());
+    EXPECT_EQ(composeState().workPages[0](), nullptr);
+    EXPECT_STREQ(composeState().workPages[0].getImageName(), "");
+    EXPECT_TRUE(composeState().imagePaths[0].empty());
     EXPECT_EQ(ui.entries(kPageList)[0], "1: ohne Bild");
     EXPECT_EQ(ui.selected(kPageList), 0);
 }
@@ -498,21 +502,21 @@ TEST_F(BitmapLoad, PlusAddsTheTypedNameWithTheShownSize) {
     EXPECT_TRUE(ui.enabled(kAddSize));
     ui.click(kAddSize);
     EXPECT_TRUE(boxes.shown().empty());
-    ASSERT_EQ(NamedParameter::list.size(), 2u);
-    const NamedParameter& added = *NamedParameter::list.front();
+    ASSERT_EQ(paperFormats().list.size(), 2u);
+    const NamedParameter& added = *paperFormats().list.front();
     EXPECT_EQ(added, NamedParameter(Unit::cm, 210, 295, "Brief"));
-    EXPECT_EQ(NamedParameter::actual, &added);
-    EXPECT_EQ(NamedParameter::unchanged, 0);
+    EXPECT_EQ(paperFormats().actual, &added);
+    EXPECT_EQ(paperFormats().unchanged, 0);
     EXPECT_EQ(ui.entries(kSizeBox), (QStringList{"Brief", "DINA4"}));
     EXPECT_EQ(ui.text(kSizeBox), "Brief");
     EXPECT_FALSE(ui.enabled(kAddSize)); // until the user types again
     EXPECT_TRUE(ui.enabled(kRemoveSize));
-    EXPECT_STREQ(shownFormat.name, "DINA4");
+    EXPECT_STREQ(composeState().shownFormat.name, "DINA4");
     // Choosing DINA4 in the box makes it the format of the page again.
     ui.step(kSizeBox);
     EXPECT_EQ(ui.text(kSizeBox), "DINA4");
-    EXPECT_EQ(NamedParameter::actual, NamedParameter::list.back().get());
-    EXPECT_STREQ(workPages[0].paper.name, "DINA4");
+    EXPECT_EQ(paperFormats().actual, paperFormats().list.back().get());
+    EXPECT_STREQ(composeState().workPages[0].paper.name, "DINA4");
     EXPECT_TRUE(ui.enabled(kRemoveSize));
 }
 
@@ -539,14 +543,14 @@ TEST_F(BitmapLoad, PlusRefusesNamesTheMeasuresFileCannotHold) {
         if (c.message) {
             EXPECT_EQ(boxes.last().text, c.message);
         }
-        EXPECT_EQ(NamedParameter::list.size(), 1u);
-        EXPECT_EQ(NamedParameter::unchanged, 1);
+        EXPECT_EQ(paperFormats().list.size(), 1u);
+        EXPECT_EQ(paperFormats().unchanged, 1);
     }
     // Blanks around and between words are what the file keeps; a first word
     // may begin with a digit; the name holds 14 characters.
     ui.type(kSizeBox, "  4 Seiten   quer und lang ");
     ui.click(kAddSize);
-    EXPECT_STREQ(NamedParameter::list.front()->name, "4 Seiten quer");
+    EXPECT_STREQ(paperFormats().list.front()->name, "4 Seiten quer");
 }
 
 TEST_F(BitmapLoad, MinusTakesTheCurrentEntryOutAndShowsTheNext) {
@@ -554,12 +558,12 @@ TEST_F(BitmapLoad, MinusTakesTheCurrentEntryOutAndShowsTheNext) {
     openDialog();
     EXPECT_EQ(ui.text(kSizeBox), "DINA4");
     ui.click(kRemoveSize);
-    EXPECT_EQ(NamedParameter::list.size(), 1u);
+    EXPECT_EQ(paperFormats().list.size(), 1u);
     EXPECT_EQ(ui.entries(kSizeBox), (QStringList{"A5"}));
     EXPECT_EQ(ui.text(kSizeBox), "A5");
     EXPECT_EQ(ui.text(kWidthField), "14,8");
-    EXPECT_EQ(workPages[0].paper, NamedParameter(Unit::cm, 148, 210, "A5"));
-    EXPECT_EQ(NamedParameter::unchanged, 0);
+    EXPECT_EQ(composeState().workPages[0].paper, NamedParameter(Unit::cm, 148, 210, "A5"));
+    EXPECT_EQ(paperFormats().unchanged, 0);
     // An entry whose name the box lost is taken out all the same, after the
     // internal error.
     dialog->controls().resetContent(kSizeBox);
@@ -567,8 +571,8 @@ TEST_F(BitmapLoad, MinusTakesTheCurrentEntryOutAndShowsTheNext) {
     EXPECT_EQ(messages(),
               std::vector<std::string>{"interner Fehler in Modul FORMPAR an Zeile 372"});
     boxes.clear();
-    EXPECT_TRUE(NamedParameter::list.empty());
-    EXPECT_EQ(NamedParameter::actual, &NamedParameter::freeDefined);
+    EXPECT_TRUE(paperFormats().list.empty());
+    EXPECT_EQ(paperFormats().actual, &paperFormats().freeDefined);
     EXPECT_FALSE(ui.enabled(kRemoveSize));
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -582,9 +586,9 @@ TEST_F(BitmapLoad, ExchangeStoresTheShownSizeInTheCurrentFormatOnly) {
     ui.type(kHeightField, "29,5");
     ui.tab();
     ui.click(kOverwriteSize);
-    EXPECT_EQ(*NamedParameter::list.front(), NamedParameter(Unit::cm, 210, 295, "DINA4"));
-    EXPECT_EQ(NamedParameter::unchanged, 0);
-    EXPECT_TRUE(checkArmed);
+    EXPECT_EQ(*paperFormats().list.front(), NamedParameter(Unit::cm, 210, 295, "DINA4"));
+    EXPECT_EQ(paperFormats().unchanged, 0);
+    EXPECT_TRUE(composeState().checkArmed);
     // An entry out of range (from the measures file) is refused with the
     // range's message.
     useMeasures("Klein 30 40 cm\n");
@@ -593,20 +597,20 @@ TEST_F(BitmapLoad, ExchangeStoresTheShownSizeInTheCurrentFormatOnly) {
     boxes.clear();
     ui.click(kOverwriteSize);
     EXPECT_EQ(messages(), std::vector<std::string>{"Mindestweite eines Formulars:\n\t5 cm"});
-    EXPECT_TRUE(checkArmed);
+    EXPECT_TRUE(composeState().checkArmed);
 }
 
 TEST_F(BitmapLoad, AMissingMeasuresFileKeepsTheListAsItIs) {
     useMeasures(nullptr);
     openDialog();
-    EXPECT_EQ(dialogFlags & listReadOnly, listReadOnly);
+    EXPECT_EQ(composeState().dialogFlags & listReadOnly, listReadOnly);
     ui.type(kSizeBox, "Brief");
     EXPECT_FALSE(ui.enabled(kAddSize));
     EXPECT_FALSE(ui.enabled(kRemoveSize));
     EXPECT_FALSE(ui.enabled(kOverwriteSize));
     // A file without write permission is the same.
     useMeasures("DINA4 210 295 cm\n");
-    std::filesystem::permissions(theMeasuresFile, std::filesystem::perms::owner_read);
+    std::filesystem::permissions(settings().theMeasuresFile, std::filesystem::perms::owner_read);
     dialog.reset();
     openDialog();
     EXPECT_FALSE(ui.enabled(kRemoveSize));
@@ -636,7 +640,7 @@ TEST_F(BitmapLoad, APageWithADeviceBitmapOnlyKeepsItsSize) {
     ASSERT_TRUE(theForm.page(1)()->ddbOnly());
     openDialog(0);
     ui.pickPage(1);
-    EXPECT_EQ(dialogFlags & (pageDdbOnly | sizeSelected | nameTyped), pageDdbOnly);
+    EXPECT_EQ(composeState().dialogFlags & (pageDdbOnly | sizeSelected | nameTyped), pageDdbOnly);
     for (const int id : {int(kSizeBox), int(kWidthField), int(kHeightField), int(kUnitBox)})
         EXPECT_FALSE(ui.enabled(id)) << id;
     EXPECT_FALSE(ui.enabled(kRemoveSize));
@@ -650,9 +654,9 @@ TEST_F(BitmapLoad, APageWithADeviceBitmapOnlyKeepsItsSize) {
     ui.pickPage(0);
     ui.pickFile("im8.bmp");
     ui.click(kInsertImage);
-    EXPECT_EQ(currentPage, 1);
+    EXPECT_EQ(composeState().currentPage, 1);
     ui.pickPage(3);
-    EXPECT_EQ(workPages[1].paper, theForm.page(1).paper);
+    EXPECT_EQ(composeState().workPages[1].paper, theForm.page(1).paper);
 }
 
 TEST_F(BitmapLoad, ASizeNameThatIsNoEntryEndsTheDialog) {
@@ -671,6 +675,6 @@ TEST_F(BitmapLoad, EscapeCancels) {
     QTest::keyClick(ui.focus(), Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), 0);
-    EXPECT_TRUE(dialogCancelled);
+    EXPECT_TRUE(composeState().dialogCancelled);
     EXPECT_TRUE(boxes.shown().empty());
 }

@@ -1,4 +1,4 @@
-// Composing a form: Formular::newDialog runs the real dialog (driven with
+// Composing a form: newDialog runs the real dialog (driven with
 // QTest while it runs) and applies its pages to the form, or leaves the
 // form as it was.
 #include "compose_support.h"
@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "fieldsto.h"
+#include "formular_compose.h"
 #include "imageview.h"
 #include "units.h"
+
+using namespace zorvan;
 
 namespace {
 
@@ -24,7 +27,7 @@ protected:
     // Runs the composition with `script` as the user's part.
     int compose(int isNew, std::function<void(ComposeDriver&)> script) {
         whenShown(std::move(script));
-        return theForm.newDialog(&window, isNew);
+        return newDialog(theForm, &window, isNew);
     }
     static void ok(ComposeDriver& ui) { ui.click(platform::filepart::ok); }
     static void cancel(ComposeDriver& ui) { ui.click(platform::filepart::cancel); }
@@ -56,8 +59,8 @@ TEST_F(Compose, ANewFormWithNothingInsertedHasTenEmptyPagesOfTheCurrentFormat) {
     EXPECT_EQ(theForm.getDName(), "");
     EXPECT_EQ(theForm.flags & Formular::noPrinterSetup, Formular::noPrinterSetup);
     EXPECT_TRUE(boxes.shown().empty());
-    EXPECT_EQ(fileDialogRecord.title, "Formular zusammenstellen");
-    EXPECT_EQ(fileDialogRecord.initialDir, images);
+    EXPECT_EQ(dialogState().fileDialogRecord.title, "Formular zusammenstellen");
+    EXPECT_EQ(dialogState().fileDialogRecord.initialDir, images);
 }
 
 TEST_F(Compose, OkLoadsTheInsertedScansAndDeletesExactlyTheReplacedAndRemovedPictures) {
@@ -94,7 +97,7 @@ TEST_F(Compose, OkLoadsTheInsertedScansAndDeletesExactlyTheReplacedAndRemovedPic
     EXPECT_STREQ(theForm.page(1).getImageName(), "netpbm24.bmp");
     EXPECT_STREQ(theForm.page(4).getImageName(), "netpbm8.bmp");
     for (int i = 0; i < kComposePages; ++i)
-        EXPECT_EQ(workPages[i](), nullptr) << i;
+        EXPECT_EQ(composeState().workPages[i](), nullptr) << i;
 }
 
 TEST_F(Compose, ChangingTheSecondPagesFormatFitsOnlyItsPictureAgain) {
@@ -150,7 +153,7 @@ TEST_F(Compose, CancelLeavesEveryPictureOfTheForm) {
     EXPECT_EQ(theForm.flags, 0);
     EXPECT_EQ(theForm.devMode, setup);
     for (int i = 0; i < kComposePages; ++i)
-        EXPECT_EQ(workPages[i](), nullptr) << i;
+        EXPECT_EQ(composeState().workPages[i](), nullptr) << i;
 }
 
 TEST_F(Compose, ABitmapDeletedBeforeOkIsReportedAndItsPageStaysEmpty) {
@@ -188,7 +191,7 @@ TEST_F(Compose, ACancelAtTheMeterLeavesThatPageAndEveryLaterLoadWithoutPicture) 
     // 2 is cancelled.
     const int rows = theForm.getHeight(0) * screenDevice(window).logPixelsY() / 1440;
     testimg::RecordingProgress meter(1 + rows + 1);
-    theForm.exitNewDialog(&window, meter);
+    exitNewDialog(theForm, &window, meter);
     ASSERT_NE(theForm.page(0)(), nullptr);
     EXPECT_NE(theForm.page(0)()->getHdc(), nullptr);
     EXPECT_EQ(theForm.page(1)(), nullptr);
@@ -220,7 +223,7 @@ TEST_F(Compose, AHostNameWithBlanksAndForeignLettersReadsBackFromTheFormFile) {
                                                  "1.bmp");
     EXPECT_STREQ(theForm.page(1).getImageName(), "Mein Scan~.bmp");
     ASSERT_EQ(save(dir.file("namen.fpo")), 0);
-    emptyTheForm();
+    theForm.clear();
     ASSERT_EQ(load(dir.file("namen.fpo")), 0);
     EXPECT_STREQ(theForm.page(0).getImageName(), "____ \x80"
                                                  "1.bmp");

@@ -10,9 +10,16 @@
 
 #include "compose_support.h"
 #include "devnames.h"
+#include "fieldsto.h"
+#include "fieldwin.h"
+#include "formular_print.h"
+#include "formular_windows.h"
+#include "formwin.h"
 #include "main_window_fixture.h"
 #include "menu_commands.h"
 #include "print_support.h"
+
+using namespace zorvan;
 
 namespace {
 
@@ -24,7 +31,7 @@ constexpr std::int16_t kOtherLeft = 1440, kOtherTop = 10080; // 1 and 7 inches i
 class ComposeRoad : public MainWindowFixture {
 protected:
     ComposeRoad() {
-        settings = Settings::none;
+        startSettings = Settings::none;
         openInSetUp = false;
     }
 
@@ -48,13 +55,13 @@ protected:
 TEST_F(ComposeRoad, TwoScansFieldsTypedSavedReadAndPrinted) {
     platform::QtDialogSeam seam;
     platform::DialogSeam* previous = platform::installDialogSeam(&seam);
-    NamedParameter::list.clear();
+    paperFormats() = PaperFormats{};
     const std::string images = dir.file("scans");
     std::filesystem::create_directory(images);
     std::filesystem::copy_file(testimg::fixture("im8.bmp"), images + "/seite1.bmp");
     std::filesystem::copy_file(testimg::fixture("netpbm24.bmp"), images + "/seite2.bmp");
     open({});
-    theImageDir = images;
+    settings().theImageDir = images;
 
     whenShown([](ComposeDriver& ui) {
         ui.pickFile("seite1.bmp");
@@ -90,7 +97,7 @@ TEST_F(ComposeRoad, TwoScansFieldsTypedSavedReadAndPrinted) {
     EXPECT_EQ(window->formModified, 0);
 
     // Read back: both pictures, both texts.
-    ASSERT_EQ(theForm.read(window->pageArea()), 0);
+    ASSERT_EQ(read(theForm, window->pageArea()), 0);
     ASSERT_EQ(theForm.readData(), 0);
     EXPECT_EQ(theForm.pageCount, 10);
     ASSERT_NE(theForm.page(0)(), nullptr);
@@ -101,7 +108,7 @@ TEST_F(ComposeRoad, TwoScansFieldsTypedSavedReadAndPrinted) {
 
     // Printed: one PDF file a page, each text where its field is.
     const QString pdf = QString::fromStdString(dir.file("druck.pdf"));
-    theForm.print(window.get(), platform::makeDevNames("PDF", "", pdf.toStdString()), 1, 1, 2);
+    print(theForm, window.get(), platform::makeDevNames("PDF", "", pdf.toStdString()), 1, 1, 2);
     const auto first = findWord(pdfWords(pdf), "Meier");
     const auto second =
         findWord(pdfWords(QString::fromStdString(dir.file("druck-2.pdf"))), "Hamburg");
@@ -116,6 +123,6 @@ TEST_F(ComposeRoad, TwoScansFieldsTypedSavedReadAndPrinted) {
     window->close();
     window.reset();
     platform::installDialogSeam(previous);
-    NamedParameter::list.clear();
-    theImageDir.clear();
+    paperFormats() = PaperFormats{};
+    settings() = RunSettings{};
 }

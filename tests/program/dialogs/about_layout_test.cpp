@@ -5,6 +5,8 @@
 
 #include "about_layout.h"
 
+using namespace zorvan;
+
 namespace {
 
 // A device context whose texts have the sizes of a table; a text it does

@@ -10,6 +10,8 @@
 #include "about_memory.h"
 #include "text_format.h"
 
+using namespace zorvan;
+
 namespace {
 
 // The head of /proc/meminfo of a Debian 12 machine (kernel 6.1).

@@ -19,6 +19,8 @@
 #include "program_icon.h"
 #include "qt_font.h"
 
+using namespace zorvan;
+
 namespace {
 
 AboutBox* shownAboutBox() {
@@ -272,7 +274,7 @@ TEST_F(About, ANoticeLongerThanHalfTheScreenWrapsInsideItsControl) {
 class AboutMainWindow : public MainWindowFixture {
 protected:
     AboutMainWindow() {
-        settings = Settings::none;
+        startSettings = Settings::none;
         openInSetUp = false;
     }
 };

@@ -16,6 +16,8 @@
 #include "scripted_messages.h"
 #include "temp_dir.h"
 
+using namespace zorvan;
+
 using namespace platform;
 
 TEST(DefaultPrinterNone, NoPrinterGivesAZeroSetupQuietly) {
@@ -27,25 +29,26 @@ TEST(DefaultPrinterNone, NoPrinterGivesAZeroSetupQuietly) {
     QWidget main;
     DevMode some;
     some.dmCopies = 3; // anything but zero bytes
-    defaultDevMode = some;
-    fileDialogRecord.filterIndex = 5;
+    dialogState().defaultDevMode = some;
+    dialogState().fileDialogRecord.filterIndex = 5;
 
     const DefaultPrinter printer = defaultPrinter();
     EXPECT_EQ(printer.name, "");
     EXPECT_FALSE(printer.setup);
 
-    Formular::initDialog(&main);
-    EXPECT_EQ(defaultDevMode.get().toBytes(), (std::array<std::uint8_t, kDevModeSize>{}));
+    initDialog(&main);
+    EXPECT_EQ(dialogState().defaultDevMode.get().toBytes(),
+              (std::array<std::uint8_t, kDevModeSize>{}));
     EXPECT_TRUE(boxes.shown().empty());
     // The file-dialog record as every dialog first finds it.
-    EXPECT_EQ(fileDialogRecord.owner, &main);
-    EXPECT_EQ(fileDialogRecord.filterIndex, 1u);
-    EXPECT_TRUE(fileDialogRecord.filters.empty());
-    EXPECT_EQ(fileDialogRecord.file, "");
-    EXPECT_EQ(fileDialogRecord.initialDir, "");
-    EXPECT_EQ(fileDialogRecord.title, "");
-    EXPECT_EQ(fileDialogRecord.defaultExtension, "");
-    EXPECT_EQ(fileDialogRecord.flags, 0u);
+    EXPECT_EQ(dialogState().fileDialogRecord.owner, &main);
+    EXPECT_EQ(dialogState().fileDialogRecord.filterIndex, 1u);
+    EXPECT_TRUE(dialogState().fileDialogRecord.filters.empty());
+    EXPECT_EQ(dialogState().fileDialogRecord.file, "");
+    EXPECT_EQ(dialogState().fileDialogRecord.initialDir, "");
+    EXPECT_EQ(dialogState().fileDialogRecord.title, "");
+    EXPECT_EQ(dialogState().fileDialogRecord.defaultExtension, "");
+    EXPECT_EQ(dialogState().fileDialogRecord.flags, 0u);
 }
 
 TEST(DefaultPrinterCups, TheDefaultQueueGivesItsSetup) {
@@ -69,7 +72,7 @@ TEST(DefaultPrinterCups, TheDefaultQueueGivesItsSetup) {
                 printer.setup->dmPaperSize == DMPAPER_LETTER)
         << printer.setup->dmPaperSize;
 
-    Formular::initDialog(&main);
-    EXPECT_EQ(defaultDevMode, *printer.setup);
+    initDialog(&main);
+    EXPECT_EQ(dialogState().defaultDevMode, *printer.setup);
     EXPECT_TRUE(boxes.shown().empty());
 }

@@ -14,6 +14,8 @@
 #include "settings.h"
 #include "temp_dir.h"
 
+using namespace zorvan;
+
 namespace fs = std::filesystem;
 using platform::BoxIcon;
 
@@ -35,10 +37,11 @@ bool exists(const std::string& path) {
 class DirectoryCheck : public ::testing::Test {
 protected:
     void SetUp() override {
-        theOption = "/old/forms";
-        theImageDir = "/old/bilder";
-        theDataDir = "/old/data";
-        theMeasuresFile = "/old/form.par";
+        settings() = RunSettings{};
+        settings().theOption = "/old/forms";
+        settings().theImageDir = "/old/bilder";
+        settings().theDataDir = "/old/data";
+        settings().theMeasuresFile = "/old/form.par";
         fs::create_directory(dir.path() / "zorvan");
         dir.writeText("AUTOEXEC.BAT", "@echo off\n");
     }
@@ -50,10 +53,10 @@ protected:
     }
 
     void expectOldSettings() const {
-        EXPECT_EQ(theOption, "/old/forms");
-        EXPECT_EQ(theImageDir, "/old/bilder");
-        EXPECT_EQ(theDataDir, "/old/data");
-        EXPECT_EQ(theMeasuresFile, "/old/form.par");
+        EXPECT_EQ(settings().theOption, "/old/forms");
+        EXPECT_EQ(settings().theImageDir, "/old/bilder");
+        EXPECT_EQ(settings().theDataDir, "/old/data");
+        EXPECT_EQ(settings().theMeasuresFile, "/old/form.par");
     }
 
     TempDir dir;
@@ -68,10 +71,10 @@ TEST_F(DirectoryCheck, ANewFormsDirectoryIsCreatedAndTaken) {
     EXPECT_EQ(checkAndTakeEntries(entries), 0);
     EXPECT_TRUE(fs::is_directory(entries.forms));
     EXPECT_TRUE(boxes.shown().empty());
-    EXPECT_EQ(theOption, entries.forms);
-    EXPECT_EQ(theImageDir, entries.images);
-    EXPECT_EQ(theDataDir, entries.data);
-    EXPECT_EQ(theMeasuresFile, entries.measures);
+    EXPECT_EQ(settings().theOption, entries.forms);
+    EXPECT_EQ(settings().theImageDir, entries.images);
+    EXPECT_EQ(settings().theDataDir, entries.data);
+    EXPECT_EQ(settings().theMeasuresFile, entries.measures);
 }
 
 TEST_F(DirectoryCheck, AFileInTheWayOfTheDataDirectoryUndoesTheNewFormsDirectory) {
@@ -171,7 +174,7 @@ TEST_F(DirectoryCheck, AMissingMeasuresFileIsAcceptedAndLeavesNoFile) {
     entries.measures = dir.file("zorvan/neu.par");
     EXPECT_EQ(checkAndTakeEntries(entries), 0);
     EXPECT_FALSE(fs::exists(entries.measures));
-    EXPECT_EQ(theMeasuresFile, entries.measures);
+    EXPECT_EQ(settings().theMeasuresFile, entries.measures);
     EXPECT_TRUE(boxes.shown().empty());
 
     // Also in a directory that the same check has just created.
@@ -191,7 +194,7 @@ TEST_F(DirectoryCheck, AnExistingMeasuresFileIsAcceptedUntouched) {
         SCOPED_TRACE(path);
         entries.measures = path;
         EXPECT_EQ(checkAndTakeEntries(entries), 0);
-        EXPECT_EQ(theMeasuresFile, path);
+        EXPECT_EQ(settings().theMeasuresFile, path);
     }
     EXPECT_EQ(readFile(dir.file("zorvan/form.par")), text);
     EXPECT_EQ(fs::last_write_time(dir.file("zorvan/form.par")), written);

@@ -21,6 +21,7 @@
 #include "dialog_seam.h"
 #include "dirdlg.h"
 #include "dirdlg_check.h"
+#include "formdia.h"
 #include "formular.h"
 #include "formwin.h"
 #include "help_topics.h"
@@ -30,6 +31,8 @@
 #include "scripted_messages.h"
 #include "settings.h"
 #include "temp_dir.h"
+
+using namespace zorvan;
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -54,15 +57,18 @@ protected:
         dir.useAsConfigHome();
         fs::create_directory(dir.path() / "zorvan");
         dir.writeText("AUTOEXEC.BAT", "@echo off\n");
-        theOption = dir.file("zorvan");
-        theImageDir = dir.file("zorvan");
-        theDataDir = dir.file("zorvan");
-        theMeasuresFile = dir.writeText("zorvan/form.par", "DINA4 210 297 cm\n");
-        old = {theOption, theImageDir, theDataDir, theMeasuresFile};
-        lastDirField = 0;
-        helpContext = kCmdDirectories; // the main window records its command before running it
+        settings() = RunSettings{};
+        settings().theOption = dir.file("zorvan");
+        settings().theImageDir = dir.file("zorvan");
+        settings().theDataDir = dir.file("zorvan");
+        settings().theMeasuresFile = dir.writeText("zorvan/form.par", "DINA4 210 297 cm\n");
+        old = {settings().theOption, settings().theImageDir, settings().theDataDir,
+               settings().theMeasuresFile};
+        dialogState() = DialogState{};
+        helpState().helpContext =
+            kCmdDirectories; // the main window records its command before running it
         previousHelp = installDialogHelpHandler([this](QWidget* asking) {
-            helps.push_back({asking, helpContext});
+            helps.push_back({asking, helpState().helpContext});
         });
     }
     void TearDown() override { installDialogHelpHandler(previousHelp); }
@@ -85,7 +91,7 @@ protected:
                 dialog->done(kCancel);
             }
         });
-        return Formular::dirDialog(owner ? owner : &mainWindow);
+        return dirDialog(owner ? owner : &mainWindow);
     }
 
     static QLineEdit* field(QDialog& dialog, int id) {
@@ -110,10 +116,10 @@ protected:
     }
 
     void expectOldSettings() const {
-        EXPECT_EQ(theOption, old.forms);
-        EXPECT_EQ(theImageDir, old.images);
-        EXPECT_EQ(theDataDir, old.data);
-        EXPECT_EQ(theMeasuresFile, old.measures);
+        EXPECT_EQ(settings().theOption, old.forms);
+        EXPECT_EQ(settings().theImageDir, old.images);
+        EXPECT_EQ(settings().theDataDir, old.data);
+        EXPECT_EQ(settings().theMeasuresFile, old.measures);
     }
 
     struct HelpAsked {
@@ -148,8 +154,8 @@ TEST_F(DirectoriesDialog, ANewFormsDirectoryIsCreatedAndTaken) {
               }),
               kOk);
     EXPECT_TRUE(fs::is_directory(forms));
-    EXPECT_EQ(theOption, forms);
-    EXPECT_EQ(theMeasuresFile, old.measures);
+    EXPECT_EQ(settings().theOption, forms);
+    EXPECT_EQ(settings().theMeasuresFile, old.measures);
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -194,7 +200,7 @@ TEST_F(DirectoriesDialog, MeasuresFilesNewAndExisting) {
                   click(d, kOk);
               }),
               kOk);
-    EXPECT_EQ(theMeasuresFile, fresh);
+    EXPECT_EQ(settings().theMeasuresFile, fresh);
     EXPECT_FALSE(fs::exists(fresh));
 
     // An existing file: accepted, its contents as they were.
@@ -203,7 +209,7 @@ TEST_F(DirectoriesDialog, MeasuresFilesNewAndExisting) {
                   click(d, kOk);
               }),
               kOk);
-    EXPECT_EQ(theMeasuresFile, old.measures);
+    EXPECT_EQ(settings().theMeasuresFile, old.measures);
     EXPECT_EQ(readFile(old.measures), "DINA4 210 297 cm\n");
 
     // A directory: kMsgCannotCreateFile, the focus on the field.
@@ -218,7 +224,7 @@ TEST_F(DirectoriesDialog, MeasuresFilesNewAndExisting) {
                   click(d, kCancel);
               }),
               kCancel);
-    EXPECT_EQ(theMeasuresFile, old.measures);
+    EXPECT_EQ(settings().theMeasuresFile, old.measures);
 }
 
 // Without settings, OK makes the user's directories below the home, where
@@ -239,8 +245,8 @@ TEST_F(DirectoriesDialog, OkOnTheDefaultsMakesTheUsersDirectoriesBelowTheHome) {
     EXPECT_EQ(run([&](QDialog& d) { click(d, kOk); }), kOk);
     for (const char* made : {"anna/zorvan/forms", "anna/zorvan/daten", "anna/zorvan/bilder"})
         EXPECT_TRUE(fs::is_directory(dir.file(made))) << made;
-    EXPECT_EQ(theOption, dir.file("anna/zorvan/forms"));
-    EXPECT_EQ(theMeasuresFile, (share / "zorvan.par").string());
+    EXPECT_EQ(settings().theOption, dir.file("anna/zorvan/forms"));
+    EXPECT_EQ(settings().theMeasuresFile, (share / "zorvan.par").string());
     // The installation is as it was.
     std::vector<std::string> installed;
     for (const auto& entry : fs::recursive_directory_iterator(prefix))
@@ -311,7 +317,7 @@ TEST_F(DirectoriesDialog, SearchAfterClickingIntoAField) {
                                                                         "*.par"}}));
                       }
                       EXPECT_EQ(field(d, c.field)->text(), QString::fromUtf8(c.chosen));
-                      EXPECT_EQ(lastDirField, c.field);
+                      EXPECT_EQ(dialogState().lastDirField, c.field);
 
                       // A cancelled search leaves the field as it was.
                       click(d, kSearch);
@@ -331,7 +337,7 @@ TEST_F(DirectoriesDialog, SearchByItsAccessKeyIsForTheFocusedControl) {
                   alt(d, Qt::Key_S); // "&Suchen"
                   ASSERT_TRUE(waitFor([&] { return !dialogs.shown().empty(); }));
                   EXPECT_EQ(dialogs.last().file.title, "Datenverzeichnis ausw\xe4hlen");
-                  EXPECT_EQ(lastDirField, kDataField);
+                  EXPECT_EQ(dialogState().lastDirField, kDataField);
 
                   // A button that has no search: kMsgNoString with the
                   // string number it would have, and no chooser.
@@ -340,7 +346,7 @@ TEST_F(DirectoriesDialog, SearchByItsAccessKeyIsForTheFocusedControl) {
                   ASSERT_TRUE(waitFor([&] { return !boxes.shown().empty(); }));
                   EXPECT_EQ(boxes.last().text, "Kein String unter 290");
                   EXPECT_EQ(dialogs.shown().size(), 1u);
-                  EXPECT_EQ(helpContext, 10);
+                  EXPECT_EQ(helpState().helpContext, 10);
                   click(d, kCancel);
               }),
               kCancel);
@@ -361,7 +367,7 @@ TEST_F(DirectoriesDialog, HelpForTheDialogAndForItsSearches) {
                       dialogs.pressHelp();
                       QTest::mouseClick(field(d, f), Qt::LeftButton);
                       click(d, kSearch);
-                      EXPECT_EQ(helpContext, 10);
+                      EXPECT_EQ(helpState().helpContext, 10);
                   }
                   EXPECT_EQ(helps, (std::vector<HelpAsked>{{&mainWindow, 1010},
                                                            {&mainWindow, 1011},

@@ -13,11 +13,15 @@
 #include "dialog_seam.h"
 #include "form_fixture.h"
 #include "formdia.h"
+#include "formdia_files.h"
+#include "formdia_font.h"
 #include "qt_dialog_seam.h"
 #include "scripted_dialogs.h"
 #include "settings.h"
 #include "string_ids.h"
 #include "twips_painter.h"
+
+using namespace zorvan;
 
 using namespace platform;
 
@@ -34,9 +38,10 @@ class FormDialogs : public FormFixture {
 protected:
     void SetUp() override {
         FormFixture::SetUp();
-        theOption = "/x/forms";
-        theDataDir = "/x/data";
-        fileDialogRecord = OpenFileName{};
+        settings() = RunSettings{};
+        settings().theOption = "/x/forms";
+        settings().theDataDir = "/x/data";
+        dialogState() = DialogState{};
         theForm.fname.clear();
         theForm.dname.clear();
     }
@@ -54,15 +59,15 @@ protected:
     };
     std::vector<NameDialog> nameDialogs() {
         return {
-            {"open form", [this] { return theForm.openDialog(&pageArea); }, DialogKind::Open,
+            {"open form", [this] { return openDialog(theForm, &pageArea); }, DialogKind::Open,
              "Formular \xf6"
              "ffnen",
              kFormFilters, theForm.fname, "/x/forms", kOpen},
-            {"save form", [this] { return theForm.saveDialog(&pageArea); }, DialogKind::Save,
+            {"save form", [this] { return saveDialog(theForm, &pageArea); }, DialogKind::Save,
              "Formular speichern", kFormFilters, theForm.fname, "/x/forms", kSave},
-            {"open data", [this] { return theForm.openDDialog(&pageArea); }, DialogKind::Open,
+            {"open data", [this] { return openDDialog(theForm, &pageArea); }, DialogKind::Open,
              "Daten einlesen", kDataFilters, theForm.dname, "/x/data", kOpen},
-            {"save data", [this] { return theForm.saveDDialog(&pageArea); }, DialogKind::Save,
+            {"save data", [this] { return saveDDialog(theForm, &pageArea); }, DialogKind::Save,
              "Daten speichern", kDataFilters, theForm.dname, "/x/data", kSave},
         };
     }
@@ -137,9 +142,9 @@ TEST_F(FormDialogs, ConfirmedDialogsSetTheNameWithTheSelectedExtension) {
 TEST_F(FormDialogs, TheRecordKeepsWhatTheLastDialogLeft) {
     theForm.fname = "/y/forms/STEUER.FPO";
     dialogs.choosePath("/y/forms/A.FPO", 2);
-    ASSERT_EQ(theForm.openDialog(&pageArea), 1);
-    EXPECT_EQ(fileDialogRecord.filterIndex, 2u);
-    EXPECT_EQ(fileDialogRecord.initialDir, "/y/forms");
+    ASSERT_EQ(openDialog(theForm, &pageArea), 1);
+    EXPECT_EQ(dialogState().fileDialogRecord.filterIndex, 2u);
+    EXPECT_EQ(dialogState().fileDialogRecord.initialDir, "/y/forms");
 
     // The measures file chooser sets no filter index: it starts with the
     // one the form dialog left.
@@ -154,9 +159,9 @@ TEST_F(FormDialogs, TheRecordKeepsWhatTheLastDialogLeft) {
 
     // A save that appended an extension has used the index up.
     dialogs.choosePath("/x/data/MAI", 1);
-    ASSERT_EQ(theForm.saveDDialog(&pageArea), 1);
-    EXPECT_EQ(fileDialogRecord.filterIndex, 0u);
-    EXPECT_EQ(fileDialogRecord.initialDir, "/x/data");
+    ASSERT_EQ(saveDDialog(theForm, &pageArea), 1);
+    EXPECT_EQ(dialogState().fileDialogRecord.filterIndex, 0u);
+    EXPECT_EQ(dialogState().fileDialogRecord.initialDir, "/x/data");
     std::string directory = "/z/bilder";
     EXPECT_EQ(dirSelect(&pageArea, directory, "Bilderverzeichnis ausw\xe4hlen"), 0);
     EXPECT_EQ(dialogs.last().file.filterIndex, 0u);
@@ -167,7 +172,7 @@ TEST_F(FormDialogs, TheRecordKeepsWhatTheLastDialogLeft) {
     EXPECT_EQ(fileSelect(&pageArea, measures, "x", mkFilter(kMsgMeasuresFilter)), 0);
     EXPECT_EQ(dirSelect(&pageArea, directory, "x"), 0);
     EXPECT_EQ(dialogs.last().file.defaultExtension, "par");
-    EXPECT_EQ(theForm.openDDialog(&pageArea), 0);
+    EXPECT_EQ(openDDialog(theForm, &pageArea), 0);
     EXPECT_EQ(dialogs.last().file.defaultExtension, "");
 }
 
@@ -184,20 +189,20 @@ TEST_F(FormDialogs, AFormWithPagesLackingTheirBitmapIsSavedSystemDependentOnly) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.imageWithoutDib ? " without DIB" : ""));
-        emptyTheForm();
+        theForm.clear();
         if (c.imageWithoutDib)
             theForm.page(7).setImage(new BMImage); // holds no DIB
         else
             addImage(7, "im8.bmp");
         theForm.fname = c.name;
-        EXPECT_EQ(theForm.saveDialog(&pageArea), 0);
+        EXPECT_EQ(saveDialog(theForm, &pageArea), 0);
         const OpenFileName& shown = dialogs.last().file;
         ASSERT_EQ(shown.filters.size(), c.pairs);
         EXPECT_EQ(shown.filters[0], kFormFilters[0]);
         EXPECT_EQ(shown.filterIndex, c.pairs == 1 ? 1u : (c.name[0] ? 2u : 1u));
     }
     // The open dialog offers every kind all the same.
-    EXPECT_EQ(theForm.openDialog(&pageArea), 0);
+    EXPECT_EQ(openDialog(theForm, &pageArea), 0);
     EXPECT_EQ(dialogs.last().file.filters, kFormFilters);
 }
 
@@ -259,11 +264,11 @@ TEST_F(FormDialogs, HelpButtonsReachTheHelpHandlerWithTheOwner) {
         installDialogHelpHandler([&](QWidget* owner) { asked.push_back(owner); });
     const int before = dialogHelpRequests();
     dialogs.pressHelp();
-    EXPECT_EQ(theForm.openDialog(&pageArea), 0);
+    EXPECT_EQ(openDialog(theForm, &pageArea), 0);
     dialogs.pressHelp();
     LogFont font;
     ColorRef color = 0;
-    EXPECT_EQ(Formular::fontDialog(&pageArea, &font, color), 0);
+    EXPECT_EQ(fontDialog(&pageArea, &font, color), 0);
     EXPECT_EQ(asked, (std::vector<QWidget*>{&pageArea, &pageArea}));
     EXPECT_EQ(dialogHelpRequests(), before + 2);
     installDialogHelpHandler(previous);
@@ -277,12 +282,12 @@ TEST_F(FormDialogs, FontDialogChoosesInPixelsOfTheOwnerAndGivesPoints) {
     font.lfWeight = 400;
     ColorRef color = rgb(0, 0, 255);
 
-    EXPECT_EQ(Formular::fontDialog(&pageArea, nullptr, color), 2);
+    EXPECT_EQ(fontDialog(&pageArea, nullptr, color), 2);
     EXPECT_TRUE(dialogs.shown().empty());
 
     // Cancelled: font and colour stay.
     const LogFont before = font;
-    EXPECT_EQ(Formular::fontDialog(&pageArea, &font, color), 0);
+    EXPECT_EQ(fontDialog(&pageArea, &font, color), 0);
     EXPECT_EQ(font, before);
     EXPECT_EQ(color, rgb(0, 0, 255));
     const ChooseFontRecord& shown = dialogs.last().font;
@@ -302,7 +307,7 @@ TEST_F(FormDialogs, FontDialogChoosesInPixelsOfTheOwnerAndGivesPoints) {
     chosen.lfHeight = static_cast<std::int16_t>(-device.logPixelsY * 14 / 72);
     chosen.lfWeight = 700;
     dialogs.chooseFont(chosen, rgb(128, 0, 0));
-    EXPECT_EQ(Formular::fontDialog(&pageArea, &font, color), 1);
+    EXPECT_EQ(fontDialog(&pageArea, &font, color), 1);
     EXPECT_EQ(font.faceName(), "Liberation Serif");
     EXPECT_EQ(font.lfHeight, -14);
     EXPECT_EQ(font.lfWeight, 700);
@@ -317,19 +322,19 @@ TEST_F(FormDialogs, TheDefaultPrintersSetupIsTakenOrReported) {
     const std::array<std::uint8_t, kDevModeSize> zero{};
 
     takeDefaultPrinterSetup({"Laser", laser});
-    EXPECT_EQ(defaultDevMode, laser);
+    EXPECT_EQ(dialogState().defaultDevMode, laser);
     EXPECT_TRUE(boxes.shown().empty());
 
     // A printer that gives no setup: kMsgOldPrinterDriver with its name, no setup.
     takeDefaultPrinterSetup({"Laser", std::nullopt});
-    EXPECT_EQ(defaultDevMode.get().toBytes(), zero);
+    EXPECT_EQ(dialogState().defaultDevMode.get().toBytes(), zero);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().text, "Der Ger\xe4tetreiber von Laser unterst\xfctzt Windows 3.0 nicht");
     EXPECT_EQ(boxes.last().icon, BoxIcon::Exclamation);
 
     // No printer at all: no message.
     takeDefaultPrinterSetup({"", std::nullopt});
-    EXPECT_EQ(defaultDevMode.get().toBytes(), zero);
+    EXPECT_EQ(dialogState().defaultDevMode.get().toBytes(), zero);
     EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
@@ -338,10 +343,10 @@ class FormFileDialogs : public FormFixture {
 protected:
     void SetUp() override {
         FormFixture::SetUp();
-        theOption = dir.file("forms");
-        std::filesystem::create_directory(theOption);
-        std::ofstream(theOption + "/STEUER.FPO") << "x";
-        theForm.fname = theOption + "/STEUER.FPO";
+        settings().theOption = dir.file("forms");
+        std::filesystem::create_directory(settings().theOption);
+        std::ofstream(settings().theOption + "/STEUER.FPO") << "x";
+        theForm.fname = settings().theOption + "/STEUER.FPO";
         previous = installDialogSeam(&seam);
     }
     void TearDown() override {
@@ -377,16 +382,16 @@ protected:
 
 TEST_F(FormFileDialogs, OpenAndSaveAsTheUserSeesThem) {
     answer("STEUER.FPO");
-    EXPECT_EQ(theForm.openDialog(&pageArea), 1);
+    EXPECT_EQ(openDialog(theForm, &pageArea), 1);
     EXPECT_EQ(title, QString::fromUtf8("Formular öffnen"));
-    EXPECT_EQ(directory, QString::fromStdString(theOption));
+    EXPECT_EQ(directory, QString::fromStdString(settings().theOption));
     EXPECT_EQ(shownName, "STEUER.FPO");
     EXPECT_EQ(shownFilter, "portable (*.fpo)");
-    EXPECT_EQ(theForm.fname, theOption + "/STEUER.FPO");
+    EXPECT_EQ(theForm.fname, settings().theOption + "/STEUER.FPO");
 
     answer("NEU");
-    EXPECT_EQ(theForm.saveDialog(&pageArea), 1);
+    EXPECT_EQ(saveDialog(theForm, &pageArea), 1);
     EXPECT_EQ(title, "Formular speichern");
     EXPECT_EQ(shownFilter, "portable (*.fpo)");
-    EXPECT_EQ(theForm.fname, theOption + "/NEU.fpo");
+    EXPECT_EQ(theForm.fname, settings().theOption + "/NEU.fpo");
 }

@@ -11,6 +11,8 @@
 #include "temp_dir.h"
 #include "util.h"
 
+using namespace zorvan;
+
 using platform::FileFilter;
 using platform::filterPairs;
 using platform::OpenFileName;

@@ -13,6 +13,8 @@
 #include "scripted_messages.h"
 #include "temp_dir.h"
 
+using namespace zorvan;
+
 namespace {
 
 int firstFieldText(Field* field, QWidget* window, void* data) {
@@ -27,13 +29,7 @@ protected:
         ASSERT_EQ(fieldInitMem(), 0);
         ASSERT_EQ(textFieldInitMem(), 0);
     }
-    void TearDown() override {
-        for (int i = 0; i < Formular::maxPages; ++i) {
-            resetFieldStore(theForm.store(i));
-            theForm.page(i).setImage(nullptr);
-        }
-        theForm.pageCount = Formular::maxPages;
-    }
+    void TearDown() override { theForm.clear(); }
 
     const std::string examples = std::string(ZV_SOURCE_DIR) + "/examples";
     platform::ScriptedMessages boxes;

@@ -7,6 +7,8 @@
 #include "string_ids.h"
 #include "stringtable.h"
 
+using namespace zorvan;
+
 namespace {
 
 using DataFile = FormFixture;

@@ -7,9 +7,12 @@
 #include "display_description.h"
 #include "file_access.h"
 #include "form_fixture.h"
+#include "formular_windows.h"
 #include "host_names.h"
 #include "string_ids.h"
 #include "stringtable.h"
+
+using namespace zorvan;
 
 namespace {
 
@@ -77,7 +80,7 @@ TEST_F(FormFile, BothVariantsShareHeaderAndTextAndDifferInImages) {
 TEST_F(FormFile, PicturesHeldAsScreenBitmapsAloneAreNotSavedPortable) {
     sampleForm();
     ASSERT_EQ(save(dir.file("f.fsa")), 0);
-    emptyTheForm();
+    theForm.clear();
     ASSERT_EQ(load(dir.file("f.fsa")), 0);
     ASSERT_NE(theForm.page(3)(), nullptr);
     ASSERT_TRUE(theForm.page(3)()->ddbOnly());
@@ -127,7 +130,7 @@ TEST_F(FormFile, HeaderAreaAndTextPartByteForByte) {
     // it (with the meter window this time) makes no images.
     EXPECT_EQ(file, area + text);
     theForm.page(4).setImage(new Image);
-    ASSERT_EQ(theForm.read(&pageArea), 0);
+    ASSERT_EQ(read(theForm, &pageArea), 0);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(theForm.page(i)(), nullptr);
     EXPECT_EQ(countField(theForm.store(1)), 1);
@@ -136,7 +139,7 @@ TEST_F(FormFile, HeaderAreaAndTextPartByteForByte) {
     theForm.flags = 0;
     theForm.devMode.setDeviceName("Laser");
     theForm.devMode.dmCopies = 2;
-    ASSERT_EQ(theForm.write(), 0);
+    ASSERT_EQ(write(theForm), 0);
     const auto block = theForm.devMode.toBytes();
     area.replace(lines.size(), block.size(),
                  std::string(reinterpret_cast<const char*>(block.data()), block.size()));
@@ -146,14 +149,14 @@ TEST_F(FormFile, HeaderAreaAndTextPartByteForByte) {
 TEST_F(FormFile, ReadingGivesBackTheFormAndWritingItGivesBackTheBytes) {
     for (const char* name : {"back.fpo", "back.fsa"}) {
         SCOPED_TRACE(name);
-        emptyTheForm();
+        theForm.clear();
         sampleForm();
         theForm.flags = 0;
         theForm.devMode.setDeviceName("Laser");
         ASSERT_EQ(save(dir.file(name)), 0);
         const std::string written = readFile(dir.file(name));
 
-        emptyTheForm();
+        theForm.clear();
         ASSERT_EQ(load(dir.file(name)), 0);
         EXPECT_TRUE(boxes.shown().empty());
         EXPECT_EQ(theForm.flags & Formular::noPrinterSetup, 0);
@@ -217,7 +220,7 @@ TEST_F(FormFile, CancelWhileImagesAreWrittenKeepsTheEarlierFile) {
         theForm.setFname(path);
         testimg::RecordingProgress cancelling(12); // 10 text steps, then the records
         boxes.clear();
-        EXPECT_EQ(theForm.write(cancelling), -1);
+        EXPECT_EQ(write(theForm, cancelling), -1);
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.last().text, messageText(kMsgCannotWriteFile, {path}));
         EXPECT_EQ(readFile(path), earlier);
@@ -250,19 +253,19 @@ TEST_F(FormFile, TheMeterAndTheBoxesNameTheFileInTheCodePage) {
         SCOPED_TRACE(name.stem);
         const std::string host = std::string(name.stem) + ".fpo";
         const std::string shown = *platform::utf8ToAnsi(std::string(name.shown) + ".fpo");
-        emptyTheForm();
+        theForm.clear();
         addField(0, 300, 300, "x");
         theForm.setFname(dir.file(host));
         testimg::RecordingProgress writing;
-        ASSERT_EQ(theForm.write(writing), 0);
+        ASSERT_EQ(write(theForm, writing), 0);
         ASSERT_TRUE(std::filesystem::exists(dir.file(host)));
         ASSERT_FALSE(writing.setups.empty());
         EXPECT_EQ(writing.setups.front().text, messageText(kMsgWritingFile, {dir.file(shown)}));
 
-        emptyTheForm();
+        theForm.clear();
         theForm.setFname(dir.file(host));
         testimg::RecordingProgress reading;
-        ASSERT_EQ(theForm.read(&pageArea, reading), 0);
+        ASSERT_EQ(read(theForm, &pageArea, reading), 0);
         ASSERT_FALSE(reading.setups.empty());
         EXPECT_EQ(reading.setups.front().text, messageText(kMsgReadingFile, {dir.file(shown)}));
 
@@ -321,7 +324,7 @@ TEST_F(FormFile, DamagedFilesAreMessage23) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        emptyTheForm();
+        theForm.clear();
         addImage(0, "im1.bmp");
         addField(0, 10, 10, "old");
         boxes.clear();
@@ -348,21 +351,21 @@ TEST_F(FormFile, ADamagedOrCancelledRecordEndsTheImagesButNotTheRead) {
     const std::size_t secondRecord = textEnd + theForm.page(0)()->dibByteCount();
 
     // How many steps the whole read takes; the last belongs to page 4's image.
-    emptyTheForm();
+    theForm.clear();
     testimg::RecordingProgress counting;
     ASSERT_EQ(load(dir.file("rec.fpo")), 0);
-    ASSERT_EQ(theForm.read(&pageArea, counting), 0);
+    ASSERT_EQ(read(theForm, &pageArea, counting), 0);
 
     for (const bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "cancel" : "damage");
         std::string bytes = file;
         if (!cancel)
             bytes[secondRecord + 20] = 0x55; // biSizeImage no longer adds up
-        emptyTheForm();
+        theForm.clear();
         boxes.clear();
         theForm.setFname(dir.write("rec2.fpo", {bytes.begin(), bytes.end()}));
         testimg::RecordingProgress meter(cancel ? counting.steps : 0);
-        EXPECT_EQ(theForm.read(&pageArea, meter), 0);
+        EXPECT_EQ(read(theForm, &pageArea, meter), 0);
         EXPECT_EQ(countField(theForm.store(3)), 1);
         EXPECT_NE(theForm.page(0)(), nullptr);
         EXPECT_EQ(theForm.page(3)(), nullptr);

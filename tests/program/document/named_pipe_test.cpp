@@ -11,6 +11,8 @@
 #include "formpar.h"
 #include "tokenize.h"
 
+using namespace zorvan;
+
 namespace {
 
 using NamedPipe = FormFixture;
@@ -50,8 +52,8 @@ TEST_F(NamedPipe, EveryReaderRefusesItWithoutWaiting) {
              std::vector<char> path(pipe.begin(), pipe.end());
              path.push_back('\0');
              NamedParameter::init(path.data(), nullptr, 0);
-             const std::string result = NamedParameter::list.front()->name;
-             NamedParameter::list.clear();
+             const std::string result = paperFormats().list.front()->name;
+             paperFormats() = PaperFormats{};
              return result;
          },
          "DINA4"},

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "formular_compose.h"
 #include "units.h"
+
+using namespace zorvan;
 
 namespace {
 
@@ -34,7 +37,7 @@ TEST_F(ComposeCompressed, ChangingAPagesFormatFitsItsPictureAgain) {
     addImage(1, "im1.bmp");
     addImage(2, "im24.bmp");
     ASSERT_EQ(save(dir.file("f.fpz")), 0);
-    emptyTheForm();
+    theForm.clear();
     ASSERT_EQ(load(dir.file("f.fpz")), 0);
     for (int i = 0; i < 3; ++i) {
         ASSERT_NE(theForm.page(i)(), nullptr);
@@ -47,7 +50,7 @@ TEST_F(ComposeCompressed, ChangingAPagesFormatFitsItsPictureAgain) {
         ui.type(kHeightField, "25");
         ui.click(platform::filepart::ok);
     });
-    ASSERT_EQ(theForm.newDialog(&window, 0), 1);
+    ASSERT_EQ(newDialog(theForm, &window, 0), 1);
     // The file keeps no format names: the size alone is the page's.
     EXPECT_EQ(theForm.page(1).paper.width, 210);
     EXPECT_EQ(theForm.page(1).paper.height, 250);

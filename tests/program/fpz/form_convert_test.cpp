@@ -12,7 +12,8 @@
 #include "picture_record.h"
 #include "read_file.h"
 
-using namespace fpz;
+using namespace zorvan;
+using namespace zorvan::fpz;
 
 namespace {
 

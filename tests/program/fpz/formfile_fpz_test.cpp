@@ -12,11 +12,14 @@
 #include "dialog_seam.h"
 #include "form_fixture.h"
 #include "formdia.h"
+#include "formdia_files.h"
 #include "picture_record.h"
 #include "scripted_dialogs.h"
 #include "settings.h"
 #include "string_ids.h"
 #include "stringtable.h"
+
+using namespace zorvan;
 
 namespace {
 
@@ -79,10 +82,10 @@ TEST(CompressedName, OnlyTheLastExtensionFpzInAnyCase) {
 TEST_F(CompressedForm, PortableComesBackByteForByteThroughCompressed) {
     everyDepth();
     ASSERT_EQ(save(dir.file("a.fpo")), 0);
-    emptyTheForm();
+    theForm.clear();
     ASSERT_EQ(load(dir.file("a.fpo")), 0);
     ASSERT_EQ(save(dir.file("b.fpz")), 0);
-    emptyTheForm();
+    theForm.clear();
     ASSERT_EQ(load(dir.file("b.fpz")), 0);
     EXPECT_EQ(theForm.picturesLost, 0);
     EXPECT_EQ(pagesWithPicture(), 5);
@@ -110,7 +113,7 @@ TEST_F(CompressedForm, TheExampleFormSurvives) {
     const std::string example = std::string(ZV_SOURCE_DIR) + "/examples/antrag.fpo";
     ASSERT_EQ(load(example), 0);
     ASSERT_EQ(save(dir.file("antrag.fpz")), 0);
-    emptyTheForm();
+    theForm.clear();
     ASSERT_EQ(load(dir.file("antrag.fpz")), 0);
     EXPECT_EQ(theForm.picturesLost, 0);
     ASSERT_EQ(save(dir.file("antrag.fpo")), 0);
@@ -127,7 +130,7 @@ TEST_F(CompressedForm, TheExampleFormSurvives) {
 TEST_F(CompressedForm, ScreenBitmapsAloneAreNotSavedCompressed) {
     everyDepth();
     ASSERT_EQ(save(dir.file("f.fsa")), 0);
-    emptyTheForm();
+    theForm.clear();
     ASSERT_EQ(load(dir.file("f.fsa")), 0);
     ASSERT_EQ(save(dir.file("f.fpz")), -1);
     EXPECT_EQ(boxes.last().text, message(kMsgScreenBitmapsOnly, {dir.file("f.fpz")}));
@@ -184,7 +187,7 @@ TEST_F(CompressedForm, DamagedFilesAreReadAsFarAsTheyGoWithTheirMessage) {
             std::ofstream out(path, std::ios::binary);
             out << file;
         }
-        emptyTheForm();
+        theForm.clear();
         boxes.clear();
         EXPECT_EQ(load(path), c.result);
         EXPECT_EQ(pagesWithPicture(), c.pictures);
@@ -205,10 +208,10 @@ TEST_F(CompressedForm, DamagedFilesAreReadAsFarAsTheyGoWithTheirMessage) {
 TEST_F(CompressedForm, TheSaveDialogOffersItThird) {
     platform::ScriptedDialogs dialogs;
     addImage(0, "im8.bmp");
-    theOption = dir.file("");
+    settings().theOption = dir.file("");
     theForm.fname.clear();
     dialogs.choosePath(dir.file("NEU"), 3);
-    ASSERT_EQ(theForm.saveDialog(&pageArea), 1);
+    ASSERT_EQ(saveDialog(theForm, &pageArea), 1);
     const platform::OpenFileName& shown = dialogs.last().file;
     ASSERT_EQ(shown.filters.size(), 3u);
     EXPECT_EQ(shown.filters[0].pattern, "*.fsa");
@@ -220,9 +223,9 @@ TEST_F(CompressedForm, TheSaveDialogOffersItThird) {
 
     // A form of that name opens the dialog on the third kind.
     dialogs.choosePath(dir.file("NEU.fpz"), 3);
-    ASSERT_EQ(theForm.saveDialog(&pageArea), 1);
+    ASSERT_EQ(saveDialog(theForm, &pageArea), 1);
     EXPECT_EQ(dialogs.last().file.filterIndex, 3u);
-    ASSERT_EQ(theForm.openDialog(&pageArea), 0);
+    ASSERT_EQ(openDialog(theForm, &pageArea), 0);
     EXPECT_EQ(dialogs.last().file.filters.size(), 3u);
 }
 
@@ -231,7 +234,7 @@ TEST_F(CompressedForm, TheBatchRunReadsIt) {
     addField(0, 1440, 1440, "abc");
     addImage(0, "im24.bmp");
     ASSERT_EQ(save(dir.file("f.fpz")), 0);
-    emptyTheForm();
+    theForm.clear();
     const auto options = parseBatchOptions({"--fields", dir.file("f.fpz")});
     ASSERT_TRUE(std::holds_alternative<BatchOptions>(options));
     std::ostringstream out;

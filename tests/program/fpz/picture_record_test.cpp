@@ -15,7 +15,8 @@
 #include "read_file.h"
 #include "row_filter.h"
 
-using namespace fpz;
+using namespace zorvan;
+using namespace zorvan::fpz;
 
 namespace {
 

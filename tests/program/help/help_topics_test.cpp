@@ -8,6 +8,8 @@
 #include "menu_commands.h"
 #include "scripted_messages.h"
 
+using namespace zorvan;
+
 using platform::BoxIcon;
 
 namespace {
@@ -35,6 +37,9 @@ TEST_F(HelpContext, MenuEntriesAndPopupsGiveTheirTopics) {
         {kCmdGridOff, 43},       //
         {kContextFilePopup, 6},  //
         {kContextHelpPopup, 44}, //
+        {kCmdZoom150, 65},       // every entry of "&Ansicht" and the popup: its page
+        {kCmdZoomPageWidth, 65}, //
+        {kContextViewPopup, 65}, //
         {kCmdScrollDown, 0},     // a command without a row: nothing
         {1014, 0},               // a dialog's context is no menu entry
     };
@@ -86,6 +91,7 @@ TEST_F(HelpContext, APopupIsKnownByItsFirstEntry) {
         {kCmdDataNew, kContextDataPopup},
         {kCmdUndo, kContextEditPopup},
         {kCmdHelpContents, kContextHelpPopup},
+        {kCmdZoom50, kContextViewPopup},
         {kPopupEntry, kContextFilePopup},
         {kCmdGridOn, 0}, // the grid popup
         {0, 0},          // a separator first

@@ -39,6 +39,8 @@
 #include "settings.h"
 #include "temp_dir.h"
 
+using namespace zorvan;
+
 // Failures name the pages.
 void PrintTo(const QUrl& url, std::ostream* out) {
     *out << url.toString().toStdString();
@@ -85,7 +87,7 @@ void clickAsTheUser(QWidget* widget) {
 class Help : public ::testing::Test {
 protected:
     void SetUp() override {
-        theHelpFile = ZV_HELP_COLLECTION;
+        settings().theHelpFile = ZV_HELP_COLLECTION;
         helpEnterMenu(0);
         ASSERT_TRUE(collection.usable);
     }
@@ -366,35 +368,36 @@ TEST_F(Help, ThePopupsOfTheMenuBarSetTheirContexts) {
     grid.addAction(QStringLiteral("&ein"))->setData(32);
 
     helpEnterMenuByHandle(&forms);
-    EXPECT_EQ(helpContext, kContextFormsPopup);
+    EXPECT_EQ(helpState().helpContext, kContextFormsPopup);
     helpEnterMenuByHandle(&file); // its first entry is itself a popup
-    EXPECT_EQ(helpContext, kContextFilePopup);
+    EXPECT_EQ(helpState().helpContext, kContextFilePopup);
     helpEnterMenuByHandle(&grid);
-    EXPECT_EQ(helpContext, 0);
+    EXPECT_EQ(helpState().helpContext, 0);
     helpEnterMenu(kCmdPrint);
     helpEnterMenuByHandle(&empty);
-    EXPECT_EQ(helpContext, 0);
+    EXPECT_EQ(helpState().helpContext, 0);
 }
 
 TEST_F(Help, ATopicTheHelpFileLacksIsReported) {
     helpShowTopic(nullptr, 3);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().caption, "Hilfe");
-    EXPECT_EQ(boxes.last().text, "Das Hilfethema 3 fehlt in der Hilfedatei " + theHelpFile + ".");
+    EXPECT_EQ(boxes.last().text,
+              "Das Hilfethema 3 fehlt in der Hilfedatei " + settings().theHelpFile + ".");
     EXPECT_TRUE(shown().isEmpty());
 }
 
 TEST_F(Help, AMissingHelpFileIsReportedAndNotMade) {
     TempDir dir;
-    theHelpFile = dir.file("zorvan.qhc");
+    settings().theHelpFile = dir.file("zorvan.qhc");
     helpShowTopic(nullptr, 26);
     EXPECT_EQ(helpViewer(), nullptr);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.last().caption, "Hilfe");
-    EXPECT_EQ(boxes.last().text, "Die Hilfedatei " + theHelpFile +
+    EXPECT_EQ(boxes.last().text, "Die Hilfedatei " + settings().theHelpFile +
                                      " kann nicht ge\xf6"
                                      "ffnet werden.");
-    EXPECT_FALSE(std::filesystem::exists(theHelpFile));
+    EXPECT_FALSE(std::filesystem::exists(settings().theHelpFile));
 }
 
 TEST_F(Help, TheViewerIsGermanAndCarriesTheProgramsIcon) {

@@ -3,6 +3,8 @@
 
 #include "image_name.h"
 
+using namespace zorvan;
+
 TEST(ImageName, HostNamesBecomeFourteenCharactersOfTheCodePage) {
     struct Case {
         const char* host; // UTF-8 bytes

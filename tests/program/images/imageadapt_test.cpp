@@ -9,6 +9,8 @@
 #include "image_helpers.h"
 #include "scripted_messages.h"
 
+using namespace zorvan;
+
 using namespace testimg;
 
 namespace {

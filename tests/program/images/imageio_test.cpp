@@ -7,6 +7,8 @@
 #include "image_helpers.h"
 #include "scripted_messages.h"
 
+using namespace zorvan;
+
 using namespace testimg;
 
 namespace {

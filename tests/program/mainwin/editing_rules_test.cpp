@@ -15,6 +15,8 @@
 #include "scripted_messages.h"
 #include "text_fields.h"
 
+using namespace zorvan;
+
 using platform::DevicePoint;
 using platform::DeviceRect;
 using platform::Rect;

@@ -13,6 +13,8 @@
 #include "scripted_messages.h"
 #include "temp_dir.h"
 
+using namespace zorvan;
+
 namespace {
 
 // The left- and rightmost dark pixels in rows `top` to `bottom`.

@@ -23,6 +23,8 @@
 #include "read_file.h"
 #include "settings.h"
 
+using namespace zorvan;
+
 using platform::DialogKind;
 
 namespace {
@@ -423,7 +425,7 @@ QUrl shownHelp() {
 TEST_F(MenuCommands, F1OnAnEntryReachedWithTheKeyboardShowsItsTopic) {
     // The example: its pages have pictures, so the proof print is enabled.
     open({std::string(ZV_SOURCE_DIR) + "/examples/antrag.fpo"});
-    theHelpFile = ZV_HELP_COLLECTION;
+    settings().theHelpFile = ZV_HELP_COLLECTION;
     // Keys pressed where the keyboard is: the open menu once there is one.
     const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = QApplication::activePopupWidget();
@@ -475,7 +477,7 @@ TEST_F(MenuCommands, F1OnAnEntryReachedWithTheKeyboardShowsItsTopic) {
 }
 
 TEST_F(MenuCommands, TheMenuEntryLookedAtIsTheHelpContext) {
-    theHelpFile = ZV_HELP_COLLECTION;
+    settings().theHelpFile = ZV_HELP_COLLECTION;
     QMenu* file = popup(QStringLiteral("&Datei"));
     ASSERT_NE(file, nullptr);
     // The user opens "&Datei" and moves onto an entry.
@@ -486,27 +488,27 @@ TEST_F(MenuCommands, TheMenuEntryLookedAtIsTheHelpContext) {
         file->setActiveAction(entry);
     };
     lookAt(item(file, kCmdPrint));
-    EXPECT_EQ(helpContext, kCmdPrint);
+    EXPECT_EQ(helpState().helpContext, kCmdPrint);
     QTest::keyClick(file, Qt::Key_F1);
     EXPECT_EQ(shownHelp(), helpPageOf(26));
 
     QMenu* dataMenu = popup(kCmdDataNew);
     ASSERT_NE(dataMenu, nullptr);
     lookAt(dataMenu->menuAction());
-    EXPECT_EQ(helpContext, kContextDataPopup);
+    EXPECT_EQ(helpState().helpContext, kContextDataPopup);
     QTest::keyClick(file, Qt::Key_F1);
     EXPECT_EQ(shownHelp(), helpPageOf(19));
 
     lookAt(item(file, kCmdExit));
     file->hide(); // the menu closes
     QApplication::processEvents();
-    EXPECT_EQ(helpContext, 0);
+    EXPECT_EQ(helpState().helpContext, 0);
 
     // F1 outside a menu is the command "&Inhalt".
     helpQuit();
     QApplication::setActiveWindow(window.get());
     QTest::keyClick(window.get(), Qt::Key_F1);
-    EXPECT_EQ(helpContext, kCmdHelpContents);
+    EXPECT_EQ(helpState().helpContext, kCmdHelpContents);
     EXPECT_EQ(shownHelp(), helpPageOf(2));
     EXPECT_TRUE(boxes.shown().empty());
     // The viewer closes with the program.

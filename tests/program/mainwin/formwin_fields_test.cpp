@@ -9,6 +9,8 @@
 #include "menu_commands.h"
 #include "qt_font.h"
 
+using namespace zorvan;
+
 namespace {
 
 class FieldEditing : public MainWindowFixture {
@@ -52,7 +54,7 @@ TEST_F(FieldEditing, ADoubleClickOnAnEmptyFormMakesALineOfTenCharacters) {
     EXPECT_EQ(theFormEnv.edit, editWindow());
     EXPECT_EQ(theFormEnv.field, field);
     EXPECT_EQ(editWindow()->geometry().topLeft(),
-              QPoint(100 - theWidthOfFrame, 100 - theHeightOfFrame));
+              QPoint(100 - frameSizes().theWidthOfFrame, 100 - frameSizes().theHeightOfFrame));
     EXPECT_EQ(window->formModified, 1);
     EXPECT_EQ(window->dataModified, 0);
 }
@@ -90,7 +92,7 @@ TEST_F(FieldEditing, ADoubleClickOnAScrolledPageCountsFromThePagesCorner) {
     EXPECT_EQ(rectOf(fields[0]).left, 300);
     EXPECT_EQ(rectOf(fields[0]).top, 2300);
     EXPECT_EQ(editWindow()->geometry().topLeft(),
-              QPoint(20 - theWidthOfFrame, 20 - theHeightOfFrame));
+              QPoint(20 - frameSizes().theWidthOfFrame, 20 - frameSizes().theHeightOfFrame));
 }
 
 TEST_F(FieldEditing, CtrlDownGoesToTheNearestFieldBelowAndCtrlUpFindsNone) {

@@ -15,6 +15,8 @@
 #include "read_file.h"
 #include "table_bar.h"
 
+using namespace zorvan;
+
 namespace {
 
 class TableCommand : public MainWindowFixture {

@@ -12,6 +12,8 @@
 #include "menu_commands.h"
 #include "print_commands.h"
 
+using namespace zorvan;
+
 namespace {
 
 // The window with an A4 measures file, opened by each test at the size it
@@ -19,7 +21,7 @@ namespace {
 class MainWindow : public MainWindowFixture {
 protected:
     MainWindow() {
-        settings = Settings::measuresOnly;
+        startSettings = Settings::measuresOnly;
         openInSetUp = false;
     }
 
@@ -143,7 +145,7 @@ TEST_F(MainWindow, PdfExportIsGrayedWithoutFieldsAndOffersTheDataFilesName) {
     EXPECT_EQ(dialogs.last().file.file, "meier.pdf");
     EXPECT_EQ(dialogs.last().file.initialDir, dir.path().string());
     EXPECT_EQ(dialogs.last().file.title, "Als PDF exportieren");
-    EXPECT_EQ(helpContext, kCmdExportPdf);
+    EXPECT_EQ(helpState().helpContext, kCmdExportPdf);
     EXPECT_TRUE(std::filesystem::exists(dir.file("meier.pdf")));
     EXPECT_TRUE(boxes.shown().empty());
     resetFieldStore(theForm.store(0));

@@ -12,6 +12,8 @@
 #include "menu_commands.h"
 #include "qt_message_box.h"
 
+using namespace zorvan;
+
 namespace {
 
 class HostNames : public MainWindowFixture {

@@ -14,6 +14,8 @@
 #include "temp_dir.h"
 #include "the_form.h"
 
+using namespace zorvan;
+
 namespace {
 
 constexpr int kA4Width = 11906;  // 210 mm
@@ -48,6 +50,7 @@ TEST(LargeScreen, AMaximisedWindowWiderThan32767TwipsShowsThePageAndItsFields) {
     EXPECT_FALSE(w.horizontalBar()->isVisible());
     w.pageArea()->repaint();
     EXPECT_TRUE(fieldWindow->isVisible());
-    EXPECT_EQ(fieldWindow->pos(), QPoint(96 - theWidthOfBorder, 96 - theHeightOfBorder));
+    EXPECT_EQ(fieldWindow->pos(),
+              QPoint(96 - frameSizes().theWidthOfBorder, 96 - frameSizes().theHeightOfBorder));
     resetFieldStore(theForm.currentStore());
 }

@@ -6,6 +6,8 @@
 #include "main_window_fixture.h"
 #include "menu_commands.h"
 
+using namespace zorvan;
+
 TEST_F(MainWindowFixture, TheFirstRoadFromNothingToSavedFormAndData) {
     const QPoint places[] = {{60, 80}, {60, 140}, {300, 80}};
     // "Straße 1" in Windows-1252; the escape ends before the "e".

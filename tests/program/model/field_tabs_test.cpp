@@ -5,6 +5,8 @@
 
 #include "field_tabs.h"
 
+using namespace zorvan;
+
 namespace {
 
 // Every character ten units wide.

@@ -13,6 +13,8 @@
 #include "temp_file.h"
 #include "tokenize.h"
 
+using namespace zorvan;
+
 using platform::ScriptedMessages;
 
 namespace {

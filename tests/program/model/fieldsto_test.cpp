@@ -9,6 +9,8 @@
 #include "fieldwin.h"
 #include "scripted_messages.h"
 
+using namespace zorvan;
+
 using platform::ScriptedMessages;
 
 namespace {

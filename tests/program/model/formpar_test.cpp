@@ -12,15 +12,14 @@
 #include "scripted_messages.h"
 #include "temp_dir.h"
 
+using namespace zorvan;
+
 namespace {
 
 class MeasuresFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        NamedParameter::list.clear();
-        NamedParameter::actual = nullptr;
-    }
-    void TearDown() override { NamedParameter::list.clear(); }
+    void SetUp() override { paperFormats() = PaperFormats{}; }
+    void TearDown() override { paperFormats() = PaperFormats{}; }
     // Writes `text` as the measures file; its path goes to `path`.
     void write(const std::string& text) {
         const std::string file = dir + "/zorvan.par";
@@ -32,7 +31,7 @@ protected:
     }
     std::vector<std::string> names() const {
         std::vector<std::string> result;
-        for (const auto& entry : NamedParameter::list)
+        for (const auto& entry : paperFormats().list)
             result.push_back(entry->name);
         return result;
     }
@@ -51,12 +50,12 @@ TEST_F(MeasuresFile, NoFileGivesDinA4OnEveryPage) {
     std::snprintf(path, sizeof path, "%s/missing.par", dir.c_str());
     init();
     EXPECT_EQ(names(), std::vector<std::string>{"DINA4"});
-    EXPECT_EQ(NamedParameter::unchanged, 1); // the default is no change of the user's
+    EXPECT_EQ(paperFormats().unchanged, 1); // the default is no change of the user's
     for (const NamedParameter& page : pages) {
         EXPECT_EQ(page, NamedParameter(Unit::cm, 210, 297, "DINA4")); // the true A4
         EXPECT_EQ(page.unit, Unit::cm);
     }
-    EXPECT_STREQ(NamedParameter::freeDefined.name, "Frei definiert");
+    EXPECT_STREQ(paperFormats().freeDefined.name, "Frei definiert");
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -66,13 +65,13 @@ TEST_F(MeasuresFile, EntriesAreListedNewestFirstAndTheLastIsCurrent) {
           "X 100 abc cm\n");
     init();
     EXPECT_EQ(names(), (std::vector<std::string>{"X", "DIN A4", "DIN A5", "B", "A"}));
-    EXPECT_EQ(NamedParameter::unchanged, 1);
-    EXPECT_EQ(NamedParameter::actual, NamedParameter::list.front().get());
-    EXPECT_EQ(NamedParameter::actual->height, 0); // "abc" has no digits
-    const auto& a5 = *std::next(NamedParameter::list.begin(), 2);
+    EXPECT_EQ(paperFormats().unchanged, 1);
+    EXPECT_EQ(paperFormats().actual, paperFormats().list.front().get());
+    EXPECT_EQ(paperFormats().actual->height, 0); // "abc" has no digits
+    const auto& a5 = *std::next(paperFormats().list.begin(), 2);
     EXPECT_EQ(a5->width, 148);
     EXPECT_EQ(a5->height, 136); // octal
-    const auto& b = *std::next(NamedParameter::list.begin(), 3);
+    const auto& b = *std::next(paperFormats().list.begin(), 3);
     EXPECT_EQ(b->unit, Unit::inch);
     EXPECT_STREQ(pages[9].name, "X");
     EXPECT_TRUE(boxes.shown().empty());
@@ -95,7 +94,7 @@ TEST_F(MeasuresFile, NamesOfFifteenCharactersAreReadAndSixteenAreNot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        NamedParameter::list.clear();
+        paperFormats() = PaperFormats{};
         platform::ScriptedMessages boxes;
         boxes.answer(platform::IDNO);
         write(c.text);
@@ -124,7 +123,7 @@ TEST_F(MeasuresFile, AnIncompleteEntryAsksWhetherToOverwriteTheFile) {
     };
     for (const Case& c : cases) {
         for (const int answer : {platform::IDYES, platform::IDNO}) {
-            NamedParameter::list.clear();
+            paperFormats() = PaperFormats{};
             platform::ScriptedMessages boxes;
             boxes.answer(answer);
             write(c.text);
@@ -164,23 +163,23 @@ TEST_F(MeasuresFile, TheWriteBackKeepsListAndCurrentFormatForTheNextStart) {
     NamedParameter::exit(path); // unchanged: nothing written
     EXPECT_EQ(read(), "A 100 200 cm\nB 300 400 inch\n");
 
-    NamedParameter::list.push_front(std::make_unique<NamedParameter>(Unit::cm, 1, 2, "Neu 4x"));
-    NamedParameter::unchanged = 0; // as the compose dialog leaves it
+    paperFormats().list.push_front(std::make_unique<NamedParameter>(Unit::cm, 1, 2, "Neu 4x"));
+    paperFormats().unchanged = 0; // as the compose dialog leaves it
     NamedParameter::exit(path);
     // B is still the current format and goes last.
     EXPECT_EQ(read(), "A 100 200 cm\n\"Neu 4x\" 1 2 cm\nB 300 400 inch\n");
 
     // Another current format: the next start has it again.
-    NamedParameter::list.clear();
+    paperFormats() = PaperFormats{};
     init();
     EXPECT_EQ(names(), (std::vector<std::string>{"B", "Neu 4x", "A"}));
-    NamedParameter::actual = std::next(NamedParameter::list.begin(), 1)->get();
-    NamedParameter::unchanged = 0;
+    paperFormats().actual = std::next(paperFormats().list.begin(), 1)->get();
+    paperFormats().unchanged = 0;
     NamedParameter::exit(path);
-    NamedParameter::list.clear();
+    paperFormats() = PaperFormats{};
     init();
     EXPECT_EQ(names(), (std::vector<std::string>{"Neu 4x", "B", "A"}));
-    EXPECT_STREQ(NamedParameter::actual->name, "Neu 4x");
+    EXPECT_STREQ(paperFormats().actual->name, "Neu 4x");
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_FALSE(std::filesystem::exists(std::string(path) + ".neu"));
 }
@@ -189,7 +188,7 @@ TEST_F(MeasuresFile, NoWriteBackForAForgottenPathOrAProtectedFile) {
     platform::ScriptedMessages boxes;
     write("A 100 200 cm\n");
     init();
-    NamedParameter::unchanged = 0;
+    paperFormats().unchanged = 0;
     char empty[80] = "";
     NamedParameter::exit(empty);
     ::chmod(path, 0444);
@@ -233,13 +232,13 @@ TEST_F(MeasuresFile, AListNotReadFromTheFileIsNeverWrittenOverIt) {
     };
     for (const Case& c : cases) {
         for (const bool changed : {false, true}) {
-            NamedParameter::list.clear();
+            paperFormats() = PaperFormats{};
             platform::ScriptedMessages boxes;
             boxes.answer(c.answer);
             write(c.text);
             init();
             if (changed) {
-                NamedParameter::list.push_back(
+                paperFormats().list.push_back(
                     std::make_unique<NamedParameter>(Unit::cm, 1, 2, "Neu"));
                 NamedParameter::markChanged();
             }
@@ -250,7 +249,7 @@ TEST_F(MeasuresFile, AListNotReadFromTheFileIsNeverWrittenOverIt) {
         }
     }
     // A measures file that is no plain file is not read, and not replaced.
-    NamedParameter::list.clear();
+    paperFormats() = PaperFormats{};
     ::mkfifo((dir + "/pipe.par").c_str(), 0644);
     std::snprintf(path, sizeof path, "%s/pipe.par", dir.c_str());
     init();
@@ -264,7 +263,7 @@ TEST_F(MeasuresFile, AListNotReadFromTheFileIsNeverWrittenOverIt) {
 TEST_F(MeasuresFile, NoFileAndNoChangeWritesNothing) {
     platform::ScriptedMessages boxes;
     for (const char* name : {"/form.par", "/unwritable/form.par"}) {
-        NamedParameter::list.clear();
+        paperFormats() = PaperFormats{};
         std::snprintf(path, sizeof path, "%s%s", dir.c_str(), name);
         init();
         NamedParameter::exit(path);
@@ -273,7 +272,7 @@ TEST_F(MeasuresFile, NoFileAndNoChangeWritesNothing) {
     EXPECT_TRUE(boxes.shown().empty());
 
     // Once the user changed the list, it makes the file.
-    NamedParameter::list.clear();
+    paperFormats() = PaperFormats{};
     std::snprintf(path, sizeof path, "%s/form.par", dir.c_str());
     init();
     NamedParameter::markChanged();
@@ -289,7 +288,7 @@ TEST_F(MeasuresFile, TheWriteBackIsTheSameOnAGermanDesktop) {
     platform::ScriptedMessages boxes;
     write("Letter 850 1100 inch\nDINA4 210 297 cm\n");
     init();
-    NamedParameter::list.push_front(std::make_unique<NamedParameter>(Unit::cm, 1234, 5678, "Plan"));
+    paperFormats().list.push_front(std::make_unique<NamedParameter>(Unit::cm, 1234, 5678, "Plan"));
     NamedParameter::markChanged();
     NamedParameter::exit(path);
     const std::string written = read();
@@ -305,7 +304,7 @@ TEST_F(MeasuresFile, TheWriteBackIsASafeSave) {
     platform::ScriptedMessages boxes;
     write("A 100 200 cm\n");
     init();
-    NamedParameter::list.push_front(std::make_unique<NamedParameter>(Unit::cm, 1, 2, "Neu"));
+    paperFormats().list.push_front(std::make_unique<NamedParameter>(Unit::cm, 1, 2, "Neu"));
     NamedParameter::markChanged();
     for (const platform::SaveStep failing :
          {platform::SaveStep::create, platform::SaveStep::write, platform::SaveStep::flush,

@@ -4,6 +4,8 @@
 
 #include "paper_numbers.h"
 
+using namespace zorvan;
+
 TEST(ComposeNumbers, TypedTextInTheUnitsNumbers) {
     struct Case {
         const char* text;

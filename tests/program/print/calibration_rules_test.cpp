@@ -10,6 +10,8 @@
 #include "read_file.h"
 #include "temp_dir.h"
 
+using namespace zorvan;
+
 namespace {
 
 constexpr double kA4Width = 210 * kTwipsPerMm;

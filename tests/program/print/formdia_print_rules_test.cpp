@@ -6,6 +6,8 @@
 
 #include "formdia_print_rules.h"
 
+using namespace zorvan;
+
 using namespace platform;
 
 namespace {

@@ -15,8 +15,11 @@
 #include "field_tabs.h"
 #include "fieldwin.h"
 #include "formular_print.h"
+#include "print_job.h"
 #include "print_support.h"
 #include "qt_font.h"
+
+using namespace zorvan;
 
 namespace {
 
@@ -37,7 +40,7 @@ protected:
         return QString::fromStdString(form.file(name));
     }
     void print(int copies, int from, int to) {
-        theForm.print(&owner, form.pdfNames(), copies, from, to);
+        zorvan::print(theForm, &owner, form.pdfNames(), copies, from, to);
     }
     // The titles of the jobs printed into out.pdf, out-2.pdf, ...
     std::vector<QString> printedTitles() const {
@@ -212,9 +215,10 @@ TEST_F(PrintTest, ATabStandsAtTheSameStopOnPaperInTheFieldWindowAndWhileTyping) 
             inkAfterWidestGap(paper, fieldLeft, fieldRight, fieldTop, fieldBottom) - fieldLeft;
         QWidget* fieldWindow = createFieldWindow(&pageArea, fields[i]);
         const QImage shown = fieldWindow->grab().toImage();
-        const int inWindow = inkAfterWidestGap(shown, theWidthOfBorder, shown.width() - 1,
-                                               theHeightOfBorder, shown.height() - 1) -
-                             theWidthOfBorder;
+        const int inWindow =
+            inkAfterWidestGap(shown, frameSizes().theWidthOfBorder, shown.width() - 1,
+                              frameSizes().theHeightOfBorder, shown.height() - 1) -
+            frameSizes().theWidthOfBorder;
         EXPECT_GT(onPaper, 0);
         EXPECT_NEAR(inWindow, onPaper, 1);
 
@@ -327,7 +331,7 @@ TEST_F(PrintTest, NothingIsPrintedForAnEmptyRangeOrNoCopies) {
     ShownDialogs shown;
     print(1, 2, 1);
     print(0, 1, 2);
-    theForm.print(&owner, form.pdfNames(), 1, 3, 10); // pages without fields
+    zorvan::print(theForm, &owner, form.pdfNames(), 1, 3, 10); // pages without fields
     EXPECT_EQ(shown.count, 3); // the print-cancel box came and went each time
     EXPECT_TRUE(printedTitles().empty());
     EXPECT_TRUE(form.boxes.shown().empty());
@@ -427,7 +431,7 @@ TEST_F(PrintTest, ACancelDuringTheSecondPageEndsItAndStartsNoThird) {
 
     EXPECT_TRUE(cancel.ownerWasDisabled);
     EXPECT_TRUE(cancel.boxWasEnabled);
-    EXPECT_EQ(printAbort, 1);
+    EXPECT_EQ(printJobState().printAbort, 1);
     // The first page went out; the cancelled one was closed and dropped.
     EXPECT_EQ(printedTitles(), (std::vector<QString>{title(0)}));
     EXPECT_FALSE(QFileInfo::exists(out("out-3.pdf")));
@@ -442,7 +446,7 @@ TEST_F(PrintTest, EscAndEnterCancelToo) {
     for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
         CancelAt cancel(title(0), &owner, key);
         print(1, 1, 2);
-        EXPECT_EQ(printAbort, 1);
+        EXPECT_EQ(printJobState().printAbort, 1);
         EXPECT_TRUE(printedTitles().empty());
         EXPECT_EQ(printCancelBox(), nullptr);
         EXPECT_TRUE(owner.isEnabled());
@@ -451,9 +455,10 @@ TEST_F(PrintTest, EscAndEnterCancelToo) {
 
 TEST_F(PrintTest, UnusablePrintersAreInternalErrors) {
     PrintForm::addField(0, 1440, 1440, "one");
-    theForm.print(&owner, {1, 0}, 1, 1, 1);
-    theForm.print(&owner, platform::makeDevNames("PDF", "", ""), 1, 1, 1);
-    theForm.print(&owner, platform::makeDevNames("CUPS", "zv-no-such-printer", ""), 1, 1, 1);
+    zorvan::print(theForm, &owner, {1, 0}, 1, 1, 1);
+    zorvan::print(theForm, &owner, platform::makeDevNames("PDF", "", ""), 1, 1, 1);
+    zorvan::print(theForm, &owner, platform::makeDevNames("CUPS", "zv-no-such-printer", ""), 1, 1,
+                  1);
     ASSERT_EQ(form.boxes.shown().size(), 3u);
     EXPECT_EQ(form.boxes.shown()[0].text, "interner Fehler in Modul FORMULAR an Zeile 10");
     EXPECT_EQ(form.boxes.shown()[1].text, "interner Fehler in Modul FORMULAR an Zeile 11");
@@ -464,7 +469,8 @@ TEST_F(PrintTest, UnusablePrintersAreInternalErrors) {
 TEST_F(PrintTest, AJobThatCannotStartIsAPrinterErrorAndStopsTheRest) {
     PrintForm::addField(0, 1440, 1440, "one");
     PrintForm::addField(1, 1440, 1440, "two");
-    theForm.print(&owner, platform::makeDevNames("PDF", "", form.file("missing/out.pdf")), 2, 1, 2);
+    zorvan::print(theForm, &owner, platform::makeDevNames("PDF", "", form.file("missing/out.pdf")),
+                  2, 1, 2);
     ASSERT_EQ(form.boxes.shown().size(), 1u);
     EXPECT_EQ(form.boxes.last().text, "Allgemeiner Druckerfehler");
     EXPECT_EQ(printCancelBox(), nullptr);

@@ -16,8 +16,11 @@
 #include "main_window_fixture.h"
 #include "menu_commands.h"
 #include "print_dialog_support.h"
+#include "print_job.h"
 #include "print_support.h"
 #include "qt_dialog_seam.h"
+
+using namespace zorvan;
 
 using namespace platform;
 
@@ -28,7 +31,7 @@ namespace {
 class PrintCommand : public MainWindowFixture {
 protected:
     PrintCommand() {
-        settings = Settings::none;
+        startSettings = Settings::none;
         theForm.flags = Formular::noPrinterSetup;
     }
 
@@ -61,7 +64,7 @@ TEST_F(PrintCommand, StoresTheTextBeingTypedAndPrintsItWhereTheDialogSays) {
     QTest::keyClicks(control, "Neuer");
 
     auto answer = answerPrintDialog(window.get(), [&](QPrintDialog& dialog) {
-        EXPECT_EQ(helpContext, kContextPrintDialog);
+        EXPECT_EQ(helpState().helpContext, kContextPrintDialog);
         choosePdfFile(dialog, QString::fromStdString(pdf));
         pressPrint(dialog);
     });
@@ -81,7 +84,7 @@ TEST_F(PrintCommand, StoresTheTextBeingTypedAndPrintsItWhereTheDialogSays) {
 
 TEST_F(PrintCommand, TheDefaultPrintersSetupLeavesTheFormUnmodified) {
     addField(0, {1440, 1440, 5760, 2160}, "Text");
-    defaultDevMode = landscapePdf();
+    dialogState().defaultDevMode = landscapePdf();
     dialogs.confirmPrint(pdfNames(), landscapePdf());
     window->command(kCmdPrint);
     EXPECT_EQ(pdfFiles(), QStringList{"out.pdf"});
@@ -97,7 +100,7 @@ TEST_F(PrintCommand, TheDefaultPrintersSetupLeavesTheFormUnmodified) {
 
 TEST_F(PrintCommand, OnlyAPrintThatChangesTheSetupMarksTheForm) {
     addField(0, {1440, 1440, 5760, 2160}, "Text");
-    defaultDevMode = DevMode{};
+    dialogState().defaultDevMode = DevMode{};
     // The first print takes a setup of the form's own: marked. Saved.
     dialogs.confirmPrint(pdfNames(), landscapePdf());
     window->command(kCmdPrint);
@@ -163,7 +166,7 @@ TEST_F(PrintCommand, AClosingWindowCancelsTheJobAndClosesWhenItHasEnded) {
     window->command(kCmdPrint);
 
     EXPECT_TRUE(closedWhilePrinting);
-    EXPECT_EQ(printAbort, 1);
+    EXPECT_EQ(printJobState().printAbort, 1);
     EXPECT_FALSE(printJobRunning());
     EXPECT_EQ(printCancelBox(), nullptr);
     // The cancelled page is dropped and no other begun.

@@ -14,7 +14,10 @@
 
 #include "default_printer.h"
 #include "formdia.h"
+#include "formdia_print.h"
 #include "formdia_print_rules.h"
+#include "formular_print.h"
+#include "formular_windows.h"
 #include "formwin.h"
 #include "menu_commands.h"
 #include "print_dialog_support.h"
@@ -23,6 +26,8 @@
 #include "qt_dialog_seam.h"
 #include "qt_text.h"
 #include "read_file.h"
+
+using namespace zorvan;
 
 using namespace platform;
 
@@ -34,10 +39,10 @@ protected:
         if (queue.isEmpty() || queue2.isEmpty() || qEnvironmentVariableIsEmpty("ZV_CUPS_DIR"))
             GTEST_SKIP() << "runs under tools/cups_print_test.sh";
         takeDefaultPrinterSetup(defaultPrinter());
-        ASSERT_EQ(toQString(defaultDevMode.get().deviceName()), queue);
+        ASSERT_EQ(toQString(dialogState().defaultDevMode.get().deviceName()), queue);
     }
 
-    int run() { return theForm.printDialog(&owner, names, copies, from, to); }
+    int run() { return printDialog(theForm, &owner, names, copies, from, to); }
     static DevMode defaultsOf(const QString& printer) {
         return printerDefaultSetup(QPrinterInfo::printerInfo(printer)).value_or(DevMode{});
     }
@@ -79,7 +84,7 @@ TEST_F(PrintDialogCups, TheDefaultPrinterAsItIsKeepsTheFormWithoutASetup) {
     });
     ASSERT_EQ(run(), 1);
     EXPECT_EQ(theForm.flags, Formular::noPrinterSetup);
-    EXPECT_EQ(devModeDiffers(theForm.devMode, defaultDevMode), 0);
+    EXPECT_EQ(devModeDiffers(theForm.devMode, dialogState().defaultDevMode), 0);
     EXPECT_EQ(devNamesString(names, DevNamesField::Driver), "CUPS");
     EXPECT_EQ(toQString(*devNamesString(names, DevNamesField::Device)), queue);
     EXPECT_EQ(names[6], 1); // the default printer
@@ -125,7 +130,7 @@ TEST_F(PrintDialogCups, TheSecondQueueGetsTheJobsOfTheRangeWithItsOwnSetup) {
     EXPECT_EQ(devModeDiffers(theForm.devMode, defaultsOf(queue2)), 0);
     EXPECT_EQ(theForm.flags, Formular::printerSetupChanged);
 
-    theForm.print(&owner, names, copies, from, to);
+    print(theForm, &owner, names, copies, from, to);
     // Pages 2 and 4; page 3 has no fields.
     const std::vector<Job> jobs = waitForJobs(cups, 2);
     ASSERT_EQ(jobs.size(), 2u);
@@ -164,7 +169,7 @@ TEST_F(PrintDialogCups, LandscapeIsSavedWithTheFormAndTheDialogStartsFromIt) {
 
     // The form file holds it after its two header lines.
     theForm.setFname(form.file("form.fpo"));
-    ASSERT_EQ(theForm.write(), 0);
+    ASSERT_EQ(write(theForm), 0);
     const std::string bytes = readFile(theForm.getName());
     ASSERT_GE(bytes.size(), 164u);
     const auto second =
@@ -177,7 +182,7 @@ TEST_F(PrintDialogCups, LandscapeIsSavedWithTheFormAndTheDialogStartsFromIt) {
     // from it; leaving it as it is changes nothing.
     theForm.flags = Formular::noPrinterSetup;
     theForm.devMode = DevMode{};
-    ASSERT_EQ(theForm.read(&owner), 0);
+    ASSERT_EQ(read(theForm, &owner), 0);
     EXPECT_EQ(theForm.flags, 0);
     EXPECT_EQ(theForm.devMode, chosen);
     auto again = answerPrintDialog(&owner, [&](QPrintDialog& dialog) {
@@ -194,7 +199,7 @@ TEST_F(PrintDialogCups, LandscapeIsSavedWithTheFormAndTheDialogStartsFromIt) {
 }
 
 TEST_F(PrintDialogCups, GoingBackToTheDefaultsSettingsSetsBothFlags) {
-    DevMode landscape = defaultDevMode;
+    DevMode landscape = dialogState().defaultDevMode;
     landscape.dmOrientation = DMORIENT_LANDSCAPE;
     giveSetup(landscape);
     auto answer = answerPrintDialog(&owner, [&](QPrintDialog& dialog) {
@@ -206,12 +211,12 @@ TEST_F(PrintDialogCups, GoingBackToTheDefaultsSettingsSetsBothFlags) {
     });
     ASSERT_EQ(run(), 1);
     EXPECT_EQ(theForm.flags, Formular::noPrinterSetup | Formular::printerSetupChanged);
-    EXPECT_EQ(devModeDiffers(theForm.devMode, defaultDevMode), 0);
+    EXPECT_EQ(devModeDiffers(theForm.devMode, dialogState().defaultDevMode), 0);
 }
 
 TEST_F(PrintDialogCups, PaperTheQueueDoesNotStartWithIsKeptWhenNothingChanges) {
     // Letter on the A4 queue, and the Letter queue's own defaults.
-    DevMode letter = defaultDevMode;
+    DevMode letter = dialogState().defaultDevMode;
     letter.dmPaperSize = DMPAPER_LETTER;
     const DevMode letterQueue = defaultsOf(queue2);
     ASSERT_EQ(letterQueue.dmPaperSize, DMPAPER_LETTER);

@@ -22,6 +22,8 @@
 #include "settings.h"
 #include "temp_dir.h"
 
+using namespace zorvan;
+
 using namespace platform;
 
 namespace {
@@ -51,7 +53,7 @@ protected:
     void SetUp() override {
         theForm.flags = Formular::noPrinterSetup;
         theForm.devMode = DevMode{};
-        defaultDevMode = printerSetup("Laser");
+        dialogState().defaultDevMode = printerSetup("Laser");
         helpEnterMenu(kContextPrintDialog); // the print command's
     }
     void TearDown() override { helpQuit(); }
@@ -61,7 +63,7 @@ protected:
         theForm.devMode = setup;
         theForm.flags = 0;
     }
-    int run() { return theForm.printDialog(&owner, names, copies, from, to); }
+    int run() { return printDialog(theForm, &owner, names, copies, from, to); }
     // The outputs were not touched.
     void expectNoOutputs() const {
         EXPECT_EQ(names, std::vector<std::uint8_t>{0xEE});
@@ -114,7 +116,7 @@ TEST_F(PrintDialog, TheDefaultPrinterIsAskedForWhenTheDialogFirstNeedsIt) {
         return DefaultPrinter{"Laser", laser};
     });
     // The start of the program asks nothing.
-    Formular::initDialog(&owner);
+    initDialog(&owner);
     EXPECT_EQ(asked, 0);
     ScriptedDialogs dialogs;
     for (int i = 0; i < 2; ++i)
@@ -126,7 +128,7 @@ TEST_F(PrintDialog, TheDefaultPrinterIsAskedForWhenTheDialogFirstNeedsIt) {
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(asked, 1);
     // A printer that gives no setup is named (message 42).
-    Formular::initDialog(&owner);
+    initDialog(&owner);
     DefaultPrinterSetup::replaceSource([&] {
         ++asked;
         return DefaultPrinter{"Alt", std::nullopt};
@@ -197,11 +199,11 @@ TEST_F(PrintDialog, APrinterThatGivesNoSetupIsNamedInMessage42) {
 
 TEST_F(PrintDialog, ThePrinterSetupsHookSetsTheHelpContext) {
     EXPECT_EQ(PRNDLGFUNC(nullptr, WM_INITDIALOG, 0, nullptr), 1);
-    EXPECT_EQ(helpContext, kContextPrinterSetup);
+    EXPECT_EQ(helpState().helpContext, kContextPrinterSetup);
     EXPECT_EQ(PRNDLGFUNC(nullptr, 0x0111 /* WM_COMMAND */, 1, nullptr), 0);
-    EXPECT_EQ(helpContext, kContextPrinterSetup);
+    EXPECT_EQ(helpState().helpContext, kContextPrinterSetup);
     EXPECT_EQ(PRNDLGFUNC(nullptr, WM_DESTROY, 0, nullptr), 0);
-    EXPECT_EQ(helpContext, kContextPrintDialog);
+    EXPECT_EQ(helpState().helpContext, kContextPrintDialog);
 }
 
 // Qt's own dialog. Printing into a PDF file needs no printer, so these hold
@@ -313,7 +315,7 @@ TEST_F(QtPrintDialog, AFormsSetupIsShownAndKeptWhenNothingChanges) {
 }
 
 TEST_F(QtPrintDialog, HelpShowsThePrintDialogsTopicOrThePrinterSetupsWhileItIsOpen) {
-    theHelpFile = ZV_HELP_COLLECTION;
+    settings().theHelpFile = ZV_HELP_COLLECTION;
     giveSetup(printerSetup(kPdfDevice));
     const auto shown = [] {
         return helpViewer() ? helpViewer()->browser()->source().fileName() : QString();
@@ -325,18 +327,18 @@ TEST_F(QtPrintDialog, HelpShowsThePrintDialogsTopicOrThePrinterSetupsWhileItIsOp
         helpButton(dialog)->click();
         printTopic = shown();
         openPrinterSetup(dialog, [&](QDialog& setup) {
-            contextInSetup = helpContext;
+            contextInSetup = helpState().helpContext;
             ASSERT_NE(helpButton(setup), nullptr);
             helpButton(setup)->click();
             setupTopic = shown();
             setup.reject();
         });
-        EXPECT_EQ(helpContext, kContextPrintDialog);
+        EXPECT_EQ(helpState().helpContext, kContextPrintDialog);
         dialog.reject();
     });
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(contextInSetup, kContextPrinterSetup);
-    EXPECT_EQ(helpContext, kContextPrintDialog);
+    EXPECT_EQ(helpState().helpContext, kContextPrintDialog);
     // Topics 50 and 51 of the dialog table.
     EXPECT_EQ(printTopic.toStdString(), helpPageOf(50).fileName().toStdString());
     EXPECT_EQ(setupTopic.toStdString(), helpPageOf(51).fileName().toStdString());

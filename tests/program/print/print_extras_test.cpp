@@ -18,6 +18,7 @@
 #include "calibration_rules.h"
 #include "calibration_sheet.h"
 #include "dialog_builder.h"
+#include "formular_print.h"
 #include "german_locale.h"
 #include "image.h"
 #include "menu_commands.h"
@@ -30,6 +31,8 @@
 #include "proof_print.h"
 #include "scan_pixels.h"
 #include "settings.h"
+
+using namespace zorvan;
 
 namespace {
 
@@ -94,7 +97,7 @@ protected:
     // Where `word` lands when theForm's first page is printed on the PDF
     // pseudo printer.
     PdfWord printedWord(const QString& file, const QString& word) {
-        theForm.print(&owner, form.pdfNames(file), 1, 1, 1);
+        print(theForm, &owner, form.pdfNames(file), 1, 1, 1);
         const auto found = findWord(pdfWords(out(file)), word);
         EXPECT_TRUE(found) << word.toStdString();
         return found.value_or(PdfWord{});
@@ -248,7 +251,7 @@ TEST_F(PrintExtrasTest, ExportedPdfHasSelectableTextWhereThePrintPutsIt) {
                         "Gr\xFC\xDF"
                         "e\tmit Tab");
 
-    theForm.print(&owner, form.pdfNames("print.pdf"), 1, 1, 2);
+    print(theForm, &owner, form.pdfNames("print.pdf"), 1, 1, 2);
     ASSERT_EQ(writeFormPdf(form.file("export.pdf")), 0);
     theForm.page(0).setImage(nullptr);
 

@@ -2,6 +2,8 @@
 
 #include "print_rules.h"
 
+using namespace zorvan;
+
 using platform::DevMode;
 
 TEST(PrintLines, SplitAsThePrinterDrawsThem) {

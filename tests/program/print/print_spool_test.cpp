@@ -12,8 +12,11 @@
 #include <QThread>
 #include <QWidget>
 
+#include "formular_print.h"
 #include "print_support.h"
 #include "qt_text.h"
+
+using namespace zorvan;
 
 namespace {
 
@@ -84,7 +87,7 @@ TEST(PrintSpool, EveryPageOfEveryCopyIsAJobTitledWithThePage) {
     const std::vector<Placed> page2 = {{"Zweite", 100, 150}};
 
     QWidget owner;
-    theForm.print(&owner, platform::makeDevNames("CUPS", queue.toStdString(), ""), 2, 1, 2);
+    print(theForm, &owner, platform::makeDevNames("CUPS", queue.toStdString(), ""), 2, 1, 2);
     EXPECT_TRUE(form.boxes.shown().empty());
 
     const QString title1 = platform::toQString(theForm.getTitle(0, 0));

@@ -8,8 +8,11 @@
 #include <QString>
 
 #include "devnames.h"
+#include "formular_print.h"
 #include "print_support.h"
 #include "scanimage.h"
+
+using namespace zorvan;
 
 namespace {
 
@@ -77,7 +80,7 @@ TEST_F(ScanForm, ScansSaveReadBackAndPrint) {
     // The form prints: each page with fields is a job of its own, the texts
     // stand on them (the page images are never printed).
     const std::string out = dir.file("out.pdf");
-    theForm.print(&pageArea, platform::makeDevNames("PDF", "", out), 1, 1, Formular::maxPages);
+    print(theForm, &pageArea, platform::makeDevNames("PDF", "", out), 1, 1, Formular::maxPages);
     EXPECT_TRUE(boxes.shown().empty());
     ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(out)));
     EXPECT_TRUE(findWord(pdfWords(QString::fromStdString(out)), "Name"));
@@ -86,7 +89,7 @@ TEST_F(ScanForm, ScansSaveReadBackAndPrint) {
     EXPECT_TRUE(findWord(pdfWords(second), "Ort"));
 
     ASSERT_EQ(save(dir.file("scans.fpo")), 0);
-    emptyTheForm();
+    theForm.clear();
     ASSERT_EQ(load(dir.file("scans.fpo")), 0);
     EXPECT_EQ(dibs(), before);
     EXPECT_STREQ(theForm.page(1).getImageName(), "tiffg4.tif");

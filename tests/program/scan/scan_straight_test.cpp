@@ -24,6 +24,8 @@
 #include "scan_tiff.h"
 #include "scripted_messages.h"
 
+using namespace zorvan;
+
 using namespace testimg;
 
 namespace {

@@ -24,6 +24,8 @@
 #include "scripted_messages.h"
 #include "temp_dir.h"
 
+using namespace zorvan;
+
 using namespace testimg;
 
 namespace {

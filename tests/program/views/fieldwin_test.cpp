@@ -13,12 +13,14 @@
 #include "main_window_fixture.h"
 #include "menu_commands.h"
 
+using namespace zorvan;
+
 namespace {
 
 // The window as it starts with no settings file: everything as installed.
 class FieldWindows : public MainWindowFixture {
 protected:
-    FieldWindows() { settings = Settings::none; }
+    FieldWindows() { startSettings = Settings::none; }
 };
 
 // Types `text` key by key, as a keyboard with every character would.
@@ -38,8 +40,10 @@ TEST_F(FieldWindows, ClickingAFieldPutsTheEditWindowAroundIt) {
                               {"Times New Roman", 14, platform::rgb(0, 0, 200)});
     ASSERT_TRUE(first->isVisible());
     // One inch in from the page's corner, less the border: pixel 95.
-    EXPECT_EQ(first->pos(), QPoint(96 - theWidthOfBorder, 96 - theHeightOfBorder));
-    EXPECT_EQ(first->size(), QSize(288 + 2 * theWidthOfBorder, 48 + 2 * theHeightOfBorder));
+    EXPECT_EQ(first->pos(),
+              QPoint(96 - frameSizes().theWidthOfBorder, 96 - frameSizes().theHeightOfBorder));
+    EXPECT_EQ(first->size(), QSize(288 + 2 * frameSizes().theWidthOfBorder,
+                                   48 + 2 * frameSizes().theHeightOfBorder));
 
     QTest::mouseClick(first, Qt::LeftButton);
     QApplication::processEvents();
@@ -48,8 +52,10 @@ TEST_F(FieldWindows, ClickingAFieldPutsTheEditWindowAroundIt) {
     QWidget* edit = fieldGetEdit(nullptr);
     EXPECT_TRUE(edit->isVisible());
     EXPECT_FALSE(first->isVisible());
-    EXPECT_EQ(edit->geometry(), QRect(96 - theWidthOfFrame, 96 - theHeightOfFrame,
-                                      288 + 2 * theWidthOfFrame, 48 + 2 * theHeightOfFrame));
+    EXPECT_EQ(edit->geometry(),
+              QRect(96 - frameSizes().theWidthOfFrame, 96 - frameSizes().theHeightOfFrame,
+                    288 + 2 * frameSizes().theWidthOfFrame,
+                    48 + 2 * frameSizes().theHeightOfFrame));
     EXPECT_EQ(control->toPlainText(), "Meier\nHans");
     EXPECT_EQ(control->palette().color(QPalette::Text), QColor(0, 0, 200));
     EXPECT_EQ(control->font().family(), "Times New Roman");

@@ -8,6 +8,8 @@
 #include "imageview.h"
 #include "twips_painter.h"
 
+using namespace zorvan;
+
 using namespace testimg;
 
 namespace {

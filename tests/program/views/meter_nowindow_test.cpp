@@ -5,6 +5,8 @@
 
 #include "meter.h"
 
+using namespace zorvan;
+
 TEST(Meter, WithoutAWindowTheWorkStopsAtItsFirstStep) {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     Meter meter("Bitmap lesen", 3);

@@ -10,6 +10,8 @@
 #include "meter.h"
 #include "meter_count.h"
 
+using namespace zorvan;
+
 using Redraw = MeterCount::Redraw;
 
 TEST(MeterCount, PercentagesAndRedrawsOfThePhases) {

@@ -2,6 +2,8 @@
 
 #include "view_layout.h"
 
+using namespace zorvan;
+
 namespace {
 
 const platform::TwipsMapping k96dpi{96, 96};

@@ -28,11 +28,14 @@
 
 #include "fieldsto.h"
 #include "formular.h"
+#include "formular_windows.h"
 #include "formwin.h"
 #include "image.h"
 #include "image_memory.h"
 #include "progress.h"
 #include "scripted_messages.h"
+
+using namespace zorvan;
 
 namespace {
 
@@ -118,7 +121,7 @@ void BM_WriteForm(benchmark::State& state, bool blackWhite, const char* extensio
     const char* kind = blackWhite ? "bw" : "grey";
     makeForm(blackWhite ? s.blackWhitePages : s.greyPages, s.form(kind, extension));
     for (auto _ : state)
-        if (theForm.write() != 0)
+        if (write(theForm) != 0)
             state.SkipWithError("write failed");
 }
 
@@ -246,7 +249,7 @@ int main(int argc, char** argv) {
         for (const char* extension : {".fpo", ".fpz"}) {
             makeForm(blackWhite ? s.blackWhitePages : s.greyPages,
                      s.form(blackWhite ? "bw" : "grey", extension));
-            if (theForm.write() != 0)
+            if (write(theForm) != 0)
                 return 1;
         }
 
