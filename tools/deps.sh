@@ -22,6 +22,10 @@ packages=(
     libtiff-dev
     # PNG scans of grey levels or black and white decoded straight into the page image
     libpng-dev
+    # fillable PDF forms: Poppler's own form classes and page drawing (beside
+    # its Qt binding); forms written with ReportLab, read back and filled by
+    # pdftk and pypdf, the peers of the bulk fill
+    libpoppler-private-dev python3-reportlab pdftk-java python3-pypdf
     # running and showing
     fonts-liberation xvfb xauth
     # screenshots of the real program (tools/make-help-screenshots.sh,

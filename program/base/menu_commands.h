@@ -14,6 +14,7 @@ enum MenuCommand : int {
     kCmdPrint = 6,
     kCmdFormChange = 7,
     kCmdFont = 8,
+    kCmdFieldName = 9, // "Feld&name ..."
     kCmdDirectories = 10,
     kCmdCalibrate = 15,  // "Drucker &kalibrieren ..."
     kCmdProofPrint = 16, // "Probe&druck ..."

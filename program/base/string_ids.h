@@ -131,7 +131,7 @@ inline constexpr unsigned short kMsgBadPageRange = 153;       // "Ungültige Sei
 inline constexpr unsigned short kMsgBadCopies = 154;          // "Ungültige Anzahl '%s': ..."
 inline constexpr unsigned short kMsgNoFormNamed = 155;      // "Es fehlt der Name des Formulars ..."
 inline constexpr unsigned short kMsgNoDataNamed = 156;      // "Es fehlen die Daten: ..."
-inline constexpr unsigned short kMsgOneOutputOnly = 157;    // "--print, --pdf und --fields ..."
+inline constexpr unsigned short kMsgOneOutputOnly = 157;    // "--print, --pdf, --fill-pdf, ..."
 inline constexpr unsigned short kMsgDataOrTable = 158;      // "Datendateien und --table ..."
 inline constexpr unsigned short kMsgOnlyWithPrint = 159;    // "Die Option %s gilt nur mit --print."
 inline constexpr unsigned short kMsgNoSuchPrinter = 160;    // "Den Drucker '%s' gibt es nicht."
@@ -222,5 +222,24 @@ inline constexpr unsigned short kMsgMenuItemMissing = 344;   // "Menüeintrag no
 inline constexpr unsigned short kMsgFatalErrorCaption = 345; // "Fatal error"
 inline constexpr unsigned short kMsgFatalError = 346;        // "In file %s line %d error'%s'"
 inline constexpr unsigned short kMsgReadingFields = 347;     // "fields", the meter's caption
+
+// Fillable PDF forms.
+inline constexpr unsigned short kMsgPdfFormUnreadable =
+    640; // "Die Datei %s kann nicht als PDF-..."
+inline constexpr unsigned short kMsgPdfFormLocked =
+    641; // "Die Datei %s ist mit einem Kennwort ..."
+inline constexpr unsigned short kMsgPdfFormNoFields =
+    642; // "Die Datei %s hat keine Formularfelder."
+// The names part of a form file.
+inline constexpr unsigned short kMsgNamesDoNotFit = 643; // "Die Feldnamen passen nicht mehr in ..."
+inline constexpr unsigned short kMsgNamesRefused = 644;  // "Die Feldnamen sind fehlerhaft ..."
+// The column of the fields' names in the list of --fields.
+inline constexpr unsigned short kMsgFieldNameColumn = 645; // "Feldname"
+// The field-name dialog.
+inline constexpr unsigned short kMsgFieldNameTitle = 646;        // "Feldname: %s"
+inline constexpr unsigned short kMsgFieldNameTooLong = 647;      // "Der Name hat mehr als 64 ..."
+inline constexpr unsigned short kMsgFieldNameBadCharacter = 648; // "Der Name enthält ein ..."
+inline constexpr unsigned short kMsgFieldNameLookalike = 649;    // "Der Name sieht aus wie ..."
+inline constexpr unsigned short kMsgFieldNameTaken = 650;        // "Ein anderes Feld ..."
 
 } // namespace zorvan

@@ -46,6 +46,8 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
     bool anyOption = false;
     bool print = false;
     bool pdf = false;
+    bool fillPdf = false;
+    bool compose = false;
     bool fields = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -66,14 +68,18 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
             fields = true;
             continue;
         }
-        if (argument != "--pdf" && argument != "--table" && argument != "--printer" &&
-            argument != "--copies" && argument != "--pages")
+        if (argument == "--compose") {
+            compose = true;
+            continue;
+        }
+        if (argument != "--pdf" && argument != "--fill-pdf" && argument != "--table" &&
+            argument != "--printer" && argument != "--copies" && argument != "--pages")
             return OptionError{kMsgUnknownOption, argument};
         if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--"))
             return OptionError{kMsgOptionWithoutValue, argument};
         const std::string& value = arguments[++i];
-        if (argument == "--pdf") {
-            pdf = true;
+        if (argument == "--pdf" || argument == "--fill-pdf") {
+            (argument == "--pdf" ? pdf : fillPdf) = true;
             options.outDir = value;
         } else if (argument == "--table") {
             options.table = value;
@@ -94,16 +100,27 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
     }
     if (!anyOption)
         return options; // the ordinary start
-    if (int(print) + int(pdf) + int(fields) > 1)
+    if (int(print) + int(pdf) + int(fillPdf) + int(fields) + int(compose) > 1)
         return OptionError{kMsgOneOutputOnly, {}};
     if (!print && !printOnly.empty())
         return OptionError{kMsgOnlyWithPrint, printOnly.front()};
-    if (!print && !pdf && !fields)
+    if (!print && !pdf && !fillPdf && !fields && !compose)
         return OptionError{kMsgNoFormNamed, {}};
     if (names.empty())
         return OptionError{kMsgNoFormNamed, {}};
     options.form = names.front();
     names.erase(names.begin());
+    if (compose) {
+        if (!options.table.empty())
+            return OptionError{kMsgOnlyWithOutput, "--table"};
+        if (names.empty())
+            return OptionError{kMsgNoDataNamed, {}};
+        if (names.size() > 2)
+            return OptionError{kMsgTooManyNames, names[2]};
+        options.dataFiles = std::move(names);
+        options.mode = BatchMode::Compose;
+        return options;
+    }
     if (fields) {
         if (!options.table.empty())
             return OptionError{kMsgOnlyWithOutput, "--table"};
@@ -117,7 +134,7 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
     if (!names.empty() && !options.table.empty())
         return OptionError{kMsgDataOrTable, {}};
     options.dataFiles = std::move(names);
-    options.mode = print ? BatchMode::Print : BatchMode::Pdf;
+    options.mode = print ? BatchMode::Print : fillPdf ? BatchMode::FillPdf : BatchMode::Pdf;
     return options;
 }
 

@@ -1,6 +1,8 @@
 // The command line of filling many forms at once, without a window:
 //   zorvan --print FORM DATA... [--printer QUEUE] [--copies N] [--pages A-B]
 //   zorvan --pdf OUTDIR FORM DATA...
+//   zorvan --fill-pdf OUTDIR FORM.pdf DATA...
+//   zorvan --compose FORM FILE.pdf [DATA]
 //   --table FILE.csv in place of the data files, with either
 //   zorvan --fields FORM
 //   zorvan --help
@@ -23,14 +25,14 @@ enum BatchExit : int {
     kExitOutput = 4,      // the printer or the output directory failed
 };
 
-enum class BatchMode { Window, Help, Fields, Print, Pdf };
+enum class BatchMode { Window, Help, Fields, Print, Pdf, FillPdf, Compose };
 
 struct BatchOptions {
     BatchMode mode = BatchMode::Window;
     std::string form;
     std::vector<std::string> dataFiles;
     std::string table;   // empty: the data files
-    std::string outDir;  // --pdf
+    std::string outDir;  // --pdf, --fill-pdf
     std::string printer; // --print; empty: the default printer
     int copies = 1;
     int from = 1; // pages, 1-based, both included

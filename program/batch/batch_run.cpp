@@ -16,6 +16,7 @@
 #include "devnames.h"
 #include "field.h"
 #include "field_list.h"
+#include "field_name_store.h"
 #include "fieldsto.h"
 #include "fieldwin.h"
 #include "formular.h"
@@ -23,11 +24,14 @@
 #include "formular_view.h"
 #include "formular_windows.h"
 #include "message_seam.h"
+#include "pdf_compose_run.h"
 #include "pdf_export.h"
+#include "pdf_fill_run.h"
 #include "print_job.h"
 #include "progress.h"
 #include "qt_text.h"
 #include "string_ids.h"
+#include "stringtable.h"
 #include "table_fill.h"
 #include "util.h"
 
@@ -36,6 +40,7 @@ namespace zorvan {
 namespace {
 
 constexpr const char* kPrintDriver = "CUPS";
+constexpr std::size_t kColumnChars = 64;
 
 // Every box becomes a line on the error stream, answered as nobody
 // answers it.
@@ -123,12 +128,16 @@ public:
 private:
     void listFields() {
         const FormFieldRefs refs = formFieldRefs();
-        out_ << platform::ansiToUtf8(fieldListHeading()) << '\n';
+        // The fields' own names in a last column, for a table's header.
+        out_ << platform::ansiToUtf8(fieldListHeading() + "\t" +
+                                     loadString(kMsgFieldNameColumn, kColumnChars))
+             << '\n';
         for (int i = 0; i < refs.layout.total(); ++i) {
             const TextField* field = refs.fields[static_cast<std::size_t>(i)];
             out_ << platform::ansiToUtf8(
                         fieldListLine(refs.layout.name(i), i + 1, refs.layout.place(i).page,
-                                      fieldGetRect(field), textFieldGetLogFont(field)))
+                                      fieldGetRect(field), textFieldGetLogFont(field)) +
+                        "\t" + fieldNameOf(field))
                  << '\n';
         }
     }
@@ -242,6 +251,10 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
         out << platform::ansiToUtf8(batchHelpText()) << '\n';
         return kExitDone;
     }
+    if (options.mode == BatchMode::FillPdf)
+        return runFillPdf(options, out, err);
+    if (options.mode == BatchMode::Compose)
+        return runCompose(options, err);
     return Run(options, out, err).run();
 }
 

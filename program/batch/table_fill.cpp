@@ -1,5 +1,7 @@
 #include "table_fill.h"
 
+#include "field_name_store.h"
+
 #include "field.h"
 #include "field_print.h"
 #include "fieldsto.h"
@@ -42,6 +44,10 @@ FormFieldRefs formFieldRefs() {
         perPage.push_back(collect.count);
     }
     refs.layout = FormFields(std::move(perPage));
+    std::vector<std::string> names;
+    for (const TextField* field : refs.fields)
+        names.push_back(fieldNameOf(field));
+    refs.layout.setNames(std::move(names));
     return refs;
 }
 

@@ -18,6 +18,7 @@
 #include "image_memory.h"
 #include "imageview.h"
 #include "meter.h"
+#include "pdf_form_fields.h"
 #include "scan_format.h"
 #include "settings.h"
 #include "string_ids.h"
@@ -216,6 +217,8 @@ void exitNewDialog(Formular& form, QWidget* window, Progress& meter) {
             continue;
         }
         page.setImage(image);
+        if (inserted)
+            notePdfFormPage(i, image, composeState().imagePaths[i]);
     }
     emptyWorkPages();
     reportPagesLeftBlank(cancelled);

@@ -14,6 +14,7 @@
 #include "compressed_pictures.h"
 #include "fieldsto.h"
 #include "file_access.h"
+#include "form_names.h"
 #include "formular.h"
 #include "formular_compressed.h"
 #include "image.h"
@@ -86,7 +87,7 @@ bool writeTextPart(Formular& form, int file, Progress& meter) {
             return false;
         meter.step();
     }
-    return true;
+    return writeFormNames(form, file, filePosition(file) - kHeaderArea);
 }
 
 // The header area for a text part of `textLength` bytes: the two lines, the
@@ -268,6 +269,7 @@ int readTextPart(Formular& form, int file, long length, FieldWindowMaker& window
         if (fields != 0)
             return damagedText(form);
     }
+    readFormNames(form, tok);
     return 0;
 }
 

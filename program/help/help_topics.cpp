@@ -20,6 +20,7 @@ const HelpRow menuHelpTable[] = {
     {kCmdDataTable, 64},     // "Daten aus &Tabelle ..."
     {kCmdDirectories, 27},   // "&Verzeichnisse ..."
     {kCmdFont, 40},          // "Schrift&art ..."
+    {kCmdFieldName, 65},     // "Feld&name ..."
     {kCmdExit, 29},          // "&Beenden"
     {kCmdPrint, 26},         // "Dr&ucken ..."
     {kCmdCalibrate, 60},     // "Drucker &kalibrieren ..."
@@ -75,6 +76,7 @@ const HelpRow dialogHelpTable[] = {
     {kCmdProofPrint, 50},  // print dialog of the proof print
     {kCmdExportPdf, 62},   // file dialog of the PDF export
     {115, 63},             // calibration dialog
+    {116, 65},             // field-name dialog
     {0, 0},
 };
 

@@ -21,6 +21,7 @@
 #include "about.h"
 #include "dirdlg.h"
 #include "field.h"
+#include "field_name_dialog.h"
 #include "fieldsto.h"
 #include "fieldwin.h"
 #include "form_events.h"
@@ -36,6 +37,7 @@
 #include "help_topics.h"
 #include "menu_commands.h"
 #include "menu_resource.h"
+#include "pdf_form_fields.h"
 #include "print_commands.h"
 #include "print_job.h"
 #include "program_icon.h"
@@ -343,6 +345,10 @@ void FormWindow::command(int command) {
     case kCmdFont:
         fontCommand();
         break;
+    case kCmdFieldName:
+        if (fieldNameDialog(this, theFormEnv.field) == 1)
+            noteMark(*this, MarkEvent::FieldChanged);
+        break;
     case kCmdNextPage:
         paging(0);
         break;
@@ -394,7 +400,14 @@ void FormWindow::command(int command) {
     case kCmdFormNew:
     case kCmdFormChange: {
         const int fresh = command == kCmdFormNew ? 1 : 0;
-        composeForm(fresh, [&] { return newDialog(theForm, this, fresh); });
+        composeForm(fresh, [&] {
+            const int result = newDialog(theForm, this, fresh);
+            // Pages taken from a PDF form bring its fields, and their values
+            // are data to be saved.
+            if (result == 1 && addNotedPdfFormFields(pageArea()) > 0)
+                noteMark(*this, MarkEvent::TextChanged);
+            return result;
+        });
         break;
     }
     default:

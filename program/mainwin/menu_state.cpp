@@ -16,6 +16,7 @@ bool menuItemEnabled(int command, const MenuState& state) {
         return state.currentWindow && state.clipboardText;
     case kCmdDelete:
     case kCmdDeleteField:
+    case kCmdFieldName:
         return state.currentWindow;
     // Changing and saving in place need the form's file.
     case kCmdFormChange:

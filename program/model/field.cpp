@@ -6,6 +6,7 @@
 #include <new>
 
 #include "field_internal.h"
+#include "field_name_store.h"
 #include "module_names.h"
 #include "string_ids.h"
 #include "util.h"
@@ -136,6 +137,7 @@ void textFieldDestroy(Field* field) {
     // The text goes with its field, so that the store does not fill up with
     // the texts of deleted fields.
     releaseFieldText(text);
+    forgetFieldName(text);
     text->type = freeFieldType;
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "field_name_rules.h"
 #include "string_ids.h"
 #include "stringtable.h"
 #include "text_format.h"
@@ -50,10 +51,24 @@ FormFields::FormFields(std::vector<int> perPage) : perPage_(std::move(perPage)) 
             places_.push_back({static_cast<int>(page), place});
 }
 
+void FormFields::setNames(std::vector<std::string> names) {
+    names_ = std::move(names);
+}
+
 std::optional<int> FormFields::indexOf(std::string_view name) const {
     name = trimmed(name);
     if (const auto running = number(name))
         return *running <= total() ? std::optional<int>(*running - 1) : std::nullopt;
+    if (const auto placed = placeIndex(name))
+        return placed;
+    if (!name.empty())
+        for (std::size_t i = 0; i < names_.size() && i < places_.size(); ++i)
+            if (sameFieldName(names_[i], name))
+                return static_cast<int>(i);
+    return std::nullopt;
+}
+
+std::optional<int> FormFields::placeIndex(std::string_view name) const {
     // S<page>F<place>
     if (name.size() < 4 || !isLetter(name.front(), 'S'))
         return std::nullopt;

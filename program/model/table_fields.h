@@ -1,7 +1,8 @@
 // A table's data sets on the fields of a form. The first row names the
 // fields: "S1F3" is the third field of page 1 in store order, a plain
 // number counts the fields over the whole form (1 is the first field of
-// the first page that has one). Every later row is one data set; a row
+// the first page that has one), and a field's own name names it too
+// (compared without the letters' case). Every later row is one data set; a row
 // that cannot be taken whole is reported with its row and column and left
 // out, so that nothing is printed wrong.
 #pragma once
@@ -29,14 +30,19 @@ public:
     explicit FormFields(std::vector<int> perPage);
     int total() const { return static_cast<int>(places_.size()); }
     FieldPlace place(int index) const { return places_[static_cast<std::size_t>(index)]; }
+    // The fields' own names (Windows-1252, by running index; empty: none).
+    void setNames(std::vector<std::string> names);
     // The running index (0-based) of the field a header cell names.
     std::optional<int> indexOf(std::string_view name) const;
     // "S<page>F<place>", both counted from 1.
     std::string name(int index) const;
 
 private:
+    std::optional<int> placeIndex(std::string_view name) const; // S<page>F<place>
+
     std::vector<int> perPage_;
     std::vector<FieldPlace> places_;
+    std::vector<std::string> names_;
 };
 
 std::string fieldName(int page, int place);

@@ -1,5 +1,7 @@
 #include "scanimage.h"
 
+#include "pdf_form.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -98,12 +100,31 @@ int ScanImage::takeHeader(std::span<const std::uint8_t> bytes, int page) {
     return 0;
 }
 
+int ScanImage::takePaper(PackedDib paper) {
+    const auto* info = reinterpret_cast<const std::uint8_t*>(paper.block.get());
+    const auto read32 = [info](int at) {
+        return static_cast<std::int32_t>(info[at] | info[at + 1] << 8 | info[at + 2] << 16 |
+                                         static_cast<std::uint32_t>(info[at + 3]) << 24);
+    };
+    header_.width = read32(4);
+    header_.height = read32(8);
+    header_.xPelsPerMeter = read32(24);
+    header_.yPelsPerMeter = read32(28);
+    setDib(std::move(paper.block), paper.size);
+    return 0;
+}
+
 int ScanImage::readImage(const int file, Progress& meter) {
     releaseDib();
     FileBytes bytes;
     if (const int result = readWholeFile(file, bytes, meter, true); result != 0)
         return result;
     meter.setup(loadString(kMsgConvertingPicture).c_str(), 2);
+    // A page of a fillable PDF form is the paper the form is printed on:
+    // drawn without its fields, which become fields of their own.
+    if (header_.kind == ScanKind::pdf)
+        if (auto paper = pdfform::formPaper(bytes.span(), header_.page, kLargestBlock))
+            return takePaper(std::move(*paper));
     // The file is decoded as it is now; it may have changed since its
     // header was read.
     DecodedScan decoded = decodeScan(bytes.span(), header_.page, kLargestBlock);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "image.h"
+#include "scan_dib.h"
 #include "scan_format.h"
 #include "scan_header.h"
 
@@ -39,6 +40,9 @@ public:
     const ScanHeader& header() const { return header_; }
 
 private:
+    // The paper of a PDF form's page as the picture; 0.
+    int takePaper(PackedDib paper);
+
     ScanHeader header_;
 };
 

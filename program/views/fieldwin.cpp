@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+#include "ansi_text.h"
+#include "field_name_store.h"
 #include "field_number.h"
 #include "field_tabs.h"
 #include "fieldsto.h"
@@ -112,7 +114,12 @@ bool TextFieldWindow::event(QEvent* event) {
 }
 
 QString TextFieldWindow::toolTipText() const {
-    return QString::fromLatin1(fieldNumberOf(field_).c_str());
+    // A named field shows its name beside the number: either heads a column.
+    const QString number = QString::fromLatin1(fieldNumberOf(field_).c_str());
+    const std::string& name = fieldNameOf(field_);
+    return name.empty() ? number
+                        : number + QStringLiteral(" \u2013 ") +
+                              QString::fromStdString(platform::ansiToUtf8(name));
 }
 
 void TextFieldWindow::paintEvent(QPaintEvent*) {

@@ -27,8 +27,9 @@ TEST(ProgramDialogs, TheResourceHoldsEveryTemplate) {
     std::vector<std::string> names;
     for (const auto& dialog : programDialogs().dialogs)
         names.push_back(dialog.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"METER", "printDlgBox", "BitmapLoad",
-                                               "Verzeichnisse", "DirSearch", "Kalibrieren"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"METER", "printDlgBox", "BitmapLoad", "Verzeichnisse",
+                                        "DirSearch", "Kalibrieren", "Feldname"}));
     for (const auto& dialog : programDialogs().dialogs) {
         SCOPED_TRACE(dialog.name);
         EXPECT_EQ(dialog.style, (platform::DialogStyle{true, true, true}));

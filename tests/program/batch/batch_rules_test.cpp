@@ -286,7 +286,7 @@ TEST(BatchOptions, WrongCommandLinesAreNamedInGerman) {
         {{"--table", "t.csv", "f"}, "Es fehlt der Name des Formulars (Hilfe: zorvan --help)."},
         {{"--print", "f"}, "Es fehlen die Daten: Datendateien oder --table TABELLE."},
         {{"--print", "--pdf", "o", "f", "d"},
-         "--print, --pdf und --fields schließen einander aus."},
+         "--print, --pdf, --fill-pdf, --compose und --fields schließen einander aus."},
         {{"--print", "f", "d", "--table", "t"}, "Datendateien und --table schließen einander aus."},
         {{"--pdf", "o", "f", "d", "--printer", "q"}, "Die Option --printer gilt nur mit --print."},
         {{"--fields", "f", "--table", "t"}, "Die Option --table gilt nur mit --print oder --pdf."},

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "field_name_store.h"
 #include "formular_windows.h"
 #include "german_locale.h"
 #include "print_support.h"
@@ -33,8 +34,10 @@ class Batch : public ::testing::Test {
 protected:
     void SetUp() override {
         PrintForm::addField(0, 1440, 1440, nullptr, "Arial", 12);
-        // Tall enough for three lines.
-        addField(0, {1440, 2880, 3440, 3880}, nullptr, {"Times New Roman", 12, 0});
+        // Tall enough for three lines; the one field with a name.
+        setFieldNameOf(
+            addField(0, {1440, 2880, 3440, 3880}, nullptr, {"Times New Roman", 12, 0}).field,
+            "Bemerkung");
         PrintForm::addField(1, 2000, 3000, nullptr, "Courier New", 10);
         theForm.setFname(form.file("f.fpo"));
         SilentProgress quiet;
@@ -131,10 +134,10 @@ TEST_F(Batch, HelpAndFieldListGoToStandardOutput) {
     const Result fields = run({"--fields", "f.fpo"});
     EXPECT_EQ(fields.exit, 0);
     EXPECT_EQ(fields.out,
-              "Feld\tNr.\tSeite\tlinks mm\toben mm\tBreite mm\tHöhe mm\tSchrift\tPunkt\n"
-              "S1F1\t1\t1\t25,4\t25,4\t35,3\t7,1\tArial\t12\n"
-              "S1F2\t2\t1\t25,4\t50,8\t35,3\t17,6\tTimes New Roman\t12\n"
-              "S2F1\t3\t2\t35,3\t52,9\t35,3\t7,1\tCourier New\t10\n");
+              "Feld\tNr.\tSeite\tlinks mm\toben mm\tBreite mm\tHöhe mm\tSchrift\tPunkt\tFeldname\n"
+              "S1F1\t1\t1\t25,4\t25,4\t35,3\t7,1\tArial\t12\t\n"
+              "S1F2\t2\t1\t25,4\t50,8\t35,3\t17,6\tTimes New Roman\t12\tBemerkung\n"
+              "S2F1\t3\t2\t35,3\t52,9\t35,3\t7,1\tCourier New\t10\t\n");
 }
 
 TEST_F(Batch, EveryDataFileAndEveryTableRowBecomesAPdfWithItsTextsInPlace) {
