@@ -35,6 +35,8 @@ packages=(
     x11-utils xdotool openbox
     # real-world inputs and peers used by the tests
     imagemagick netpbm jlha-utils lhasa p7zip-full libarchive-tools poppler-utils img2pdf
+    # the peers of the compressed form file's benchmark: optimised PNG, Group 4 TIFF
+    optipng libtiff-tools
     # the desktop menu entries and the distribution's Write document, checked;
     # the menu file read by a menu reader (pyxdg) and by xmllint
     desktop-file-utils libwps-tools python3-xdg libxml2-utils

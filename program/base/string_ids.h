@@ -175,6 +175,8 @@ inline constexpr unsigned short kMsgPictureUnknownKind = 268; // "Sie ist kein B
 inline constexpr unsigned short kMsgPictureOtherHeader = 269; // "Ihr Bitmap-Kopf hat ..."
 inline constexpr unsigned short kMsgPictureDamaged = 270;     // "Die %s-Datei ist beschädigt ..."
 inline constexpr unsigned short kMsgPictureNoPage = 271;      // "Die %s-Datei hat keine Seite %d."
+// A page picture of a compressed form file whose stream does not decode.
+inline constexpr unsigned short kMsgPictureNotDecoded = 272; // "Datei %s: Das Bild ..."
 
 // Pictures that cannot be shown as they are, and the work on them.
 inline constexpr unsigned short kMsgBitmapCompressed = 300; // "Die Bitmap ist komprimiert ..."

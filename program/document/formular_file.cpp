@@ -11,10 +11,12 @@
 #include <unistd.h>
 
 #include "ansi_text.h"
+#include "compressed_pictures.h"
 #include "fieldsto.h"
 #include "file_access.h"
 #include "form_names.h"
 #include "formular.h"
+#include "formular_compressed.h"
 #include "image.h"
 #include "image_memory.h"
 #include "rawfile.h"
@@ -112,7 +114,10 @@ int writeForm(Formular& form, platform::SafeFile& file, const std::string& displ
               writeHeaderArea(form, handle, static_cast<long>(textEnd - kHeaderArea), display) &&
               seekTo(handle, textEnd);
     const int portable = isPortableName(form.fname);
-    for (int i = 0; written && i < form.pageCount; ++i) {
+    const bool compressed = isCompressedName(form.fname);
+    if (compressed)
+        written = written && writeCompressedImages(form, handle, meter) == 0;
+    for (int i = 0; written && !compressed && i < form.pageCount; ++i) {
         written = form.pages[i].writeImage(handle, portable, meter) == 0;
         // Page images are megabytes: the disk writes one while the next is
         // handed over.
@@ -315,7 +320,9 @@ int readForm(Formular& form, int file, FieldWindowMaker& windows, const Device& 
     // serves the new ones.
     KeepImageMemory keep;
     form.picturesLost = 0;
-    const int portable = isPortableName(form.fname);
+    // A compressed file holds the portable file's pictures: read on any display.
+    const bool compressed = isCompressedName(form.fname);
+    const int portable = isPortableName(form.fname) || compressed;
     char area[kHeaderArea];
     if (readBytes(file, area, kHeaderArea) != kHeaderArea)
         return damaged(form);
@@ -344,7 +351,8 @@ int readForm(Formular& form, int file, FieldWindowMaker& windows, const Device& 
     if (readTextPart(form, file, header.textLength, windows, meter) != 0)
         return -1;
     meter.step();
-    form.picturesLost = readImages(form, file, portable, screen, meter);
+    form.picturesLost = compressed ? readCompressedImages(form, file, screen, meter)
+                                   : readImages(form, file, portable, screen, meter);
     return 0;
 }
 
@@ -381,7 +389,7 @@ int isPortableName(const std::string& name) {
 int Formular::write(const std::string& display, Progress& meter) {
     // A picture held only as this display's bitmap has nothing a portable
     // file could hold: the page would announce a record that never follows.
-    if (isPortableName(fname) && noDibsAvailable()) {
+    if ((isPortableName(fname) || isCompressedName(fname)) && noDibsAvailable()) {
         printError(kMsgScreenBitmapsOnly, platform::hostNameForText(fname));
         return -1;
     }

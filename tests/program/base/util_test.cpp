@@ -127,7 +127,7 @@ TEST(StringTable, TextsTheUserReadsHaveNoPlainSlips) {
     }
     EXPECT_EQ(loadString(kMsgChooseDataDirectory, 130), "Datenverzeichnis ausw\xe4hlen");
     EXPECT_EQ(loadString(kMsgFormFilter, 130),
-              "systemabh\xe4ngig (*.fsa)|*.fsa|portable (*.fpo)|*.fpo|");
+              "systemabh\xe4ngig (*.fsa)|*.fsa|portable (*.fpo)|*.fpo|komprimiert (*.fpz)|*.fpz|");
 }
 
 TEST(Messages, ExitTheApplicationOnlyShowsABox) {

@@ -28,7 +28,8 @@ using namespace platform;
 namespace {
 
 const FileFilters kFormFilters = {{"systemabh\xe4ngig (*.fsa)", "*.fsa"},
-                                  {"portable (*.fpo)", "*.fpo"}};
+                                  {"portable (*.fpo)", "*.fpo"},
+                                  {"komprimiert (*.fpz)", "*.fpz"}};
 const FileFilters kDataFilters = {{"Daten (*.dat)", "*.dat"}, {"Alle (*.*)", "*.*"}};
 constexpr std::uint32_t kOpen = OFN_FILEMUSTEXIST | OFN_SHOWHELP | OFN_HIDEREADONLY;
 constexpr std::uint32_t kSave = OFN_SHOWHELP | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
@@ -183,8 +184,8 @@ TEST_F(FormDialogs, AFormWithPagesLackingTheirBitmapIsSavedSystemDependentOnly) 
     } cases[] = {
         {"/x/forms/a.fpo", true, 1},
         {"/x/forms/a.fsa", true, 1},
-        {"", true, 2}, // an untitled form is offered both
-        {"/x/forms/a.fpo", false, 2},
+        {"", true, 3}, // an untitled form is offered every kind
+        {"/x/forms/a.fpo", false, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.imageWithoutDib ? " without DIB" : ""));
@@ -200,7 +201,7 @@ TEST_F(FormDialogs, AFormWithPagesLackingTheirBitmapIsSavedSystemDependentOnly) 
         EXPECT_EQ(shown.filters[0], kFormFilters[0]);
         EXPECT_EQ(shown.filterIndex, c.pairs == 1 ? 1u : (c.name[0] ? 2u : 1u));
     }
-    // The open dialog offers both all the same.
+    // The open dialog offers every kind all the same.
     EXPECT_EQ(openDialog(theForm, &pageArea), 0);
     EXPECT_EQ(dialogs.last().file.filters, kFormFilters);
 }

@@ -45,7 +45,7 @@ TEST(FormDialogRules, SplitPathAtTheLastSlash) {
 TEST(FormDialogRules, FilterIndexFollowsTheExtensionWithoutRegardToCase) {
     const auto forms = filterPairs(mkFilter(kMsgFormFilter));
     const auto data = filterPairs(mkFilter(kMsgDataFilter));
-    ASSERT_EQ(forms.size(), 2u);
+    ASSERT_EQ(forms.size(), 3u);
     struct Case {
         const platform::FileFilters& filters;
         std::string name;
@@ -55,7 +55,8 @@ TEST(FormDialogRules, FilterIndexFollowsTheExtensionWithoutRegardToCase) {
         {forms, "/x/forms/a.fsa", 1},      {forms, "", 1},
         {forms, "/x/forms/NEU", 1},        {forms, "/x/forms/a.bmp", 1},
         {forms, "/x/v1.fpo/NEU", 1}, // a dot in a directory is no extension
-        {data, "/d/MAI.DAT", 1},           {data, "/d/mai.txt", 1},
+        {forms, "/x/forms/a.FPZ", 3},      {data, "/d/MAI.DAT", 1},
+        {data, "/d/mai.txt", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,6 +74,7 @@ TEST(FormDialogRules, SavedNamesGetTheSelectedFiltersExtension) {
     } cases[] = {
         {kMsgFormFilter, 1, "/x/forms/NEU", "/x/forms/NEU.fsa", 0},
         {kMsgFormFilter, 2, "/x/forms/NEU", "/x/forms/NEU.fpo", 0},
+        {kMsgFormFilter, 3, "/x/forms/NEU", "/x/forms/NEU.fpz", 0},
         {kMsgFormFilter, 2, "/x/forms/NEU.fsa", "/x/forms/NEU.fsa",
          2}, // typed with one: kept, index too
         {kMsgFormFilter, 1, "/x/v1.0/NEU", "/x/v1.0/NEU.fsa", 0},
