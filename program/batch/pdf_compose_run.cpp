@@ -70,6 +70,11 @@ public:
         takeUserDefaults();
         theForm.pageCount = Formular::maxPages;
         theForm.flags |= Formular::noPrinterSetup;
+        // The pages without a picture have the current format, as a new
+        // form of the compose dialog has them.
+        if (paperFormats().actual)
+            for (int p = 0; p < Formular::maxPages; ++p)
+                theForm.page(p).paper = *paperFormats().actual;
         SilentProgress quiet;
         const Device device = screenDevice(pageArea_);
         int next = 0; // the form's page the next picture goes on
