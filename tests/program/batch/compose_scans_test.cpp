@@ -127,6 +127,24 @@ TEST_F(ComposeScans, EveryPictureOfEveryFileIsAPageAndTheNameChoosesTheKind) {
     EXPECT_GT(countField(theForm.store(5)), 0);
 }
 
+TEST_F(ComposeScans, APictureNoNamedFormatFitsGivesItsPageItsOwnSize) {
+    const Result result =
+        run({"--compose", "karte.fpo", QString::fromStdString(kScans) + "a6card.png", "--detect"});
+    ASSERT_EQ(result.exit, 0) << result.err.toStdString();
+    EXPECT_EQ(result.err,
+              "zorvan: Felder erkannt: 2 gefunden, 2 neu angelegt (K\u00e4stchen: 2).\n");
+    TheForm form;
+    QWidget pageArea;
+    theForm.setFname(dir.file("karte.fpo"));
+    ASSERT_EQ(zorvan::read(theForm, &pageArea), 0);
+    EXPECT_EQ(theForm.page(0).paper.width, 105); // 1240 x 1748 pixels at 300 dpi
+    EXPECT_EQ(theForm.page(0).paper.height, 148);
+    // The page without a picture after it has the current format.
+    EXPECT_EQ(theForm.page(1).paper.width, 210);
+    EXPECT_EQ(theForm.page(1).paper.height, 297);
+    EXPECT_EQ(countField(theForm.store(0)), 2);
+}
+
 TEST_F(ComposeScans, PicturesThatCannotBeReadGiveTheirMessageAndNoForm) {
     const QString damaged = QString::fromStdString(kScans) + "damaged.png";
     QStringList eleven = {"--compose", "x.fpo", "--detect"};
