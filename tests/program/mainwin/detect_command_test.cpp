@@ -197,6 +197,24 @@ TEST_F(DetectFields, TheComposeDialogFindsTheFieldsOfTheNewPicturesWhenAsked) {
     EXPECT_TRUE(startsWith(texts[0], "Felder erkannt: " + std::to_string(found) + " gefunden, "))
         << texts[0];
 
+    // A new form: its fields go with the dialog, those found on its new
+    // pictures come after them.
+    window->formModified = 0;
+    window->dataModified = 0;
+    whenShown([](ComposeDriver& ui) {
+        ui.pickFile("seite1.png");
+        ui.click(kInsertImage);
+        ui.click(kDetectFields);
+        ui.click(platform::filepart::ok);
+    });
+    window->command(kCmdFormNew);
+    QApplication::setActiveWindow(window.get());
+    QApplication::processEvents();
+    EXPECT_EQ(fieldsOf(0).size(), found);
+    EXPECT_TRUE(fieldsOf(1).empty());
+    EXPECT_EQ(window->formModified, 1);
+    EXPECT_EQ(takeBoxes().size(), 1u);
+
     // The next opening starts unchecked again.
     whenShown([](ComposeDriver& ui) {
         EXPECT_FALSE(ui.control<QCheckBox>(kDetectFields)->isChecked());
