@@ -43,8 +43,9 @@ enum MenuCommand : int {
     kCmdZoom200 = 38,
     kCmdZoomWholePage = 39,
     kCmdZoomPageWidth = 40,
-    kCmdZoomIn = 41,  // accelerator Ctrl++ (and Ctrl with the wheel)
-    kCmdZoomOut = 42, // accelerator Ctrl+-
+    kCmdZoomIn = 41,       // accelerator Ctrl++ (and Ctrl with the wheel)
+    kCmdZoomOut = 42,      // accelerator Ctrl+-
+    kCmdDetectFields = 43, // "Felder &erkennen": the fields found on the page's picture
     kCmdHelpContents = 400,
     kCmdHelpOnHelp = 402,
     kCmdHelpSearch = 403,

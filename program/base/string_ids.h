@@ -242,4 +242,17 @@ inline constexpr unsigned short kMsgFieldNameBadCharacter = 648; // "Der Name en
 inline constexpr unsigned short kMsgFieldNameLookalike = 649;    // "Der Name sieht aus wie ..."
 inline constexpr unsigned short kMsgFieldNameTaken = 650;        // "Ein anderes Feld ..."
 
+// Fields found on a page's picture.
+inline constexpr unsigned short kMsgDetectFound = 660;      // "Felder erkannt: %d gefunden, ..."
+inline constexpr unsigned short kMsgDetectNothingNew = 661; // "... kein Feld kam hinzu."
+inline constexpr unsigned short kMsgDetectNone = 662;       // "... keine Felder gefunden."
+inline constexpr unsigned short kMsgDetectKindFirst = 663;  // "Kästchen: %d", then the other kinds
+inline constexpr unsigned short kMsgDetectLeftOut = 668;    // "... wurden weggelassen ..."
+inline constexpr unsigned short kMsgDetectNoPicture = 669;  // "Diese Seite hat kein Bild ..."
+inline constexpr unsigned short kMsgDetectScreenOnly = 670; // "... nur als Bildschirm-Bitmap ..."
+inline constexpr unsigned short kMsgDetectDamaged = 671;    // "... lässt sich nicht lesen ..."
+inline constexpr unsigned short kMsgOnPage = 672;           // "Seite %d: %s"
+inline constexpr unsigned short kMsgOnlyWithCompose = 673;  // "... gilt nur mit --compose."
+inline constexpr unsigned short kMsgTooManyPictures = 674;  // "Zu viele Bilder: ..."
+
 } // namespace zorvan

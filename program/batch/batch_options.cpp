@@ -1,6 +1,9 @@
 #include "batch_options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <iterator>
 #include <optional>
 
 #include "ansi_text.h"
@@ -72,6 +75,10 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
             compose = true;
             continue;
         }
+        if (argument == "--detect") {
+            options.detect = true;
+            continue;
+        }
         if (argument != "--pdf" && argument != "--fill-pdf" && argument != "--table" &&
             argument != "--printer" && argument != "--copies" && argument != "--pages")
             return OptionError{kMsgUnknownOption, argument};
@@ -104,6 +111,8 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
         return OptionError{kMsgOneOutputOnly, {}};
     if (!print && !printOnly.empty())
         return OptionError{kMsgOnlyWithPrint, printOnly.front()};
+    if (!compose && options.detect)
+        return OptionError{kMsgOnlyWithCompose, "--detect"};
     if (!print && !pdf && !fillPdf && !fields && !compose)
         return OptionError{kMsgNoFormNamed, {}};
     if (names.empty())
@@ -115,8 +124,16 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
             return OptionError{kMsgOnlyWithOutput, "--table"};
         if (names.empty())
             return OptionError{kMsgNoDataNamed, {}};
-        if (names.size() > 2)
-            return OptionError{kMsgTooManyNames, names[2]};
+        // The pictures, then at most one data file: the first name that
+        // names no picture (the first name is a picture whatever its end).
+        auto data = std::find_if(names.begin() + 1, names.end(),
+                                 [](const std::string& name) { return !namesPicture(name); });
+        if (data != names.end()) {
+            if (data + 1 != names.end())
+                return OptionError{kMsgTooManyNames, *(data + 1)};
+            options.composeData = *data;
+            names.erase(data);
+        }
         options.dataFiles = std::move(names);
         options.mode = BatchMode::Compose;
         return options;
@@ -141,6 +158,18 @@ parseBatchOptions(const std::vector<std::string>& arguments) {
 std::string optionErrorText(const OptionError& error) {
     return platform::formatText(loadString(error.message, kMessageChars),
                                 {platform::hostNameForText(error.value)}, kMessageChars);
+}
+
+bool namesPicture(std::string_view name) {
+    static constexpr std::string_view kEnds[] = {".pdf", ".png",  ".jpg", ".jpeg", ".jpe",
+                                                 ".tif", ".tiff", ".bmp", ".dib",  ".pcx"};
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos)
+        return false;
+    std::string end(name.substr(dot));
+    std::transform(end.begin(), end.end(), end.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::find(std::begin(kEnds), std::end(kEnds), end) != std::end(kEnds);
 }
 
 std::string batchHelpText() {

@@ -2,7 +2,7 @@
 //   zorvan --print FORM DATA... [--printer QUEUE] [--copies N] [--pages A-B]
 //   zorvan --pdf OUTDIR FORM DATA...
 //   zorvan --fill-pdf OUTDIR FORM.pdf DATA...
-//   zorvan --compose FORM FILE.pdf [DATA]
+//   zorvan --compose FORM PICTURE... [--detect] [DATA]
 //   --table FILE.csv in place of the data files, with either
 //   zorvan --fields FORM
 //   zorvan --help
@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct BatchOptions {
     int copies = 1;
     int from = 1; // pages, 1-based, both included
     int to = 10;
+    bool detect = false;     // --compose: the fields found on the pictures too
+    std::string composeData; // --compose: the data file of the PDF forms' values
 };
 
 // A wrong command line: the message's number and the value it names.
@@ -53,6 +56,11 @@ parseBatchOptions(const std::vector<std::string>& arguments);
 
 // The error as the user reads it (Windows-1252), from the string table.
 std::string optionErrorText(const OptionError& error);
+
+// Whether `name` ends as a picture file the compose dialog offers does
+// (PDF, PNG, JPEG, TIFF, BMP, PCX), whatever the case: on the command line
+// of --compose the pictures come first, the data file after them.
+bool namesPicture(std::string_view name);
 
 // The text of --help (Windows-1252).
 std::string batchHelpText();

@@ -1,23 +1,30 @@
 #include "pdf_compose_run.h"
 
 #include <QWidget>
-#include <algorithm>
-#include <cmath>
-#include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <unistd.h>
+#include <vector>
 
 #include "ansi_text.h"
 #include "field.h"
 #include "fieldsto.h"
+#include "file_access.h"
+#include "formpar.h"
 #include "formular.h"
 #include "formular_windows.h"
 #include "imageview.h"
 #include "message_seam.h"
+#include "page_detect.h"
 #include "pdf_form_fields.h"
 #include "progress.h"
+#include "scan_page_format.h"
 #include "scanimage.h"
+#include "settings.h"
+#include "string_ids.h"
+#include "system_paths.h"
+#include "util.h"
 
 namespace zorvan {
 
@@ -43,10 +50,6 @@ private:
     platform::MessageSeam* previous_ = nullptr;
 };
 
-unsigned short millimetres(double mm) {
-    return static_cast<unsigned short>(std::clamp<long>(std::lround(mm), 1, 65535));
-}
-
 class ComposeRun {
 public:
     ComposeRun(const BatchOptions& options, std::ostream& err) : options_(options), boxes_(err) {}
@@ -64,22 +67,42 @@ public:
     int run() {
         fieldInitMem();
         textFieldInitMem();
+        takeUserDefaults();
         theForm.pageCount = Formular::maxPages;
         theForm.flags |= Formular::noPrinterSetup;
-        const std::string& pdf = options_.dataFiles.front();
-        const int pages =
-            std::max(1, std::min(picturePagesOf(pdf.c_str()), int(Formular::maxPages)));
+        // The pages without a picture have the current format, as a new
+        // form of the compose dialog has them.
+        if (paperFormats().actual)
+            for (int p = 0; p < Formular::maxPages; ++p)
+                theForm.page(p).paper = *paperFormats().actual;
         SilentProgress quiet;
         const Device device = screenDevice(pageArea_);
-        for (int p = 0; p < pages; ++p)
-            if (!takePage(p, pdf, device, quiet))
+        int next = 0; // the form's page the next picture goes on
+        for (const std::string& path : options_.dataFiles) {
+            const int pictures = picturePagesOf(path.c_str());
+            if (pictures == 0) {
+                // No picture: its header says why (missing, empty, unknown).
+                reportPictureHeaderFault(readPictureHeader(path.c_str(), 0), path, 0);
                 return kExitInput;
+            }
+            for (int p = 0; p < pictures; ++p, ++next) {
+                if (next == Formular::maxPages) {
+                    printError(kMsgTooManyPictures, platform::hostNameForText(path));
+                    return kExitInput;
+                }
+                if (!takePage(next, path, p, device, quiet))
+                    return kExitInput;
+            }
+        }
         addNotedPdfFormFields(&pageArea_);
+        if (options_.detect)
+            for (int p = 0; p < next; ++p)
+                reportDetection(detectPageFields(theForm, p, &pageArea_), next > 1 ? p + 1 : 0);
         theForm.setFname(options_.form);
         if (write(theForm, quiet) != 0)
             return kExitOutput;
-        if (options_.dataFiles.size() > 1) {
-            theForm.setDname(options_.dataFiles[1]);
+        if (!options_.composeData.empty()) {
+            theForm.setDname(options_.composeData);
             if (theForm.writeData() != 0)
                 return kExitOutput;
         }
@@ -87,27 +110,59 @@ public:
     }
 
 private:
-    // Page `p` of the PDF as the page of the form with its picture.
-    bool takePage(int p, const std::string& pdf, const Device& device, Progress& meter) {
-        PictureHeader header = readPictureHeader(pdf.c_str(), p);
-        auto* scan = dynamic_cast<ScanImage*>(header.image.get());
-        if (header.fault != HeaderFault::none || scan == nullptr) {
-            reportPictureHeaderFault(header, pdf, p);
+    // The user's default font for the fields found, and the named paper
+    // formats the pictures are matched against, as the window has them.
+    static void takeUserDefaults() {
+        FieldDefaults defaults;
+        readSettings(platform::programFilePath(), 0, defaults);
+        foundFieldStyle() = {defaults.logFont, defaults.color};
+        if (paperFormats().list.empty()) {
+            std::vector<char> measures(settings().theMeasuresFile.begin(),
+                                       settings().theMeasuresFile.end());
+            measures.push_back('\0');
+            NamedParameter::init(measures.data(), nullptr, 0);
+        }
+    }
+
+    // The paper of a page: the named format the picture fits, else its own
+    // size; a picture without a stated resolution takes the current format.
+    static void choosePaper(Page& page, Image& image) {
+        if (const NamedParameter* format = formatOfScan(image))
+            page.paper = *format;
+        else if (const std::optional<Parameter> own = ownSizeOfScan(image))
+            page.paper =
+                NamedParameter(own->unit, own->width, own->height, paperFormats().freeDefined.name);
+        else if (paperFormats().actual)
+            page.paper = *paperFormats().actual;
+    }
+
+    // Picture `picture` of the file at `path` as page `p` of the form.
+    bool takePage(int p, const std::string& path, int picture, const Device& device,
+                  Progress& meter) {
+        PictureHeader header = readPictureHeader(path.c_str(), picture);
+        if (header.fault != HeaderFault::none || header.image == nullptr) {
+            reportPictureHeaderFault(header, path, picture);
             return false;
         }
+        Image* image = header.image.get();
         Page& page = theForm.page(p);
-        page.paper = NamedParameter(Unit::cm, millimetres(scan->header().widthMm),
-                                    millimetres(scan->header().heightMm));
-        page.setImageName(imageNameOf(pdf).c_str());
-        const int file = ::open(pdf.c_str(), O_RDONLY | O_CLOEXEC);
-        int result = file < 0 ? -1 : scan->readImage(file, meter);
-        if (file >= 0)
-            ::close(file);
+        choosePaper(page, *image);
+        page.setImageName(imageNameOf(path).c_str());
+        const int file = platform::openRegularFile(path.c_str());
+        if (file < 0) {
+            printError(kMsgCannotOpenFile, platform::hostNameForText(path));
+            return false;
+        }
+        int result = image->readImage(file, meter);
+        ::close(file);
+        // One message a failure: the reader may have said why already.
+        if (result == -1)
+            printError(kMsgCannotReadFile, platform::hostNameForText(path));
         if (result == 0)
-            result = scan->mkMemHdc(device, theForm.getWidth(p), theForm.getHeight(p), meter);
+            result = image->mkMemHdc(device, theForm.getWidth(p), theForm.getHeight(p), meter);
         if (result != 0)
             return false;
-        notePdfFormPage(p, scan, pdf);
+        notePdfFormPage(p, image, path);
         page.setImage(header.image.release());
         return true;
     }

@@ -1,9 +1,11 @@
-// `zorvan --compose FORM FILE.pdf [DATA]`: a form made of the pages of a
-// PDF (at most ten), without a window: each page's picture as the compose
-// dialog reads it (a page of a PDF form as its paper, with its fields, names
-// and values), saved as FORM (portable or system-dependent by its name);
-// with DATA the PDF's values as that data file. Messages go to `err` in
-// German, one a line.
+// `zorvan --compose FORM PICTURE... [--detect] [DATA]`: a form made of
+// pictures without a window, each picture of each file one page (at most
+// ten; a PDF's pages, a TIFF's pictures), read as the compose dialog reads
+// them: the paper the named format a picture fits, else its own size; a
+// page of a PDF form brings its fields, names and values. With --detect the
+// fields found on each picture too. Saved as FORM (portable or
+// system-dependent by its name); with DATA the PDF's values as that data
+// file. Messages go to `err` in German, one a line.
 #pragma once
 
 #include <iosfwd>

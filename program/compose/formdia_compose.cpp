@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <cstring>
 
 #include "dialog_builder.h"
@@ -334,6 +335,7 @@ void ParDlgProc::initDialog(ComposeDialog& dialog) {
     matchStandardSize(dialog);
 
     composeState().dialogCancelled = false;
+    composeState().detectFields = false;
     composeState().checkArmed = true;
     composeState().checkedField = nullptr;
     enableControls(dialog);
@@ -342,8 +344,13 @@ void ParDlgProc::initDialog(ComposeDialog& dialog) {
 
 bool ParDlgProc::command(ComposeDialog& dialog, int id, int code) {
     switch (id) {
-    case platform::filepart::ok:
-        return checkSize(dialog) != nullptr;
+    case platform::filepart::ok: {
+        if (checkSize(dialog) != nullptr)
+            return true;
+        const auto* detect = controlsOf(dialog).control<QCheckBox>(kDetectFields);
+        composeState().detectFields = detect != nullptr && detect->isChecked();
+        return false;
+    }
     case platform::filepart::cancel:
         composeState().dialogCancelled = true;
         return false;

@@ -40,6 +40,7 @@ enum ComposeControl : int {
     kOverwriteSize = 202, // "<->"
     kInsertImage = 204,   // "Bild einfügen"
     kDeleteImage = 205,   // "Bild löschen"
+    kDetectFields = 206,  // "&Felder erkennen"
     kCheckPending = 900,  // posted to itself: check the bitmap the file part names
 };
 
@@ -76,6 +77,7 @@ struct ComposeState {
     bool checkArmed = false;        // leaving a number field is checked
     QPointer<QWidget> checkedField; // the number field whose check failed last
     bool dialogCancelled = false;
+    bool detectFields = false; // OK came with "&Felder erkennen" checked
     // The file named last that is no picture and was reported; each is
     // reported once while it stays named.
     std::string reportedPicturePath;

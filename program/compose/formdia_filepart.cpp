@@ -14,6 +14,7 @@
 #include "image.h"
 #include "image_name.h"
 #include "paper_numbers.h"
+#include "scan_page_format.h"
 #include "scan_paper.h"
 #include "scanimage.h"
 #include "template_file_dialog.h"

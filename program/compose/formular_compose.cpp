@@ -18,6 +18,7 @@
 #include "image_memory.h"
 #include "imageview.h"
 #include "meter.h"
+#include "page_detect.h"
 #include "pdf_form_fields.h"
 #include "scan_format.h"
 #include "settings.h"
@@ -219,6 +220,8 @@ void exitNewDialog(Formular& form, QWidget* window, Progress& meter) {
         page.setImage(image);
         if (inserted)
             notePdfFormPage(i, image, composeState().imagePaths[i]);
+        if (inserted && composeState().detectFields)
+            noteDetectPage(i);
     }
     emptyWorkPages();
     reportPagesLeftBlank(cancelled);

@@ -21,6 +21,7 @@ const HelpRow menuHelpTable[] = {
     {kCmdDirectories, 27},   // "&Verzeichnisse ..."
     {kCmdFont, 40},          // "Schrift&art ..."
     {kCmdFieldName, 65},     // "Feld&name ..."
+    {kCmdDetectFields, 66},  // "Felder &erkennen"
     {kCmdExit, 29},          // "&Beenden"
     {kCmdPrint, 26},         // "Dr&ucken ..."
     {kCmdCalibrate, 60},     // "Drucker &kalibrieren ..."

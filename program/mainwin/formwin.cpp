@@ -37,6 +37,7 @@
 #include "help_topics.h"
 #include "menu_commands.h"
 #include "menu_resource.h"
+#include "page_detect.h"
 #include "pdf_form_fields.h"
 #include "print_commands.h"
 #include "print_job.h"
@@ -128,6 +129,7 @@ FormWindow::FormWindow(const std::vector<std::string>& arguments, const std::str
                  defaults);
     theFormEnv.logFont = defaults.logFont;
     theFormEnv.color = defaults.color;
+    foundFieldStyle() = {defaults.logFont, defaults.color};
     // The measures file gives the named paper formats; the user may have the
     // path forgotten when the file is damaged.
     std::vector<char> measures(settings().theMeasuresFile.begin(),
@@ -285,6 +287,7 @@ MenuState FormWindow::menuState() const {
     state.clipboardText = clipboard && clipboard->hasText();
     state.formNamed = !theForm.getName().empty();
     state.grid = theFormEnv.grid != 0;
+    state.pagePicture = theForm.currentPage()() != nullptr;
     return state;
 }
 
@@ -344,6 +347,9 @@ void FormWindow::command(int command) {
         break;
     case kCmdFont:
         fontCommand();
+        break;
+    case kCmdDetectFields:
+        detectFieldsCommand();
         break;
     case kCmdFieldName:
         if (fieldNameDialog(this, theFormEnv.field) == 1)
@@ -406,6 +412,10 @@ void FormWindow::command(int command) {
             // are data to be saved.
             if (result == 1 && addNotedPdfFormFields(pageArea()) > 0)
                 noteMark(*this, MarkEvent::TextChanged);
+            // Fields found on the new pictures are made once the form's
+            // fields are in place (a new form's went with the dialog).
+            if (result == 1 && addNotedDetections(theForm, pageArea()) > 0)
+                noteMark(*this, MarkEvent::FieldChanged);
             return result;
         });
         break;

@@ -138,6 +138,8 @@ private:
     void deleteField();
     void fontCommand();
     void jumpToField(int direction);
+    // "Felder &erkennen" (formwin_detect.cpp).
+    void detectFieldsCommand();
 
     // The zoom commands, Ctrl with the mouse wheel, and the zoom's setting.
     void zoomCommand(int command);

@@ -23,6 +23,8 @@ bool menuItemEnabled(int command, const MenuState& state) {
     case kCmdFormSave:
     case kCmdDataTable: // a table needs the form whose fields it names
         return state.formNamed;
+    case kCmdDetectFields: // it looks at the page's picture
+        return state.pagePicture;
     case kCmdGridOn:
         return !state.grid;
     case kCmdGridOff:

@@ -13,6 +13,7 @@ struct MenuState {
     bool clipboardText = false; // the clipboard holds text
     bool formNamed = false;     // the form has a file name
     bool grid = false;          // the grid is shown
+    bool pagePicture = false;   // the current page has a picture
 };
 
 // Whether the item of `command` is enabled in `state`. Commands without a

@@ -71,3 +71,9 @@ head -c 200 jpeg24.jpg >damaged.jpg
 printf '%%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\n%%%%EOF\n' >damaged.pdf
 # A PNG named as a bitmap is a PNG all the same.
 cp png8grey.png scan.bmp
+
+# An A6 card at 300 dpi with two boxes: a picture of its own size, which no
+# named format fits, and fields to find on it.
+convert -size 1240x1748 xc:white -fill none -stroke black -strokewidth 5 \
+    -draw "rectangle 120,200 1120,330" -draw "rectangle 120,420 600,550" -monochrome \
+    -units PixelsPerInch -density 300 a6card.png

@@ -92,6 +92,7 @@ TEST(ProgramDialogs, ComposeForm) {
                            {202, "PUSHBUTTON", "<->", 315, 174, 20, 14},
                            {-1, "LTEXT", "Sei&ten:", 245, 12, 30, 8},
                            {102, "LISTBOX", "", 245, 36, 100, 68},
+                           {206, "CHECKBOX", "&Felder erkennen", 135, 137, 80, 10},
                            {205, "PUSHBUTTON", "Bild l\xf6schen", 135, 150, 80, 14},
                            {204, "PUSHBUTTON", "Bild einf\xfcgen", 135, 174, 80, 14},
                            {-1, "BLACKFRAME", "", 245, 144, 100, 48},

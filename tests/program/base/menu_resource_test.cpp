@@ -36,11 +36,11 @@ TEST(MenuResource, TheMenuBarOfTheMainWindow) {
     EXPECT_EQ(bar[2].text, "&Ansicht");
     EXPECT_EQ(bar[3].text, "&Hilfe");
     EXPECT_EQ(kinds(bar[0].items), "PP-ccccc-c");
-    EXPECT_EQ(kinds(bar[1].items), "c-cccc-ccc-cc-P");
+    EXPECT_EQ(kinds(bar[1].items), "c-cccc-cccc-cc-P");
     EXPECT_EQ(kinds(bar[2].items), "ccccc-cc");
     EXPECT_EQ(kinds(bar[3].items), "c-cc-c");
-    // The grid popup sits at position 14 of the edit menu, separators counted.
-    EXPECT_EQ(bar[1].items[14].text, "&Gitter");
+    // The grid popup sits at position 15 of the edit menu, separators counted.
+    EXPECT_EQ(bar[1].items[15].text, "&Gitter");
 
     std::map<int, std::string> items;
     collect(bar, items);
@@ -73,6 +73,7 @@ TEST(MenuResource, TheMenuBarOfTheMainWindow) {
         {27, "&Feld l\xf6schen\tStrg-Entf"},
         {8, "Schrift&art ..."},
         {9, "Feld&name ..."},
+        {43, "Felder &erkennen"},
         {28, "&n\xe4"
              "chste Seite\tStrg-BILD-UNTEN"},
         {29, "&vorherige Seite\tStrg-BILD-OBEN"},
