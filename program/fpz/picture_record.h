@@ -112,7 +112,7 @@ std::vector<std::uint8_t> encodeRecord(const std::uint8_t* dibHead, std::uint32_
                                        const std::uint8_t* rows, std::uint32_t rowsSize, int level);
 
 // The level the form file writer takes.
-constexpr int kFormLevel = 4;
+constexpr int kFormLevel = 3;
 
 } // namespace fpz
 
