@@ -130,17 +130,6 @@ void storeHead(std::uint8_t* out, const RecordHead& head) {
     storeLe32(out + 16, head.stream);
 }
 
-std::vector<std::uint8_t> record(RecordHead head, const std::uint8_t* dibHead,
-                                 const std::uint8_t* stream, std::size_t streamSize) {
-    head.stream = static_cast<std::uint32_t>(streamSize);
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(head.recordSize()));
-    storeHead(out.data(), head);
-    std::memcpy(out.data() + kRecordHead, dibHead, head.dibHead);
-    if (streamSize != 0)
-        std::memcpy(out.data() + kRecordHead + head.dibHead, stream, streamSize);
-    return out;
-}
-
 } // namespace
 
 bool parseRecordHead(const std::uint8_t* bytes, std::uint64_t left, RecordHead& head) {
@@ -309,19 +298,36 @@ void RecordEncoder::encode(std::size_t i) {
     }
 }
 
-std::vector<std::uint8_t> RecordEncoder::finish() {
+std::uint64_t RecordParts::size() const {
+    std::uint64_t total = front.size();
+    for (const auto& part : rest)
+        total += part.size();
+    return total;
+}
+
+bool RecordEncoder::finishParts(RecordParts& parts) {
     if (failed_)
-        return {};
+        return false;
     RecordHead head;
     head.dibHead = headSize_;
     head.rows = rowsSize_;
+    const auto front = [&](std::size_t table) {
+        parts.front.assign(kRecordHead + headSize_ + table, 0);
+        storeHead(parts.front.data(), head);
+        std::memcpy(parts.front.data() + kRecordHead, dibHead_, headSize_);
+        return parts.front.data() + kRecordHead + headSize_;
+    };
+    parts.rest.clear();
     try {
         if (method_ == Method::Group4) {
             const std::vector<std::uint8_t>& coded = pieces_[0];
             head.blackBit = blackBit_;
             if (coded.size() < rowsSize_ && rowsSize_ <= coded.size() * kGroup4Ratio) {
                 head.method = Method::Group4;
-                return record(head, dibHead_, coded.data(), coded.size());
+                head.stream = static_cast<std::uint32_t>(coded.size());
+                front(0);
+                parts.rest.emplace_back(coded);
+                return true;
             }
             // Rows Group 4 cannot hold within the reader's bound: Deflate.
             RecordEncoder deflated(dibHead_, headSize_, rows_, rowsSize_, level_);
@@ -330,24 +336,48 @@ std::vector<std::uint8_t> RecordEncoder::finish() {
             deflated.pieces_.assign(bandsOf(g.height), {});
             for (std::size_t i = 0; i < deflated.pieces(); ++i)
                 deflated.encode(i);
-            return deflated.finish();
+            parts.front = deflated.finish();
+            return !parts.front.empty();
         }
         std::uint64_t total = 4 * pieces_.size();
         for (const auto& piece : pieces_)
             total += piece.size();
         if (total >= rowsSize_) {
             head.method = Method::Stored;
-            return record(head, dibHead_, rows_, rowsSize_);
+            head.stream = rowsSize_;
+            front(0);
+            parts.rest.emplace_back(rows_, rowsSize_);
+            return true;
         }
         head.method = Method::FilteredDeflate;
-        std::vector<std::uint8_t> stream(4 * pieces_.size());
-        for (std::size_t b = 0; b < pieces_.size(); ++b)
-            storeLe32(stream.data() + 4 * b, static_cast<std::uint32_t>(pieces_[b].size()));
-        for (auto& piece : pieces_) {
-            stream.insert(stream.end(), piece.begin(), piece.end());
-            std::vector<std::uint8_t>().swap(piece);
+        head.stream = static_cast<std::uint32_t>(total);
+        std::uint8_t* table = front(4 * pieces_.size());
+        for (std::size_t b = 0; b < pieces_.size(); ++b) {
+            storeLe32(table + 4 * b, static_cast<std::uint32_t>(pieces_[b].size()));
+            parts.rest.emplace_back(pieces_[b]);
         }
-        return record(head, dibHead_, stream.data(), stream.size());
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+std::vector<std::uint8_t> RecordEncoder::finish() {
+    RecordParts parts;
+    if (!finishParts(parts))
+        return {};
+    if (parts.rest.empty())
+        return std::move(parts.front);
+    try {
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(parts.size()));
+        std::memcpy(out.data(), parts.front.data(), parts.front.size());
+        std::size_t at = parts.front.size();
+        for (const auto& part : parts.rest) {
+            if (!part.empty())
+                std::memcpy(out.data() + at, part.data(), part.size());
+            at += part.size();
+        }
+        return out;
     } catch (const std::bad_alloc&) {
         return {};
     }
