@@ -74,18 +74,59 @@ constexpr int kTrialLevel = 1;
 // The rows of that trial: the first of the band.
 constexpr std::size_t kTrialRows = 64;
 
-std::vector<std::uint8_t> deflate(const std::uint8_t* data, std::size_t size, int level);
+// What each thread that codes bands keeps from band to band: a compressor
+// a level and the buffers of the filtered rows and of their stream, which
+// would otherwise be taken from the system afresh (and faulted in) for each
+// band of each page.
+struct Scratch {
+    struct Free {
+        void operator()(libdeflate_compressor* compressor) const {
+            libdeflate_free_compressor(compressor);
+        }
+    };
+    std::unique_ptr<libdeflate_compressor, Free> compressors[13]; // libdeflate's levels
+    std::vector<std::uint8_t> filtered;
+    std::vector<std::uint8_t> stream;
+};
+
+Scratch& scratch() {
+    thread_local Scratch kept;
+    return kept;
+}
+
+// The raw Deflate stream of `size` bytes in the thread's scratch buffer: its
+// length, 0 when there was no memory.
+std::size_t deflateToScratch(const std::uint8_t* data, std::size_t size, int level) {
+    Scratch& kept = scratch();
+    if (level < 0 || level > 12)
+        return 0;
+    auto& compressor = kept.compressors[level];
+    if (!compressor)
+        compressor.reset(libdeflate_alloc_compressor(level));
+    if (!compressor)
+        return 0;
+    kept.stream.resize(libdeflate_deflate_compress_bound(compressor.get(), size));
+    return libdeflate_deflate_compress(compressor.get(), data, size, kept.stream.data(),
+                                       kept.stream.size());
+}
+
+std::vector<std::uint8_t> deflate(const std::uint8_t* data, std::size_t size, int level) {
+    const std::size_t length = deflateToScratch(data, size, level);
+    const std::uint8_t* stream = scratch().stream.data();
+    return std::vector<std::uint8_t>(stream, stream + length);
+}
 
 // Whether the rows of a band shrink more with PNG's choice of filters than
 // as they are: so for scans with smooth areas; noise (a grey scan's grain)
 // compresses better unfiltered. Decided on the band's first rows.
 bool filtersPay(const std::uint8_t* rows, std::size_t height, const Geometry& g) {
     const std::size_t trial = std::min(height, kTrialRows);
-    std::vector<std::uint8_t> filtered(filteredSize(g.stride, trial));
+    std::vector<std::uint8_t>& filtered = scratch().filtered;
+    filtered.resize(filteredSize(g.stride, trial));
     filterRows(rows, g.stride, trial, g.pixelBytes, filtered.data(), true);
-    const std::size_t adaptive = deflate(filtered.data(), filtered.size(), kTrialLevel).size();
+    const std::size_t adaptive = deflateToScratch(filtered.data(), filtered.size(), kTrialLevel);
     filterRows(rows, g.stride, trial, g.pixelBytes, filtered.data(), false);
-    return adaptive <= deflate(filtered.data(), filtered.size(), kTrialLevel).size();
+    return adaptive <= deflateToScratch(filtered.data(), filtered.size(), kTrialLevel);
 }
 
 std::size_t bandsOf(std::size_t height) {
@@ -94,16 +135,6 @@ std::size_t bandsOf(std::size_t height) {
 
 std::size_t bandHeight(std::size_t band, std::size_t height) {
     return std::min(kBandRows, height - band * kBandRows);
-}
-
-std::vector<std::uint8_t> deflate(const std::uint8_t* data, std::size_t size, int level) {
-    std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
-        libdeflate_alloc_compressor(level), &libdeflate_free_compressor);
-    if (!compressor)
-        return {};
-    std::vector<std::uint8_t> out(libdeflate_deflate_compress_bound(compressor.get(), size));
-    out.resize(libdeflate_deflate_compress(compressor.get(), data, size, out.data(), out.size()));
-    return out;
 }
 
 bool inflateExactly(const std::uint8_t* data, std::size_t size, std::uint8_t* out,
@@ -276,8 +307,10 @@ void RecordEncoder::encodeBand(std::size_t band) {
     const Geometry g = geometryOf(BitmapInfoHeader::load(dibHead_));
     const std::size_t height = bandHeight(band, g.height);
     const std::uint8_t* rows = rows_ + band * kBandRows * g.stride;
-    std::vector<std::uint8_t> filtered(filteredSize(g.stride, height));
-    filterRows(rows, g.stride, height, g.pixelBytes, filtered.data(), filtersPay(rows, height, g));
+    const bool adaptive = filtersPay(rows, height, g);
+    std::vector<std::uint8_t>& filtered = scratch().filtered;
+    filtered.resize(filteredSize(g.stride, height));
+    filterRows(rows, g.stride, height, g.pixelBytes, filtered.data(), adaptive);
     pieces_[band] = deflate(filtered.data(), filtered.size(), level_);
     if (pieces_[band].empty())
         failed_ = true;
