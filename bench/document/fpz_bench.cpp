@@ -24,6 +24,7 @@
 #include <malloc.h>
 #include <memory>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 
 #include "fieldsto.h"
@@ -87,6 +88,12 @@ void makeForm(const std::vector<std::string>& bitmaps, const std::string& name) 
     theForm.setFname(name);
 }
 
+double processCpuMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // Sizes of the ten pages as the .fpo, the .fpz and the peers' files.
 void BM_Sizes(benchmark::State& state, bool blackWhite) {
     const Setting& s = setting();
@@ -120,9 +127,14 @@ void BM_WriteForm(benchmark::State& state, bool blackWhite, const char* extensio
     const Setting& s = setting();
     const char* kind = blackWhite ? "bw" : "grey";
     makeForm(blackWhite ? s.blackWhitePages : s.greyPages, s.form(kind, extension));
+    const double before = processCpuMs();
     for (auto _ : state)
         if (write(theForm) != 0)
             state.SkipWithError("write failed");
+    // The time of all threads, the compressing ones too.
+    state.counters["process_cpu_ms"] =
+        (processCpuMs() - before) / static_cast<double>(state.iterations());
+    state.counters["file_KB"] = static_cast<double>(sizeOf(s.form(kind, extension))) / 1e3;
 }
 
 // Whether a widget has been painted since the watch began.

@@ -27,63 +27,52 @@ constexpr std::uint32_t kReadPiece = 32767;
 // enough for a cancel to be seen at once.
 constexpr auto kMeterInterval = std::chrono::milliseconds(50);
 
-// Runs `work(i)` for i in [0, count) on up to one thread a processor. While
-// they run, the calling thread steps `meter` (when given); a step that stops
-// the work lets no further item start. False when it was stopped.
-bool runParallel(std::size_t count, const std::function<void(std::size_t)>& work, Progress* meter) {
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> stop{false};
-    std::mutex mutex;
-    std::condition_variable done;
-    std::size_t running = 0;
-    const auto worker = [&] {
+// Threads that run `work(i)` for i in [0, count), in order, on up to one
+// thread a processor; without any thread the caller runs them (runAll).
+// The threads stop taking work with stop() and are joined when it ends.
+class Crew {
+public:
+    Crew(std::size_t count, std::function<void(std::size_t)> work)
+        : count_(count), work_(std::move(work)) {
+        const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        try {
+            for (std::size_t t = 0; t < std::min(cores, count); ++t)
+                threads_.emplace_back([this] { serve(); });
+        } catch (const std::system_error&) {
+            // No thread more: the ones there do all of it.
+        }
+    }
+    ~Crew() {
+        stop();
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+    Crew(const Crew&) = delete;
+    Crew& operator=(const Crew&) = delete;
+
+    // Does all the work on this thread when no thread could be started.
+    void runAll() {
+        if (threads_.empty())
+            serve();
+    }
+    void stop() { stop_.store(true); }
+
+private:
+    void serve() {
         for (;;) {
-            const std::size_t i = next.fetch_add(1);
-            if (i >= count || stop.load())
-                break;
-            work(i);
-        }
-        const std::lock_guard<std::mutex> lock(mutex);
-        --running;
-        done.notify_one();
-    };
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> threads;
-    try {
-        for (std::size_t t = 0; t < std::min(cores, count); ++t) {
-            {
-                const std::lock_guard<std::mutex> lock(mutex);
-                ++running;
-            }
-            threads.emplace_back(worker);
-        }
-    } catch (const std::system_error&) {
-        // No thread more: the ones there do all of it, or this one does.
-        const std::lock_guard<std::mutex> lock(mutex);
-        --running;
-    }
-    if (threads.empty())
-        for (std::size_t i = 0; i < count; ++i)
-            work(i);
-    bool stopped = false;
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        while (running > 0) {
-            done.wait_for(lock, kMeterInterval);
-            if (meter && running > 0 && !stopped) {
-                lock.unlock();
-                if (meter->step() == 0) {
-                    stopped = true;
-                    stop.store(true);
-                }
-                lock.lock();
-            }
+            const std::size_t i = next_.fetch_add(1);
+            if (i >= count_ || stop_.load())
+                return;
+            work_(i);
         }
     }
-    for (std::thread& thread : threads)
-        thread.join();
-    return !stopped;
-}
+
+    std::size_t count_;
+    std::function<void(std::size_t)> work_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
 
 // Reads `size` bytes in pieces with a meter step each: 0, -1 short, 1 cancelled.
 int readPieces(int file, std::uint8_t* block, std::size_t size, Progress& meter) {
@@ -161,7 +150,6 @@ int writeCompressedPictures(int file, std::span<Image* const> images, Progress& 
         std::uint32_t head = 0;
         std::uint32_t rows = 0;
         std::vector<std::uint8_t> dibHead;
-        std::vector<std::uint8_t> record;
         std::unique_ptr<fpz::RecordEncoder> encoder;
     };
     std::vector<Job> jobs;
@@ -178,7 +166,7 @@ int writeCompressedPictures(int file, std::span<Image* const> images, Progress& 
         if (size > image->dibByteCount() || size < head)
             return -1;
         header.biSizeImage = size - header.biSize - 4u * colours;
-        Job job{image, head, size - head, {}, {}, nullptr};
+        Job job{image, head, size - head, {}, nullptr};
         job.dibHead.assign(image->dibBytes(), image->dibBytes() + head);
         header.store(job.dibHead.data());
         jobs.push_back(std::move(job));
@@ -187,42 +175,71 @@ int writeCompressedPictures(int file, std::span<Image* const> images, Progress& 
     getMessage(caption, kMsgWritingBitmap, nullptr);
     meter.setup(caption, 0);
     // The pieces of all pictures (the bands of grey and colour pages) are
-    // compressed side by side: ten pages keep every processor busy.
+    // compressed side by side: ten pages keep every processor busy. Each
+    // record is written as soon as its pieces are done, while the pieces of
+    // the pages behind it are still being compressed.
     struct Piece {
         fpz::RecordEncoder* encoder;
+        std::size_t job;
         std::size_t index;
     };
     std::vector<Piece> pieces;
+    std::unique_ptr<std::atomic<std::size_t>[]> left;
     try {
-        for (Job& job : jobs) {
+        left = std::make_unique<std::atomic<std::size_t>[]>(jobs.size());
+        for (std::size_t j = 0; j < jobs.size(); ++j) {
+            Job& job = jobs[j];
             job.encoder = std::make_unique<fpz::RecordEncoder>(job.dibHead.data(), job.head,
                                                                job.image->dibBytes() + job.head,
                                                                job.rows, fpz::kFormLevel);
+            left[j].store(job.encoder->pieces());
             for (std::size_t i = 0; i < job.encoder->pieces(); ++i)
-                pieces.push_back({job.encoder.get(), i});
+                pieces.push_back({job.encoder.get(), j, i});
         }
     } catch (const std::bad_alloc&) {
         return -1;
     }
-    const bool finished = runParallel(
-        pieces.size(), [&pieces](std::size_t i) { pieces[i].encoder->encode(pieces[i].index); },
-        &meter);
-    if (!finished)
-        return 1;
-    for (Job& job : jobs) {
-        job.record = job.encoder->finish();
-        job.encoder.reset();
+    std::mutex mutex;
+    std::condition_variable done;
+    Crew crew(pieces.size(), [&](std::size_t i) {
+        pieces[i].encoder->encode(pieces[i].index);
+        if (left[pieces[i].job].fetch_sub(1) == 1) {
+            const std::lock_guard<std::mutex> lock(mutex);
+            done.notify_all();
+        }
+    });
+    crew.runAll();
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            while (left[j].load() > 0) {
+                done.wait_for(lock, kMeterInterval);
+                if (left[j].load() == 0)
+                    break;
+                lock.unlock();
+                if (meter.step() == 0)
+                    return 1; // the crew stops as it goes
+                lock.lock();
+            }
+        }
+        Job& job = jobs[j];
+        fpz::RecordParts record;
         fpz::RecordHead check;
         // A picture the reader would refuse is not written.
-        if (job.record.size() < fpz::kRecordHead ||
-            !fpz::parseRecordHead(job.record.data(), job.record.size() - fpz::kRecordHead, check) ||
-            !fpz::checkDibHead(check, job.record.data() + fpz::kRecordHead))
+        if (!job.encoder->finishParts(record) || record.front.size() < fpz::kRecordHead ||
+            !fpz::parseRecordHead(record.front.data(), record.size() - fpz::kRecordHead, check) ||
+            record.front.size() < fpz::kRecordHead + check.dibHead ||
+            !fpz::checkDibHead(check, record.front.data() + fpz::kRecordHead))
             return -1;
-        const int written = Image::writeHuge(file, job.record.data(),
-                                             static_cast<std::uint32_t>(job.record.size()), meter);
+        int written = Image::writeHuge(file, record.front.data(),
+                                       static_cast<std::uint32_t>(record.front.size()), meter);
+        for (std::size_t p = 0; written == 0 && p < record.rest.size(); ++p)
+            written = Image::writeHuge(file, record.rest[p].data(),
+                                       static_cast<std::uint32_t>(record.rest[p].size()), meter);
         if (written != 0)
             return written;
-        std::vector<std::uint8_t>().swap(job.record);
+        record = {};
+        job.encoder.reset();
     }
     return 0;
 }

@@ -74,18 +74,59 @@ constexpr int kTrialLevel = 1;
 // The rows of that trial: the first of the band.
 constexpr std::size_t kTrialRows = 64;
 
-std::vector<std::uint8_t> deflate(const std::uint8_t* data, std::size_t size, int level);
+// What each thread that codes bands keeps from band to band: a compressor
+// a level and the buffers of the filtered rows and of their stream, which
+// would otherwise be taken from the system afresh (and faulted in) for each
+// band of each page.
+struct Scratch {
+    struct Free {
+        void operator()(libdeflate_compressor* compressor) const {
+            libdeflate_free_compressor(compressor);
+        }
+    };
+    std::unique_ptr<libdeflate_compressor, Free> compressors[13]; // libdeflate's levels
+    std::vector<std::uint8_t> filtered;
+    std::vector<std::uint8_t> stream;
+};
+
+Scratch& scratch() {
+    thread_local Scratch kept;
+    return kept;
+}
+
+// The raw Deflate stream of `size` bytes in the thread's scratch buffer: its
+// length, 0 when there was no memory.
+std::size_t deflateToScratch(const std::uint8_t* data, std::size_t size, int level) {
+    Scratch& kept = scratch();
+    if (level < 0 || level > 12)
+        return 0;
+    auto& compressor = kept.compressors[level];
+    if (!compressor)
+        compressor.reset(libdeflate_alloc_compressor(level));
+    if (!compressor)
+        return 0;
+    kept.stream.resize(libdeflate_deflate_compress_bound(compressor.get(), size));
+    return libdeflate_deflate_compress(compressor.get(), data, size, kept.stream.data(),
+                                       kept.stream.size());
+}
+
+std::vector<std::uint8_t> deflate(const std::uint8_t* data, std::size_t size, int level) {
+    const std::size_t length = deflateToScratch(data, size, level);
+    const std::uint8_t* stream = scratch().stream.data();
+    return std::vector<std::uint8_t>(stream, stream + length);
+}
 
 // Whether the rows of a band shrink more with PNG's choice of filters than
 // as they are: so for scans with smooth areas; noise (a grey scan's grain)
 // compresses better unfiltered. Decided on the band's first rows.
 bool filtersPay(const std::uint8_t* rows, std::size_t height, const Geometry& g) {
     const std::size_t trial = std::min(height, kTrialRows);
-    std::vector<std::uint8_t> filtered(filteredSize(g.stride, trial));
+    std::vector<std::uint8_t>& filtered = scratch().filtered;
+    filtered.resize(filteredSize(g.stride, trial));
     filterRows(rows, g.stride, trial, g.pixelBytes, filtered.data(), true);
-    const std::size_t adaptive = deflate(filtered.data(), filtered.size(), kTrialLevel).size();
+    const std::size_t adaptive = deflateToScratch(filtered.data(), filtered.size(), kTrialLevel);
     filterRows(rows, g.stride, trial, g.pixelBytes, filtered.data(), false);
-    return adaptive <= deflate(filtered.data(), filtered.size(), kTrialLevel).size();
+    return adaptive <= deflateToScratch(filtered.data(), filtered.size(), kTrialLevel);
 }
 
 std::size_t bandsOf(std::size_t height) {
@@ -94,16 +135,6 @@ std::size_t bandsOf(std::size_t height) {
 
 std::size_t bandHeight(std::size_t band, std::size_t height) {
     return std::min(kBandRows, height - band * kBandRows);
-}
-
-std::vector<std::uint8_t> deflate(const std::uint8_t* data, std::size_t size, int level) {
-    std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
-        libdeflate_alloc_compressor(level), &libdeflate_free_compressor);
-    if (!compressor)
-        return {};
-    std::vector<std::uint8_t> out(libdeflate_deflate_compress_bound(compressor.get(), size));
-    out.resize(libdeflate_deflate_compress(compressor.get(), data, size, out.data(), out.size()));
-    return out;
 }
 
 bool inflateExactly(const std::uint8_t* data, std::size_t size, std::uint8_t* out,
@@ -128,17 +159,6 @@ void storeHead(std::uint8_t* out, const RecordHead& head) {
     storeLe32(out + 8, head.dibHead);
     storeLe32(out + 12, head.rows);
     storeLe32(out + 16, head.stream);
-}
-
-std::vector<std::uint8_t> record(RecordHead head, const std::uint8_t* dibHead,
-                                 const std::uint8_t* stream, std::size_t streamSize) {
-    head.stream = static_cast<std::uint32_t>(streamSize);
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(head.recordSize()));
-    storeHead(out.data(), head);
-    std::memcpy(out.data() + kRecordHead, dibHead, head.dibHead);
-    if (streamSize != 0)
-        std::memcpy(out.data() + kRecordHead + head.dibHead, stream, streamSize);
-    return out;
 }
 
 } // namespace
@@ -287,8 +307,10 @@ void RecordEncoder::encodeBand(std::size_t band) {
     const Geometry g = geometryOf(BitmapInfoHeader::load(dibHead_));
     const std::size_t height = bandHeight(band, g.height);
     const std::uint8_t* rows = rows_ + band * kBandRows * g.stride;
-    std::vector<std::uint8_t> filtered(filteredSize(g.stride, height));
-    filterRows(rows, g.stride, height, g.pixelBytes, filtered.data(), filtersPay(rows, height, g));
+    const bool adaptive = filtersPay(rows, height, g);
+    std::vector<std::uint8_t>& filtered = scratch().filtered;
+    filtered.resize(filteredSize(g.stride, height));
+    filterRows(rows, g.stride, height, g.pixelBytes, filtered.data(), adaptive);
     pieces_[band] = deflate(filtered.data(), filtered.size(), level_);
     if (pieces_[band].empty())
         failed_ = true;
@@ -309,19 +331,36 @@ void RecordEncoder::encode(std::size_t i) {
     }
 }
 
-std::vector<std::uint8_t> RecordEncoder::finish() {
+std::uint64_t RecordParts::size() const {
+    std::uint64_t total = front.size();
+    for (const auto& part : rest)
+        total += part.size();
+    return total;
+}
+
+bool RecordEncoder::finishParts(RecordParts& parts) {
     if (failed_)
-        return {};
+        return false;
     RecordHead head;
     head.dibHead = headSize_;
     head.rows = rowsSize_;
+    const auto front = [&](std::size_t table) {
+        parts.front.assign(kRecordHead + headSize_ + table, 0);
+        storeHead(parts.front.data(), head);
+        std::memcpy(parts.front.data() + kRecordHead, dibHead_, headSize_);
+        return parts.front.data() + kRecordHead + headSize_;
+    };
+    parts.rest.clear();
     try {
         if (method_ == Method::Group4) {
             const std::vector<std::uint8_t>& coded = pieces_[0];
             head.blackBit = blackBit_;
             if (coded.size() < rowsSize_ && rowsSize_ <= coded.size() * kGroup4Ratio) {
                 head.method = Method::Group4;
-                return record(head, dibHead_, coded.data(), coded.size());
+                head.stream = static_cast<std::uint32_t>(coded.size());
+                front(0);
+                parts.rest.emplace_back(coded);
+                return true;
             }
             // Rows Group 4 cannot hold within the reader's bound: Deflate.
             RecordEncoder deflated(dibHead_, headSize_, rows_, rowsSize_, level_);
@@ -330,24 +369,48 @@ std::vector<std::uint8_t> RecordEncoder::finish() {
             deflated.pieces_.assign(bandsOf(g.height), {});
             for (std::size_t i = 0; i < deflated.pieces(); ++i)
                 deflated.encode(i);
-            return deflated.finish();
+            parts.front = deflated.finish();
+            return !parts.front.empty();
         }
         std::uint64_t total = 4 * pieces_.size();
         for (const auto& piece : pieces_)
             total += piece.size();
         if (total >= rowsSize_) {
             head.method = Method::Stored;
-            return record(head, dibHead_, rows_, rowsSize_);
+            head.stream = rowsSize_;
+            front(0);
+            parts.rest.emplace_back(rows_, rowsSize_);
+            return true;
         }
         head.method = Method::FilteredDeflate;
-        std::vector<std::uint8_t> stream(4 * pieces_.size());
-        for (std::size_t b = 0; b < pieces_.size(); ++b)
-            storeLe32(stream.data() + 4 * b, static_cast<std::uint32_t>(pieces_[b].size()));
-        for (auto& piece : pieces_) {
-            stream.insert(stream.end(), piece.begin(), piece.end());
-            std::vector<std::uint8_t>().swap(piece);
+        head.stream = static_cast<std::uint32_t>(total);
+        std::uint8_t* table = front(4 * pieces_.size());
+        for (std::size_t b = 0; b < pieces_.size(); ++b) {
+            storeLe32(table + 4 * b, static_cast<std::uint32_t>(pieces_[b].size()));
+            parts.rest.emplace_back(pieces_[b]);
         }
-        return record(head, dibHead_, stream.data(), stream.size());
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+std::vector<std::uint8_t> RecordEncoder::finish() {
+    RecordParts parts;
+    if (!finishParts(parts))
+        return {};
+    if (parts.rest.empty())
+        return std::move(parts.front);
+    try {
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(parts.size()));
+        std::memcpy(out.data(), parts.front.data(), parts.front.size());
+        std::size_t at = parts.front.size();
+        for (const auto& part : parts.rest) {
+            if (!part.empty())
+                std::memcpy(out.data() + at, part.data(), part.size());
+            at += part.size();
+        }
+        return out;
     } catch (const std::bad_alloc&) {
         return {};
     }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace zorvan {
@@ -73,6 +74,15 @@ Decoded decodePiece(const RecordHead& head, const std::uint8_t* dibHead, const s
 Decoded decodeRows(const RecordHead& head, const std::uint8_t* dibHead, const std::uint8_t* stream,
                    std::uint8_t* rows);
 
+// A whole record as consecutive parts: its fixed head, DIB head and any
+// band table, then the coded rows as the encoder holds them, so that a
+// writer need not join them first.
+struct RecordParts {
+    std::vector<std::uint8_t> front;
+    std::vector<std::span<const std::uint8_t>> rest;
+    std::uint64_t size() const;
+};
+
 // Encodes one picture: the method chosen at once, the work then in pieces
 // (the bands of filtered Deflate, the whole picture for Group 4) that may
 // run on different threads at the same time.
@@ -88,6 +98,9 @@ public:
     // The whole record once every piece is done; empty when there was no
     // memory.
     std::vector<std::uint8_t> finish();
+    // The same record in parts, which point into this encoder (or the rows)
+    // and stay valid while it lives; false when there was no memory.
+    bool finishParts(RecordParts& parts);
 
 private:
     void encodeBand(std::size_t band);
@@ -112,7 +125,7 @@ std::vector<std::uint8_t> encodeRecord(const std::uint8_t* dibHead, std::uint32_
                                        const std::uint8_t* rows, std::uint32_t rowsSize, int level);
 
 // The level the form file writer takes.
-constexpr int kFormLevel = 4;
+constexpr int kFormLevel = 3;
 
 } // namespace fpz
 

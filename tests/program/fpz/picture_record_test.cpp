@@ -3,6 +3,8 @@
 // before it takes memory.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -179,6 +181,71 @@ TEST(RowFilter, UndoesItsFiltersForEveryPixelWidth) {
         EXPECT_EQ(back, rows);
         filtered[3 * (stride + 1)] = 5; // no such filter
         EXPECT_FALSE(unfilterRows(filtered.data(), stride, height, pixelBytes, back.data()));
+    }
+}
+
+// PNG's choice of filters written out byte by byte, as its documentation
+// gives it: the fast filters must choose and write the same.
+std::vector<std::uint8_t> filteredAsPngSays(const std::vector<std::uint8_t>& rows,
+                                            std::size_t stride, std::size_t bpp) {
+    const auto paeth = [](int a, int b, int c) {
+        const int p = a + b - c;
+        const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+        return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+    };
+    std::vector<std::uint8_t> out;
+    for (std::size_t y = 0; y < rows.size() / stride; ++y) {
+        std::vector<std::uint8_t> best;
+        long bestSum = -1;
+        for (int f = 0; f < 5; ++f) {
+            std::vector<std::uint8_t> line{static_cast<std::uint8_t>(f)};
+            long sum = 0;
+            for (std::size_t x = 0; x < stride; ++x) {
+                const auto at = [&](std::size_t yy, std::size_t xx, bool left) -> int {
+                    return (left && xx < bpp) || yy == SIZE_MAX
+                               ? 0
+                               : rows[yy * stride + xx - (left ? bpp : 0)];
+                };
+                const int a = at(y, x, true), b = at(y == 0 ? SIZE_MAX : y - 1, x, false),
+                          c = at(y == 0 ? SIZE_MAX : y - 1, x, true);
+                const int predicted = f == 0   ? 0
+                                      : f == 1 ? a
+                                      : f == 2 ? b
+                                      : f == 3 ? (a + b) / 2
+                                               : paeth(a, b, c);
+                const auto byte = static_cast<std::uint8_t>(rows[y * stride + x] - predicted);
+                line.push_back(byte);
+                sum += std::abs(static_cast<int>(static_cast<std::int8_t>(byte)));
+            }
+            if (bestSum < 0 || sum < bestSum) {
+                bestSum = sum;
+                best = line;
+            }
+        }
+        out.insert(out.end(), best.begin(), best.end());
+    }
+    return out;
+}
+
+TEST(RowFilter, ChoosesAndWritesAsPngSaysForEveryPixelWidth) {
+    std::mt19937 random(5);
+    for (const std::size_t bpp : {1u, 2u, 3u, 4u}) {
+        const std::size_t stride = 4 * 37; // odd widths of pixels: the vector loops' tails
+        const std::size_t height = 30;
+        std::vector<std::uint8_t> rows(stride * height);
+        // Gradients, edges, noise and faint noise, so that the filters take
+        // turns.
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const std::size_t x = i % stride, y = i / stride;
+            rows[i] = static_cast<std::uint8_t>(y % 5 == 0   ? random()
+                                                : y % 5 == 1 ? x * 5 + y
+                                                : y % 5 == 2 ? (x < stride / 2 ? 250 : 3) + y * 9
+                                                : y % 5 == 3 ? (x * y) ^ (random() & 3)
+                                                             : random() & 3);
+        }
+        std::vector<std::uint8_t> filtered(filteredSize(stride, height));
+        filterRows(rows.data(), stride, height, static_cast<int>(bpp), filtered.data());
+        EXPECT_EQ(filtered, filteredAsPngSays(rows, stride, bpp)) << bpp << " bytes a pixel";
     }
 }
 
