@@ -1,5 +1,7 @@
 #include "page_strokes.h"
 
+#include "stroke_runs.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -218,12 +220,9 @@ PageStrokes findStrokes(PIX* ink, double dpi) {
 
     // A hairline turned a little, or straightened, runs in steps of a pixel;
     // a pixel more on either side makes its steps one stroke.
-    PixPtr thickerH(pixDilateCompBrickExtendDwa(nullptr, thin, 1, 1 + 2 * kStepPixels));
-    PixPtr joinedH(pixCloseCompBrickExtendDwa(nullptr, thickerH.get(), gap, 1));
-    PixPtr horizontal(pixOpenCompBrickExtendDwa(nullptr, joinedH.get(), shortest, 1));
-    PixPtr thickerV(pixDilateCompBrickExtendDwa(nullptr, thin, 1 + 2 * kStepPixels, 1));
-    PixPtr joinedV(pixCloseCompBrickExtendDwa(nullptr, thickerV.get(), 1, gap));
-    PixPtr vertical(pixOpenCompBrickExtendDwa(nullptr, joinedV.get(), 1, shortest));
+    const StrokeShape shape{kStepPixels, gap, shortest};
+    PixPtr horizontal = horizontalStrokes(thin, shape);
+    PixPtr vertical = verticalStrokes(thin, shape);
     PixPtr dotted = dottedLines(thin, dpi);
     page.dotted = strokesOf(dotted.get(), true);
     pixOr(horizontal.get(), horizontal.get(), dotted.get());

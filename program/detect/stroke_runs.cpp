@@ -1,0 +1,161 @@
+#include "stroke_runs.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+namespace zorvan {
+
+namespace detect {
+namespace {
+
+using Word = l_uint32;
+constexpr int kBits = 32;
+
+// The first pixel from `x` on that is `set`, or `width`.
+int nextPixel(const Word* row, int x, int width, bool set) {
+    while (x < width) {
+        const int bit = x % kBits;
+        Word word = set ? row[x / kBits] : ~row[x / kBits];
+        word &= ~Word{0} >> bit;
+        if (word != 0)
+            return std::min(width, x - bit + std::countl_zero(word));
+        x += kBits - bit;
+    }
+    return width;
+}
+
+void setRange(Word* row, int from, int to) {
+    while (from < to) {
+        const int bit = from % kBits;
+        const int n = std::min(kBits - bit, to - from);
+        const Word mask = (n == kBits ? ~Word{0} : ((Word{1} << n) - 1) << (kBits - bit - n));
+        row[from / kBits] |= mask;
+        from += n;
+    }
+}
+
+struct Run {
+    int from, to;
+};
+
+// One row: its runs joined across short breaks, the long ones kept.
+void keepLongRuns(const Word* in, Word* out, int width, const StrokeShape& shape,
+                  std::vector<Run>& runs) {
+    runs.clear();
+    for (int x = nextPixel(in, 0, width, true); x < width;) {
+        const int end = nextPixel(in, x, width, false);
+        // A closing with `gap` pixels fills breaks up to gap - 1 wide.
+        if (!runs.empty() && x - runs.back().to <= shape.gap - 1)
+            runs.back().to = end;
+        else
+            runs.push_back({x, end});
+        x = nextPixel(in, end, width, true);
+    }
+    for (const Run& r : runs)
+        if (r.to - r.from >= shape.shortest)
+            setRange(out, r.from, r.to);
+}
+
+// Every row the AND (or the OR) of itself and the rows from it to
+// `reach` - 1 below; rows past the page count as `outside`.
+void combineDown(std::vector<Word>& rows, int wpl, int height, int reach, bool both, bool outside) {
+    // Doubling: after each round a row covers twice as many.
+    for (int covered = 1; covered < reach;) {
+        const int add = std::min(covered, reach - covered);
+        for (int y = 0; y < height; ++y) {
+            Word* row = rows.data() + static_cast<std::size_t>(y) * wpl;
+            if (y + add < height) {
+                const Word* other = row + static_cast<std::size_t>(add) * wpl;
+                if (both)
+                    for (int i = 0; i < wpl; ++i)
+                        row[i] &= other[i];
+                else
+                    for (int i = 0; i < wpl; ++i)
+                        row[i] |= other[i];
+            } else if (both && !outside) {
+                std::fill(row, row + wpl, 0);
+            } else if (!both && outside) {
+                std::fill(row, row + wpl, ~Word{0});
+            }
+        }
+        covered += add;
+    }
+}
+
+// Rows moved down by `by` (up when negative), `fill` coming in.
+void shiftRows(std::vector<Word>& rows, int wpl, int height, int by, Word fill) {
+    if (by == 0)
+        return;
+    const std::size_t n = static_cast<std::size_t>(std::min(std::abs(by), height)) * wpl;
+    if (by > 0) {
+        std::copy_backward(rows.begin(), rows.end() - static_cast<std::ptrdiff_t>(n), rows.end());
+        std::fill(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(n), fill);
+    } else {
+        std::copy(rows.begin() + static_cast<std::ptrdiff_t>(n), rows.end(), rows.begin());
+        std::fill(rows.end() - static_cast<std::ptrdiff_t>(n), rows.end(), fill);
+    }
+}
+
+// Each pixel the AND (erosion) or the OR (dilation) of the `size` rows
+// centred on it, rows past the page counting as `outside`.
+void upright(std::vector<Word>& rows, int wpl, int height, int size, bool erode, bool outside) {
+    combineDown(rows, wpl, height, size, erode, outside);
+    shiftRows(rows, wpl, height, size / 2, outside ? ~Word{0} : 0);
+}
+
+} // namespace
+
+PixPtr horizontalStrokes(PIX* ink, const StrokeShape& shape) {
+    const int width = pixGetWidth(ink), height = pixGetHeight(ink), wpl = pixGetWpl(ink);
+    PixPtr out(pixCreate(width, height, 1));
+    const Word* data = pixGetData(ink);
+    Word* to = pixGetData(out.get());
+    std::vector<Word> row(static_cast<std::size_t>(wpl));
+    std::vector<Run> runs;
+    for (int y = 0; y < height; ++y) {
+        // The row thickened: a turned hairline's steps become one run.
+        std::fill(row.begin(), row.end(), 0);
+        for (int dy = std::max(0, y - shape.step); dy <= std::min(height - 1, y + shape.step);
+             ++dy) {
+            const Word* from = data + static_cast<std::size_t>(dy) * wpl;
+            for (int i = 0; i < wpl; ++i)
+                row[static_cast<std::size_t>(i)] |= from[i];
+        }
+        keepLongRuns(row.data(), to + static_cast<std::size_t>(y) * wpl, width, shape, runs);
+    }
+    return out;
+}
+
+PixPtr verticalStrokes(PIX* ink, const StrokeShape& shape) {
+    const int width = pixGetWidth(ink), height = pixGetHeight(ink), wpl = pixGetWpl(ink);
+    const Word* data = pixGetData(ink);
+    std::vector<Word> rows(static_cast<std::size_t>(wpl) * height);
+    // Each row thickened sideways by `step` pixels either way.
+    for (int y = 0; y < height; ++y) {
+        const Word* in = data + static_cast<std::size_t>(y) * wpl;
+        Word* row = rows.data() + static_cast<std::size_t>(y) * wpl;
+        for (int i = 0; i < wpl; ++i) {
+            Word w = in[i];
+            const Word prev = i > 0 ? in[i - 1] : 0, next = i + 1 < wpl ? in[i + 1] : 0;
+            for (int s = 1; s <= shape.step; ++s)
+                w |= (in[i] >> s) | (prev << (kBits - s)) | (in[i] << s) | (next >> (kBits - s));
+            row[i] = w;
+        }
+    }
+    // Closed across breaks, then opened with the shortest stroke.
+    // A stroke that runs off the page is not worn there.
+    upright(rows, wpl, height, shape.gap, false, false);
+    upright(rows, wpl, height, shape.gap, true, true);
+    upright(rows, wpl, height, shape.shortest, true, false);
+    upright(rows, wpl, height, shape.shortest, false, false);
+    PixPtr out(pixCreate(width, height, 1));
+    std::copy(rows.begin(), rows.end(), pixGetData(out.get()));
+    pixSetPadBits(out.get(), 0);
+    return out;
+}
+
+} // namespace detect
+
+} // namespace zorvan
