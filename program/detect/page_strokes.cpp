@@ -42,14 +42,16 @@ int px(double mm, double dpi) {
 }
 
 PixPtr solidPartsRemoved(PIX* ink, double dpi) {
-    const int side = std::max(3, px(kSolidMm, dpi));
-    PixPtr solid(pixOpenCompBrickExtendDwa(nullptr, ink, side, side));
+    const int side = std::max(3, px(kSolidMm, dpi)) | 1;
+    PixPtr eroded = narrowed(lowered(ink, side).get(), side);
     l_int32 empty = 1;
-    pixZero(solid.get(), &empty);
+    pixZero(eroded.get(), &empty);
     if (empty)
         return PixPtr(pixCopy(nullptr, ink));
-    // The solid parts' antialiased rims go with them.
-    PixPtr grown(pixDilateCompBrickExtendDwa(nullptr, solid.get(), 5, 5));
+    // The solid parts (the eroded ink grown back) with their antialiased
+    // rims of two pixels.
+    const int grownSide = side + 4;
+    PixPtr grown = heightened(widened(eroded.get(), grownSide).get(), grownSide);
     return PixPtr(pixSubtract(nullptr, ink, grown.get()));
 }
 
@@ -230,8 +232,8 @@ PageStrokes findStrokes(PIX* ink, double dpi) {
     // Strokes that stop just short of the corner they should meet (rounded,
     // worn or shifted by the straightening) still close their room.
     const int reach = 2 * px(kCornerGapMm, dpi) + 1;
-    PixPtr longer(pixDilateCompBrickExtendDwa(nullptr, horizontal.get(), reach, 1));
-    PixPtr taller(pixDilateCompBrickExtendDwa(nullptr, vertical.get(), 1, reach));
+    PixPtr longer = widened(horizontal.get(), reach);
+    PixPtr taller = heightened(vertical.get(), reach);
     PixPtr grid(pixOr(nullptr, longer.get(), taller.get()));
     page.rooms = roomsOf(grid.get(), dpi);
     page.horizontal = strokesOf(horizontal.get(), true);

@@ -105,7 +105,53 @@ void upright(std::vector<Word>& rows, int wpl, int height, int size, bool erode,
     shiftRows(rows, wpl, height, size / 2, outside ? ~Word{0} : 0);
 }
 
+// Each row's runs moved out (in, when negative) by `by` at either end.
+PixPtr runsMoved(PIX* ink, int by) {
+    const int width = pixGetWidth(ink), height = pixGetHeight(ink), wpl = pixGetWpl(ink);
+    PixPtr out(pixCreate(width, height, 1));
+    const Word* data = pixGetData(ink);
+    Word* to = pixGetData(out.get());
+    for (int y = 0; y < height; ++y) {
+        const Word* in = data + static_cast<std::size_t>(y) * wpl;
+        Word* row = to + static_cast<std::size_t>(y) * wpl;
+        for (int x = nextPixel(in, 0, width, true); x < width;) {
+            const int end = nextPixel(in, x, width, false);
+            const int from = std::max(0, x - by), until = std::min(width, end + by);
+            if (from < until)
+                setRange(row, from, until);
+            x = nextPixel(in, end, width, true);
+        }
+    }
+    return out;
+}
+
+PixPtr uprightOf(PIX* ink, int size, bool erode) {
+    const int height = pixGetHeight(ink), wpl = pixGetWpl(ink);
+    const Word* data = pixGetData(ink);
+    std::vector<Word> rows(data, data + static_cast<std::size_t>(wpl) * height);
+    upright(rows, wpl, height, size, erode, false);
+    PixPtr out(pixCreate(pixGetWidth(ink), height, 1));
+    std::copy(rows.begin(), rows.end(), pixGetData(out.get()));
+    return out;
+}
+
 } // namespace
+
+PixPtr widened(PIX* ink, int size) {
+    return runsMoved(ink, size / 2);
+}
+
+PixPtr narrowed(PIX* ink, int size) {
+    return runsMoved(ink, -(size / 2));
+}
+
+PixPtr heightened(PIX* ink, int size) {
+    return uprightOf(ink, size, false);
+}
+
+PixPtr lowered(PIX* ink, int size) {
+    return uprightOf(ink, size, true);
+}
 
 PixPtr horizontalStrokes(PIX* ink, const StrokeShape& shape) {
     const int width = pixGetWidth(ink), height = pixGetHeight(ink), wpl = pixGetWpl(ink);

@@ -21,6 +21,14 @@ PixPtr horizontalStrokes(PIX* ink, const StrokeShape& shape);
 // The vertical ones.
 PixPtr verticalStrokes(PIX* ink, const StrokeShape& shape);
 
+// Brick operations of odd `size` centred on each pixel, the page's outside
+// paper: each row's runs made longer (shorter) by size / 2 at either end;
+// each column's the same by whole-word row operations.
+PixPtr widened(PIX* ink, int size);
+PixPtr narrowed(PIX* ink, int size);
+PixPtr heightened(PIX* ink, int size);
+PixPtr lowered(PIX* ink, int size);
+
 } // namespace detect
 
 } // namespace zorvan
