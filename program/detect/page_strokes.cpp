@@ -84,17 +84,16 @@ std::vector<Stroke> strokesOf(PIX* lines, bool horizontal) {
 PixPtr dottedLinesAt(PIX* ink, double dpi) {
     // Only upright runs: the dots of a line, close together, may touch each
     // other, never in height.
-    const int longer = px(kLargestDotMm, dpi) + 1;
-    PixPtr down(pixOpenCompBrickExtendDwa(nullptr, ink, 1, longer));
+    const int longer = (px(kLargestDotMm, dpi) + 1) | 1;
+    PixPtr down = heightened(lowered(ink, longer).get(), longer);
     const int near = 2 * px(kLetterReachMm, dpi) + 1;
-    PixPtr nearRuns(pixDilateCompBrickExtendDwa(nullptr, down.get(), near, near));
+    PixPtr nearRuns = widened(heightened(down.get(), near).get(), near);
     PixPtr dots(pixSubtract(nullptr, ink, nearRuns.get()));
     // As a turned hairline, a turned row of dots runs in steps of a pixel:
     // joined across them, then brought back to its own height.
-    PixPtr taller(pixDilateCompBrickExtendDwa(nullptr, dots.get(), 1, 1 + 2 * kStepPixels));
-    PixPtr joined(pixCloseCompBrickExtendDwa(nullptr, taller.get(), px(kDotGapMm, dpi), 1));
-    PixPtr lines(pixOpenCompBrickExtendDwa(nullptr, joined.get(), px(kShortestDottedMm, dpi), 1));
-    return PixPtr(pixErodeCompBrickExtendDwa(nullptr, lines.get(), 1, 1 + 2 * kStepPixels));
+    const StrokeShape shape{kStepPixels, px(kDotGapMm, dpi), px(kShortestDottedMm, dpi)};
+    PixPtr lines = horizontalStrokes(dots.get(), shape);
+    return lowered(lines.get(), 1 + 2 * kStepPixels);
 }
 
 // At half the resolution, as the rooms: the dots are a pixel or two there,
