@@ -1,5 +1,6 @@
 #include "page_strokes.h"
 
+#include "run_components.h"
 #include "stroke_runs.h"
 
 #include <algorithm>
@@ -57,24 +58,13 @@ PixPtr solidPartsRemoved(PIX* ink, double dpi) {
 
 std::vector<Stroke> strokesOf(PIX* lines, bool horizontal) {
     std::vector<Stroke> strokes;
-    PIXA* parts = nullptr;
-    BoxaPtr boxes(pixConnComp(lines, &parts, 8));
-    if (boxes == nullptr)
-        return strokes;
-    const int n = boxaGetCount(boxes.get());
-    for (int i = 0; i < n; ++i) {
-        l_int32 x, y, w, h;
-        boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h);
-        PIX* part = pixaGetPix(parts, i, L_CLONE);
-        l_int32 count = 0;
-        pixCountPixels(part, &count, bitCounts());
-        pixDestroy(&part);
-        const double length = horizontal ? w : h;
+    for (const Component& part : componentsOf(lines, true)) {
+        const double length = horizontal ? part.w : part.h;
         // Without the pixels that joined the steps.
-        const double thickness = count / std::max(1.0, length) - 2 * kStepPixels;
-        strokes.push_back({{x, y, w, h}, std::max(1.0, thickness)});
+        const double thickness =
+            static_cast<double>(part.pixels) / std::max(1.0, length) - 2 * kStepPixels;
+        strokes.push_back({{part.x, part.y, part.w, part.h}, std::max(1.0, thickness)});
     }
-    pixaDestroy(&parts);
     return strokes;
 }
 
@@ -172,14 +162,9 @@ std::vector<Room> roomsAt(PIX* grid, double dpi) {
     // Only the white that the strokes close round: the paper outside them,
     // most of the page, is filled away first.
     PixPtr white(pixHolesByFilling(grid, 8));
-    BoxaPtr boxes(pixConnCompBB(white.get(), 4));
-    if (boxes == nullptr)
-        return rooms;
     const int width = pixGetWidth(grid), height = pixGetHeight(grid);
-    const int n = boxaGetCount(boxes.get());
-    for (int i = 0; i < n; ++i) {
-        l_int32 x, y, w, h;
-        boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h);
+    for (const Component& part : componentsOf(white.get(), false)) {
+        const int x = part.x, y = part.y, w = part.w, h = part.h;
         if (x == 0 || y == 0 || x + w >= width || y + h >= height)
             continue; // the paper round the strokes
         // Rooms inside this one count as its white too: a box holds none.
