@@ -13,19 +13,6 @@ namespace {
 using Word = l_uint32;
 constexpr int kBits = 32;
 
-// The first pixel from `x` on that is `set`, or `width`.
-int nextPixel(const Word* row, int x, int width, bool set) {
-    while (x < width) {
-        const int bit = x % kBits;
-        Word word = set ? row[x / kBits] : ~row[x / kBits];
-        word &= ~Word{0} >> bit;
-        if (word != 0)
-            return std::min(width, x - bit + std::countl_zero(word));
-        x += kBits - bit;
-    }
-    return width;
-}
-
 void setRange(Word* row, int from, int to) {
     while (from < to) {
         const int bit = from % kBits;
@@ -40,19 +27,45 @@ struct Run {
     int from, to;
 };
 
+// Calls `run(from, to)` for each run of set pixels of the row, left to
+// right: from the bits where a pixel differs from the one before it.
+template <class F> void forEachRun(const Word* row, int width, F&& run) {
+    const int words = (width + kBits - 1) / kBits;
+    Word before = 0; // the last pixel of the previous word, in the highest bit
+    int from = -1;
+    for (int i = 0; i < words; ++i) {
+        Word w = row[i];
+        if (i == words - 1 && width % kBits != 0)
+            w &= ~Word{0} << (kBits - width % kBits);
+        Word changes = w ^ ((w >> 1) | before);
+        before = w << (kBits - 1);
+        while (changes != 0) {
+            const int bit = std::countl_zero(changes);
+            changes &= ~(Word{1} << (kBits - 1 - bit));
+            const int x = i * kBits + bit;
+            if (from < 0) {
+                from = x;
+            } else {
+                run(from, x);
+                from = -1;
+            }
+        }
+    }
+    if (from >= 0)
+        run(from, width);
+}
+
 // One row: its runs joined across short breaks, the long ones kept.
 void keepLongRuns(const Word* in, Word* out, int width, const StrokeShape& shape,
                   std::vector<Run>& runs) {
     runs.clear();
-    for (int x = nextPixel(in, 0, width, true); x < width;) {
-        const int end = nextPixel(in, x, width, false);
+    forEachRun(in, width, [&](int x, int end) {
         // A closing with `gap` pixels fills breaks up to gap - 1 wide.
         if (!runs.empty() && x - runs.back().to <= shape.gap - 1)
             runs.back().to = end;
         else
             runs.push_back({x, end});
-        x = nextPixel(in, end, width, true);
-    }
+    });
     for (const Run& r : runs)
         if (r.to - r.from >= shape.shortest)
             setRange(out, r.from, r.to);
@@ -114,13 +127,11 @@ PixPtr runsMoved(PIX* ink, int by) {
     for (int y = 0; y < height; ++y) {
         const Word* in = data + static_cast<std::size_t>(y) * wpl;
         Word* row = to + static_cast<std::size_t>(y) * wpl;
-        for (int x = nextPixel(in, 0, width, true); x < width;) {
-            const int end = nextPixel(in, x, width, false);
+        forEachRun(in, width, [&](int x, int end) {
             const int from = std::max(0, x - by), until = std::min(width, end + by);
             if (from < until)
                 setRange(row, from, until);
-            x = nextPixel(in, end, width, true);
-        }
+        });
     }
     return out;
 }
