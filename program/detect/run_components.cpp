@@ -1,5 +1,7 @@
 #include "run_components.h"
 
+#include "row_runs.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -9,21 +11,6 @@ namespace zorvan {
 
 namespace detect {
 namespace {
-
-using Word = l_uint32;
-constexpr int kBits = 32;
-
-int nextPixel(const Word* row, int x, int width, bool set) {
-    while (x < width) {
-        const int bit = x % kBits;
-        Word word = set ? row[x / kBits] : ~row[x / kBits];
-        word &= ~Word{0} >> bit;
-        if (word != 0)
-            return std::min(width, x - bit + std::countl_zero(word));
-        x += kBits - bit;
-    }
-    return width;
-}
 
 struct Run {
     int from, to, y, part;
@@ -49,8 +36,7 @@ std::vector<Component> componentsOf(PIX* pix, bool eight) {
         const Word* row = data + static_cast<std::size_t>(y) * wpl;
         const std::size_t first = runs.size();
         std::size_t a = above;
-        for (int x = nextPixel(row, 0, width, true); x < width;) {
-            const int end = nextPixel(row, x, width, false);
+        forEachRun(row, width, [&](int x, int end) {
             const int id = static_cast<int>(parent.size());
             parent.push_back(id);
             runs.push_back({x, end, y, id});
@@ -62,8 +48,7 @@ std::vector<Component> componentsOf(PIX* pix, bool eight) {
                 if (p != q)
                     parent[static_cast<std::size_t>(std::max(p, q))] = std::min(p, q);
             }
-            x = nextPixel(row, end, width, true);
-        }
+        });
         above = first;
         aboveEnd = runs.size();
     }
