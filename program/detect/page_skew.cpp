@@ -1,7 +1,6 @@
 #include "page_skew.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -23,6 +22,15 @@ struct StripCounts {
     std::vector<std::int16_t> counts; // strips x rows
 };
 
+// Set bits of a 16-bit strip, in plain operations the compiler makes wide
+// (a popcount instruction is not there on every machine).
+inline int bitsOf(l_uint32 v) {
+    v = v - ((v >> 1) & 0x5555u);
+    v = (v & 0x3333u) + ((v >> 2) & 0x3333u);
+    v = (v + (v >> 4)) & 0x0f0fu;
+    return static_cast<int>((v + (v >> 8)) & 0x1fu);
+}
+
 StripCounts stripCounts(PIX* ink) {
     StripCounts c;
     c.rows = pixGetHeight(ink);
@@ -36,7 +44,7 @@ StripCounts stripCounts(PIX* ink) {
         const int drop = (s & 1) ? 0 : 16;
         std::int16_t* column = c.counts.data() + static_cast<std::size_t>(s) * c.rows;
         for (int y = 0; y < c.rows; ++y, word += wpl)
-            column[y] = static_cast<std::int16_t>(std::popcount((*word >> drop) & 0xffffu));
+            column[y] = static_cast<std::int16_t>(bitsOf((*word >> drop) & 0xffffu));
     }
     return c;
 }

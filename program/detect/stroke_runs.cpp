@@ -17,19 +17,23 @@ struct Run {
 };
 
 // One row: its runs joined across short breaks, the long ones kept.
-void keepLongRuns(const Word* in, Word* out, int width, const StrokeShape& shape,
-                  std::vector<Run>& runs) {
-    runs.clear();
+void keepLongRuns(const Word* in, Word* out, int width, const StrokeShape& shape) {
+    // Far enough left of the row that no run is joined to it.
+    Run joined{0, -(1 << 29)};
+    auto keep = [&] {
+        if (joined.to - joined.from >= shape.shortest)
+            setRange(out, joined.from, joined.to);
+    };
     forEachRun(in, width, [&](int x, int end) {
         // A closing with `gap` pixels fills breaks up to gap - 1 wide.
-        if (!runs.empty() && x - runs.back().to <= shape.gap - 1)
-            runs.back().to = end;
-        else
-            runs.push_back({x, end});
+        if (x - joined.to <= shape.gap - 1) {
+            joined.to = end;
+            return;
+        }
+        keep();
+        joined = {x, end};
     });
-    for (const Run& r : runs)
-        if (r.to - r.from >= shape.shortest)
-            setRange(out, r.from, r.to);
+    keep();
 }
 
 // Every row the AND (or the OR) of itself and the rows from it to
@@ -131,7 +135,6 @@ PixPtr horizontalStrokes(PIX* ink, const StrokeShape& shape) {
     const Word* data = pixGetData(ink);
     Word* to = pixGetData(out.get());
     std::vector<Word> row(static_cast<std::size_t>(wpl));
-    std::vector<Run> runs;
     for (int y = 0; y < height; ++y) {
         // The row thickened: a turned hairline's steps become one run.
         std::fill(row.begin(), row.end(), 0);
@@ -141,7 +144,7 @@ PixPtr horizontalStrokes(PIX* ink, const StrokeShape& shape) {
             for (int i = 0; i < wpl; ++i)
                 row[static_cast<std::size_t>(i)] |= from[i];
         }
-        keepLongRuns(row.data(), to + static_cast<std::size_t>(y) * wpl, width, shape, runs);
+        keepLongRuns(row.data(), to + static_cast<std::size_t>(y) * wpl, width, shape);
     }
     return out;
 }
