@@ -37,15 +37,19 @@ void keepLongRuns(const Word* in, Word* out, int width, const StrokeShape& shape
 }
 
 // Every row the AND (or the OR) of itself and the rows from it to
-// `reach` - 1 below; rows past the page count as `outside`.
-void combineDown(std::vector<Word>& rows, int wpl, int height, int reach, bool both, bool outside) {
-    // Doubling: after each round a row covers twice as many.
+// `reach` - 1 below (`down`) or above; rows past the page count as
+// `outside`.
+void combine(Word* rows, int wpl, int height, int reach, bool both, bool outside, bool down) {
+    // Doubling: after each round a row covers twice as many. Each row takes
+    // from one the round has not reached yet.
     for (int covered = 1; covered < reach;) {
         const int add = std::min(covered, reach - covered);
-        for (int y = 0; y < height; ++y) {
-            Word* row = rows.data() + static_cast<std::size_t>(y) * wpl;
-            if (y + add < height) {
-                const Word* other = row + static_cast<std::size_t>(add) * wpl;
+        for (int k = 0; k < height; ++k) {
+            const int y = down ? k : height - 1 - k;
+            const int from = down ? y + add : y - add;
+            Word* row = rows + static_cast<std::size_t>(y) * wpl;
+            if (from >= 0 && from < height) {
+                const Word* other = rows + static_cast<std::size_t>(from) * wpl;
                 if (both)
                     for (int i = 0; i < wpl; ++i)
                         row[i] &= other[i];
@@ -60,6 +64,10 @@ void combineDown(std::vector<Word>& rows, int wpl, int height, int reach, bool b
         }
         covered += add;
     }
+}
+
+void combineDown(std::vector<Word>& rows, int wpl, int height, int reach, bool both, bool outside) {
+    combine(rows.data(), wpl, height, reach, both, outside, true);
 }
 
 // Rows moved down by `by` (up when negative), `fill` coming in.
@@ -152,11 +160,12 @@ PixPtr horizontalStrokes(PIX* ink, const StrokeShape& shape) {
 PixPtr verticalStrokes(PIX* ink, const StrokeShape& shape) {
     const int width = pixGetWidth(ink), height = pixGetHeight(ink), wpl = pixGetWpl(ink);
     const Word* data = pixGetData(ink);
-    std::vector<Word> rows(static_cast<std::size_t>(wpl) * height);
+    PixPtr out(pixCreate(width, height, 1));
+    Word* rows = pixGetData(out.get());
     // Each row thickened sideways by `step` pixels either way.
     for (int y = 0; y < height; ++y) {
         const Word* in = data + static_cast<std::size_t>(y) * wpl;
-        Word* row = rows.data() + static_cast<std::size_t>(y) * wpl;
+        Word* row = rows + static_cast<std::size_t>(y) * wpl;
         for (int i = 0; i < wpl; ++i) {
             Word w = in[i];
             const Word prev = i > 0 ? in[i - 1] : 0, next = i + 1 < wpl ? in[i + 1] : 0;
@@ -165,14 +174,14 @@ PixPtr verticalStrokes(PIX* ink, const StrokeShape& shape) {
             row[i] = w;
         }
     }
-    // Closed across breaks, then opened with the shortest stroke.
-    // A stroke that runs off the page is not worn there.
-    upright(rows, wpl, height, shape.gap, false, false);
-    upright(rows, wpl, height, shape.gap, true, true);
-    upright(rows, wpl, height, shape.shortest, true, false);
-    upright(rows, wpl, height, shape.shortest, false, false);
-    PixPtr out(pixCreate(width, height, 1));
-    std::copy(rows.begin(), rows.end(), pixGetData(out.get()));
+    // Closed across breaks, then opened with the shortest stroke. Neither
+    // depends on where the element's centre lies, so the element reaches
+    // down in the first step of each and up in the second, and no row needs
+    // moving. A stroke that runs off the page is not worn there.
+    combine(rows, wpl, height, shape.gap, false, false, true);
+    combine(rows, wpl, height, shape.gap, true, true, false);
+    combine(rows, wpl, height, shape.shortest, true, false, true);
+    combine(rows, wpl, height, shape.shortest, false, false, false);
     pixSetPadBits(out.get(), 0);
     return out;
 }
