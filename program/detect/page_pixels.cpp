@@ -57,22 +57,24 @@ std::array<std::uint8_t, 256> greyTable(const Layout& l) {
     return grey;
 }
 
-// The OR of each pair of bits of a byte: four pixels from eight.
-constexpr std::array<std::uint8_t, 256> pairsOred() {
-    std::array<std::uint8_t, 256> t{};
-    for (int v = 0; v < 256; ++v) {
-        int out = 0;
-        for (int k = 0; k < 4; ++k)
-            out |= ((v >> (2 * k)) & 3) != 0 ? 1 << k : 0;
-        t[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(out);
-    }
-    return t;
+// 32 pixels from 64 (eight bytes, highest bit first), each the OR of a
+// pair: the pairs' ORs gathered from every other bit by halving steps.
+inline l_uint32 pairsOred(const std::uint8_t* bytes) {
+    std::uint64_t v = 0;
+    for (int k = 0; k < 8; ++k)
+        v = (v << 8) | bytes[k];
+    v = (v | (v >> 1)) & 0x5555555555555555u;
+    v = (v | (v >> 1)) & 0x3333333333333333u;
+    v = (v | (v >> 2)) & 0x0f0f0f0f0f0f0f0fu;
+    v = (v | (v >> 4)) & 0x00ff00ff00ff00ffu;
+    v = (v | (v >> 8)) & 0x0000ffff0000ffffu;
+    v = (v | (v >> 16)) & 0x00000000ffffffffu;
+    return static_cast<l_uint32>(v);
 }
 
 // A 1-bit DIB halved straight into the working page: each byte of two rows
 // (the ink's own bits, by the palette) ORed, each pair of its pixels one.
 PixPtr bilevelHalved(const Layout& l, const PicturePixels& size, bool zeroIsInk) {
-    static constexpr auto kPairs = pairsOred();
     const int w = (size.width + 1) / 2, h = (size.height + 1) / 2;
     PixPtr half(pixCreate(w, h, 1));
     const int wpl = pixGetWpl(half.get());
@@ -91,13 +93,8 @@ PixPtr bilevelHalved(const Layout& l, const PicturePixels& size, bool zeroIsInk)
                 static_cast<std::uint8_t>((a[i] ^ flip) | (b[i] ^ flip));
         ored[static_cast<std::size_t>(bytes - 1)] &= lastMask;
         l_uint32* out = data + static_cast<std::size_t>(y) * wpl;
-        const std::uint8_t* v = ored.data();
-        for (int word = 0; word < wpl; ++word, v += 8) {
-            l_uint32 bits = 0;
-            for (int k = 0; k < 8; ++k)
-                bits |= static_cast<l_uint32>(kPairs[v[k]]) << (28 - 4 * k);
-            out[word] = bits;
-        }
+        for (int word = 0; word < wpl; ++word)
+            out[word] = pairsOred(ored.data() + 8 * word);
     }
     pixSetPadBits(half.get(), 0);
     return half;
