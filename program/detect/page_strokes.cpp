@@ -94,10 +94,7 @@ PixPtr dottedLines(PIX* ink, double dpi) {
         return dottedLinesAt(ink, dpi);
     PixPtr half(pixReduceRankBinary2(ink, 1, nullptr));
     PixPtr lines = dottedLinesAt(half.get(), dpi / 2);
-    PixPtr full(pixExpandReplicate(lines.get(), 2));
-    PixPtr sized(pixCreate(width, height, 1));
-    pixRasterop(sized.get(), 0, 0, width, height, PIX_SRC, full.get(), 0, 0);
-    return sized;
+    return doubled(lines.get(), width, height);
 }
 
 // How far the stroke runs from (x, y) in the step (dx, dy), up to `most`.

@@ -121,6 +121,29 @@ PixPtr uprightOf(PIX* ink, int size, bool erode) {
 
 } // namespace
 
+PixPtr doubled(PIX* half, int width, int height) {
+    PixPtr out(pixCreate(width, height, 1));
+    const int wpl = pixGetWpl(out.get()), halfWpl = pixGetWpl(half);
+    const int halfHeight = pixGetHeight(half);
+    const Word* from = pixGetData(half);
+    Word* to = pixGetData(out.get());
+    for (int y = 0; y < height && y / 2 < halfHeight; ++y) {
+        const Word* in = from + static_cast<std::size_t>(y / 2) * halfWpl;
+        Word* row = to + static_cast<std::size_t>(y) * wpl;
+        for (int i = 0; i < wpl && i / 2 < halfWpl; ++i) {
+            // Sixteen pixels spread to every other bit, then each doubled.
+            Word v = (i & 1) ? (in[i / 2] & 0xffffu) : (in[i / 2] >> 16);
+            v = (v | (v << 8)) & 0x00ff00ffu;
+            v = (v | (v << 4)) & 0x0f0f0f0fu;
+            v = (v | (v << 2)) & 0x33333333u;
+            v = (v | (v << 1)) & 0x55555555u;
+            row[i] = v | (v << 1);
+        }
+    }
+    pixSetPadBits(out.get(), 0);
+    return out;
+}
+
 PixPtr widened(PIX* ink, int size) {
     return runsMoved(ink, size / 2);
 }

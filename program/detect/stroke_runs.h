@@ -29,6 +29,9 @@ PixPtr narrowed(PIX* ink, int size);
 PixPtr heightened(PIX* ink, int size);
 PixPtr lowered(PIX* ink, int size);
 
+// `half` at twice its resolution, each pixel four, cut to width x height.
+PixPtr doubled(PIX* half, int width, int height);
+
 } // namespace detect
 
 } // namespace zorvan

@@ -91,6 +91,20 @@ TEST(StrokeRuns, AsLeptonicasBrickOperations) {
     }
 }
 
+TEST(StrokeRuns, DoubledAsLeptonicasReplication) {
+    for (const auto& [seed, width, height] : kPictures) {
+        SCOPED_TRACE(seed);
+        const PixPtr pix = drawing(seed, width, height);
+        PixPtr expanded(pixExpandReplicate(pix.get(), 2));
+        for (const int less : {0, 1}) {
+            const int w = 2 * width - less, h = 2 * height - less;
+            PixPtr cut(pixCreate(w, h, 1));
+            pixRasterop(cut.get(), 0, 0, w, h, PIX_SRC, expanded.get(), 0, 0);
+            EXPECT_TRUE(same(detect::doubled(pix.get(), w, h).get(), cut.get()));
+        }
+    }
+}
+
 struct Box {
     int x, y, w, h;
     bool operator<(const Box& o) const {
