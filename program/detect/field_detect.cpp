@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "page_pixels.h"
+#include "page_skew.h"
 #include "page_strokes.h"
 
 namespace zorvan {
@@ -21,6 +22,7 @@ constexpr double kFinestWorkingDpi = 250;
 // Straightening below this turn changes no stroke's run by a pixel.
 constexpr double kSmallestTurnDegrees = 0.04;
 constexpr double kLargestTurnDegrees = 3;
+constexpr double kTurnSearchMargin = 0.5;
 
 // Text sits this far inside a box's inner edge.
 constexpr double kMarginMm = 0.5;
@@ -526,15 +528,16 @@ Detection detectFields(const PagePicture& page, const DetectOptions& options) {
     }
     Scale s{dpi / factor, twipsX * factor, twipsY * factor, factor};
 
-    l_float32 angle = 0, confidence = 0;
+    // Looked for a little past the largest turn straightened, so that a page
+    // turned further is seen as such and left as it is.
+    double angle = straighteningDegrees(work.ink.get(), kLargestTurnDegrees + kTurnSearchMargin);
     PixPtr straight;
-    if (pixFindSkew(work.ink.get(), &angle, &confidence) == 0 &&
-        std::abs(angle) >= kSmallestTurnDegrees && std::abs(angle) <= kLargestTurnDegrees)
+    if (std::abs(angle) >= kSmallestTurnDegrees && std::abs(angle) <= kLargestTurnDegrees)
         straight.reset(pixRotate(work.ink.get(), static_cast<l_float32>(angle * M_PI / 180),
                                  L_ROTATE_SHEAR, L_BRING_IN_WHITE, 0, 0));
     if (straight == nullptr)
         angle = 0;
-    // Leptonica gives the turn that straightens the page, the opposite.
+    // The turn that straightens the page is the opposite of its own.
     result.skewDegrees = -angle;
     PIX* ink = straight ? straight.get() : work.ink.get();
 

@@ -57,10 +57,59 @@ std::array<std::uint8_t, 256> greyTable(const Layout& l) {
     return grey;
 }
 
+// 32 pixels from 64 (eight bytes, highest bit first), each the OR of a
+// pair: the pairs' ORs gathered from every other bit by halving steps.
+inline l_uint32 pairsOred(const std::uint8_t* bytes) {
+    std::uint64_t v = 0;
+    for (int k = 0; k < 8; ++k)
+        v = (v << 8) | bytes[k];
+    v = (v | (v >> 1)) & 0x5555555555555555u;
+    v = (v | (v >> 1)) & 0x3333333333333333u;
+    v = (v | (v >> 2)) & 0x0f0f0f0f0f0f0f0fu;
+    v = (v | (v >> 4)) & 0x00ff00ff00ff00ffu;
+    v = (v | (v >> 8)) & 0x0000ffff0000ffffu;
+    v = (v | (v >> 16)) & 0x00000000ffffffffu;
+    return static_cast<l_uint32>(v);
+}
+
+// A 1-bit DIB halved straight into the working page: each byte of two rows
+// (the ink's own bits, by the palette) ORed, each pair of its pixels one.
+PixPtr bilevelHalved(const Layout& l, const PicturePixels& size, bool zeroIsInk) {
+    const int w = (size.width + 1) / 2, h = (size.height + 1) / 2;
+    PixPtr half(pixCreate(w, h, 1));
+    const int wpl = pixGetWpl(half.get());
+    l_uint32* data = pixGetData(half.get());
+    const int bytes = (size.width + 7) / 8;
+    // Bits past the picture's width in its last byte are no pixels.
+    const auto lastMask = static_cast<std::uint8_t>(0xff << ((8 - size.width % 8) % 8));
+    const std::uint8_t flip = zeroIsInk ? 0xff : 0x00;
+    // The two rows' ink, padded with paper to whole words of the half row.
+    std::vector<std::uint8_t> ored(static_cast<std::size_t>(wpl) * 8, 0);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* a = rowOf(l, size.height, 2 * y);
+        const std::uint8_t* b = 2 * y + 1 < size.height ? rowOf(l, size.height, 2 * y + 1) : a;
+        for (int i = 0; i < bytes; ++i)
+            ored[static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>((a[i] ^ flip) | (b[i] ^ flip));
+        ored[static_cast<std::size_t>(bytes - 1)] &= lastMask;
+        l_uint32* out = data + static_cast<std::size_t>(y) * wpl;
+        for (int word = 0; word < wpl; ++word)
+            out[word] = pairsOred(ored.data() + 8 * word);
+    }
+    pixSetPadBits(half.get(), 0);
+    return half;
+}
+
 WorkingPage bilevelInk(const Layout& l, const PicturePixels& size, int factor) {
-    PixPtr full(pixCreate(size.width, size.height, 1));
     const auto grey = greyTable(l);
     const bool zeroIsInk = grey[0] < grey[1];
+    if (factor >= 2) {
+        WorkingPage page{bilevelHalved(l, size, zeroIsInk), 2};
+        for (; page.factor < factor; page.factor *= 2)
+            page.ink.reset(pixReduceRankBinary2(page.ink.get(), 1, nullptr));
+        return page;
+    }
+    PixPtr full(pixCreate(size.width, size.height, 1));
     const int bytes = (size.width + 7) / 8;
     const int wpl = pixGetWpl(full.get());
     auto* data = reinterpret_cast<std::uint8_t*>(pixGetData(full.get()));
@@ -72,10 +121,7 @@ WorkingPage bilevelInk(const Layout& l, const PicturePixels& size, int factor) {
     if (zeroIsInk)
         pixInvert(full.get(), full.get());
     pixSetPadBits(full.get(), 0);
-    WorkingPage page{std::move(full), 1};
-    for (; page.factor < factor; page.factor *= 2)
-        page.ink.reset(pixReduceRankBinary2(page.ink.get(), 1, nullptr));
-    return page;
+    return WorkingPage{std::move(full), 1};
 }
 
 // Grey level of pixel x of a DIB row of `bits` per pixel.

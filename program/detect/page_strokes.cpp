@@ -1,5 +1,8 @@
 #include "page_strokes.h"
 
+#include "run_components.h"
+#include "stroke_runs.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -40,37 +43,28 @@ int px(double mm, double dpi) {
 }
 
 PixPtr solidPartsRemoved(PIX* ink, double dpi) {
-    const int side = std::max(3, px(kSolidMm, dpi));
-    PixPtr solid(pixOpenCompBrickExtendDwa(nullptr, ink, side, side));
+    const int side = std::max(3, px(kSolidMm, dpi)) | 1;
+    PixPtr eroded = narrowed(lowered(ink, side).get(), side);
     l_int32 empty = 1;
-    pixZero(solid.get(), &empty);
+    pixZero(eroded.get(), &empty);
     if (empty)
         return PixPtr(pixCopy(nullptr, ink));
-    // The solid parts' antialiased rims go with them.
-    PixPtr grown(pixDilateCompBrickExtendDwa(nullptr, solid.get(), 5, 5));
+    // The solid parts (the eroded ink grown back) with their antialiased
+    // rims of two pixels.
+    const int grownSide = side + 4;
+    PixPtr grown = heightened(widened(eroded.get(), grownSide).get(), grownSide);
     return PixPtr(pixSubtract(nullptr, ink, grown.get()));
 }
 
 std::vector<Stroke> strokesOf(PIX* lines, bool horizontal) {
     std::vector<Stroke> strokes;
-    PIXA* parts = nullptr;
-    BoxaPtr boxes(pixConnComp(lines, &parts, 8));
-    if (boxes == nullptr)
-        return strokes;
-    const int n = boxaGetCount(boxes.get());
-    for (int i = 0; i < n; ++i) {
-        l_int32 x, y, w, h;
-        boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h);
-        PIX* part = pixaGetPix(parts, i, L_CLONE);
-        l_int32 count = 0;
-        pixCountPixels(part, &count, bitCounts());
-        pixDestroy(&part);
-        const double length = horizontal ? w : h;
+    for (const Component& part : componentsOf(lines, true)) {
+        const double length = horizontal ? part.w : part.h;
         // Without the pixels that joined the steps.
-        const double thickness = count / std::max(1.0, length) - 2 * kStepPixels;
-        strokes.push_back({{x, y, w, h}, std::max(1.0, thickness)});
+        const double thickness =
+            static_cast<double>(part.pixels) / std::max(1.0, length) - 2 * kStepPixels;
+        strokes.push_back({{part.x, part.y, part.w, part.h}, std::max(1.0, thickness)});
     }
-    pixaDestroy(&parts);
     return strokes;
 }
 
@@ -80,17 +74,16 @@ std::vector<Stroke> strokesOf(PIX* lines, bool horizontal) {
 PixPtr dottedLinesAt(PIX* ink, double dpi) {
     // Only upright runs: the dots of a line, close together, may touch each
     // other, never in height.
-    const int longer = px(kLargestDotMm, dpi) + 1;
-    PixPtr down(pixOpenCompBrickExtendDwa(nullptr, ink, 1, longer));
+    const int longer = (px(kLargestDotMm, dpi) + 1) | 1;
+    PixPtr down = heightened(lowered(ink, longer).get(), longer);
     const int near = 2 * px(kLetterReachMm, dpi) + 1;
-    PixPtr nearRuns(pixDilateCompBrickExtendDwa(nullptr, down.get(), near, near));
+    PixPtr nearRuns = widened(heightened(down.get(), near).get(), near);
     PixPtr dots(pixSubtract(nullptr, ink, nearRuns.get()));
     // As a turned hairline, a turned row of dots runs in steps of a pixel:
     // joined across them, then brought back to its own height.
-    PixPtr taller(pixDilateCompBrickExtendDwa(nullptr, dots.get(), 1, 1 + 2 * kStepPixels));
-    PixPtr joined(pixCloseCompBrickExtendDwa(nullptr, taller.get(), px(kDotGapMm, dpi), 1));
-    PixPtr lines(pixOpenCompBrickExtendDwa(nullptr, joined.get(), px(kShortestDottedMm, dpi), 1));
-    return PixPtr(pixErodeCompBrickExtendDwa(nullptr, lines.get(), 1, 1 + 2 * kStepPixels));
+    const StrokeShape shape{kStepPixels, px(kDotGapMm, dpi), px(kShortestDottedMm, dpi)};
+    PixPtr lines = horizontalStrokes(dots.get(), shape);
+    return lowered(lines.get(), 1 + 2 * kStepPixels);
 }
 
 // At half the resolution, as the rooms: the dots are a pixel or two there,
@@ -101,10 +94,7 @@ PixPtr dottedLines(PIX* ink, double dpi) {
         return dottedLinesAt(ink, dpi);
     PixPtr half(pixReduceRankBinary2(ink, 1, nullptr));
     PixPtr lines = dottedLinesAt(half.get(), dpi / 2);
-    PixPtr full(pixExpandReplicate(lines.get(), 2));
-    PixPtr sized(pixCreate(width, height, 1));
-    pixRasterop(sized.get(), 0, 0, width, height, PIX_SRC, full.get(), 0, 0);
-    return sized;
+    return doubled(lines.get(), width, height);
 }
 
 // How far the stroke runs from (x, y) in the step (dx, dy), up to `most`.
@@ -169,14 +159,9 @@ std::vector<Room> roomsAt(PIX* grid, double dpi) {
     // Only the white that the strokes close round: the paper outside them,
     // most of the page, is filled away first.
     PixPtr white(pixHolesByFilling(grid, 8));
-    BoxaPtr boxes(pixConnCompBB(white.get(), 4));
-    if (boxes == nullptr)
-        return rooms;
     const int width = pixGetWidth(grid), height = pixGetHeight(grid);
-    const int n = boxaGetCount(boxes.get());
-    for (int i = 0; i < n; ++i) {
-        l_int32 x, y, w, h;
-        boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h);
+    for (const Component& part : componentsOf(white.get(), false)) {
+        const int x = part.x, y = part.y, w = part.w, h = part.h;
         if (x == 0 || y == 0 || x + w >= width || y + h >= height)
             continue; // the paper round the strokes
         // Rooms inside this one count as its white too: a box holds none.
@@ -218,12 +203,9 @@ PageStrokes findStrokes(PIX* ink, double dpi) {
 
     // A hairline turned a little, or straightened, runs in steps of a pixel;
     // a pixel more on either side makes its steps one stroke.
-    PixPtr thickerH(pixDilateCompBrickExtendDwa(nullptr, thin, 1, 1 + 2 * kStepPixels));
-    PixPtr joinedH(pixCloseCompBrickExtendDwa(nullptr, thickerH.get(), gap, 1));
-    PixPtr horizontal(pixOpenCompBrickExtendDwa(nullptr, joinedH.get(), shortest, 1));
-    PixPtr thickerV(pixDilateCompBrickExtendDwa(nullptr, thin, 1 + 2 * kStepPixels, 1));
-    PixPtr joinedV(pixCloseCompBrickExtendDwa(nullptr, thickerV.get(), 1, gap));
-    PixPtr vertical(pixOpenCompBrickExtendDwa(nullptr, joinedV.get(), 1, shortest));
+    const StrokeShape shape{kStepPixels, gap, shortest};
+    PixPtr horizontal = horizontalStrokes(thin, shape);
+    PixPtr vertical = verticalStrokes(thin, shape);
     PixPtr dotted = dottedLines(thin, dpi);
     page.dotted = strokesOf(dotted.get(), true);
     pixOr(horizontal.get(), horizontal.get(), dotted.get());
@@ -231,8 +213,8 @@ PageStrokes findStrokes(PIX* ink, double dpi) {
     // Strokes that stop just short of the corner they should meet (rounded,
     // worn or shifted by the straightening) still close their room.
     const int reach = 2 * px(kCornerGapMm, dpi) + 1;
-    PixPtr longer(pixDilateCompBrickExtendDwa(nullptr, horizontal.get(), reach, 1));
-    PixPtr taller(pixDilateCompBrickExtendDwa(nullptr, vertical.get(), 1, reach));
+    PixPtr longer = widened(horizontal.get(), reach);
+    PixPtr taller = heightened(vertical.get(), reach);
     PixPtr grid(pixOr(nullptr, longer.get(), taller.get()));
     page.rooms = roomsOf(grid.get(), dpi);
     page.horizontal = strokesOf(horizontal.get(), true);
