@@ -8,6 +8,7 @@
 #include "page_pixels.h"
 #include "page_skew.h"
 #include "page_strokes.h"
+#include "run_components.h"
 
 namespace zorvan {
 
@@ -98,28 +99,27 @@ Print printIn(PIX* ink, const PxRect& room, const Scale& s) {
     boxDestroy(&area);
     if (inside == nullptr)
         return print;
-    BoxaPtr marks(pixConnCompBB(inside.get(), 8));
-    const int n = marks ? boxaGetCount(marks.get()) : 0;
+    // From the runs: a seed fill for each mark would cost its area.
+    const std::vector<Component> marks = componentsOf(inside.get(), true);
     const double smallest = s.mm(kSmallestPrintMm);
     int left = room.right(), top = room.bottom(), right = room.x, bottom = room.y;
-    for (int i = 0; i < n; ++i) {
-        l_int32 x, y, w, h;
-        boxaGetBoxGeometry(marks.get(), i, &x, &y, &w, &h);
-        if (std::max(w, h) < smallest)
+    long inked = 0;
+    for (const Component& m : marks) {
+        inked += m.pixels;
+        if (std::max(m.w, m.h) < smallest)
             continue;
         print.any = true;
-        left = std::min(left, room.x + inset + x);
-        top = std::min(top, room.y + inset + y);
-        right = std::max(right, room.x + inset + x + w);
-        bottom = std::max(bottom, room.y + inset + y + h);
+        left = std::min(left, room.x + inset + m.x);
+        top = std::min(top, room.y + inset + m.y);
+        right = std::max(right, room.x + inset + m.x + m.w);
+        bottom = std::max(bottom, room.y + inset + m.y + m.h);
     }
     if (print.any)
         print.extent = {left, top, right - left, bottom - top};
     // Pieces of letters, each too small to count, that darken the room
     // together: the room lies inside print.
-    l_int32 inked = 0;
-    pixCountPixels(inside.get(), &inked, bitCounts());
-    if (inked > kMostSpeckShare * pixGetWidth(inside.get()) * pixGetHeight(inside.get())) {
+    if (static_cast<double>(inked) >
+        kMostSpeckShare * pixGetWidth(inside.get()) * pixGetHeight(inside.get())) {
         print.any = true;
         print.extent = room;
     }

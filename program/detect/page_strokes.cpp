@@ -158,16 +158,17 @@ std::vector<Room> roomsAt(PIX* grid, double dpi) {
     std::vector<Room> rooms;
     // Only the white that the strokes close round: the paper outside them,
     // most of the page, is filled away first.
-    PixPtr white(pixHolesByFilling(grid, 8));
+    const Holes holes = holesOf(grid);
+    PIX* white = holes.white.get();
     const int width = pixGetWidth(grid), height = pixGetHeight(grid);
-    for (const Component& part : componentsOf(white.get(), false)) {
+    for (const Component& part : holes.parts) {
         const int x = part.x, y = part.y, w = part.w, h = part.h;
         if (x == 0 || y == 0 || x + w >= width || y + h >= height)
             continue; // the paper round the strokes
         // Rooms inside this one count as its white too: a box holds none.
         BOX* box = boxCreate(x, y, w, h);
         l_int32 count = 0;
-        pixCountPixelsInRect(white.get(), box, &count, bitCounts());
+        pixCountPixelsInRect(white, box, &count, bitCounts());
         boxDestroy(&box);
         const bool fills =
             count >= 0.85 * static_cast<double>(w) * h && thinWalls(grid, x, y, w, h, thickest);

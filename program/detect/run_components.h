@@ -21,6 +21,16 @@ struct Component {
 // `eight`: diagonal neighbours touch.
 std::vector<Component> componentsOf(PIX* pix, bool eight);
 
+// The white that the set pixels close round, away from the paper that
+// reaches the page's edge (also through diagonal gaps), as
+// pixHolesByFilling(pix, 8) finds it; its parts 4-connected, in the order
+// componentsOf lists them.
+struct Holes {
+    PixPtr white;
+    std::vector<Component> parts;
+};
+Holes holesOf(PIX* pix);
+
 } // namespace detect
 
 } // namespace zorvan
