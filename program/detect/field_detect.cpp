@@ -8,6 +8,7 @@
 #include "page_pixels.h"
 #include "page_skew.h"
 #include "page_strokes.h"
+#include "row_runs.h"
 #include "run_components.h"
 
 namespace zorvan {
@@ -308,12 +309,22 @@ bool hasTicks(const Span& part, const Stroke& line, PIX* ink, const Scale& s) {
     const int from = line.box.bottom(), to = from + std::max(2, static_cast<int>(s.mm(kTickMm)));
     int ticks = 0;
     bool inTick = false;
-    for (int x = part.from; x < part.to; ++x) {
-        bool down = true;
-        for (int y = from; y < to && down; ++y) {
-            l_uint32 set = 0;
-            down = pixGetPixel(ink, x, y, &set) == 0 && set != 0;
+    // The columns inked in every row of the ticks' height: the rows ANDed.
+    const int wpl = pixGetWpl(ink);
+    std::vector<Word> rows(static_cast<std::size_t>(wpl), ~Word{0});
+    for (int y = from; y < to; ++y) {
+        if (y < 0 || y >= pixGetHeight(ink)) {
+            std::fill(rows.begin(), rows.end(), 0);
+            break;
         }
+        const Word* row = pixGetData(ink) + static_cast<std::size_t>(y) * wpl;
+        for (int i = 0; i < wpl; ++i)
+            rows[static_cast<std::size_t>(i)] &= row[i];
+    }
+    for (int x = part.from; x < part.to; ++x) {
+        const bool down =
+            x >= 0 && x < pixGetWidth(ink) &&
+            ((rows[static_cast<std::size_t>(x / kBits)] >> (kBits - 1 - x % kBits)) & 1);
         if (down && !inTick)
             ++ticks;
         inTick = down;
@@ -357,14 +368,17 @@ bool clearAround(const Span& part, const Stroke& line, PIX* ink, const Scale& s,
 // Which columns of the line's rows hold ink, from `from` to `to`.
 std::vector<bool> inkedColumns(int from, int to, const Stroke& line, PIX* ink) {
     std::vector<bool> inked(static_cast<std::size_t>(std::max(0, to - from)));
-    for (int x = from; x < to; ++x)
-        for (int y = line.box.y; y < line.box.bottom(); ++y) {
-            l_uint32 set = 0;
-            if (pixGetPixel(ink, x, y, &set) == 0 && set != 0) {
-                inked[static_cast<std::size_t>(x - from)] = true;
-                break;
-            }
-        }
+    // The line's rows ORed.
+    const int wpl = pixGetWpl(ink);
+    std::vector<Word> rows(static_cast<std::size_t>(wpl), 0);
+    for (int y = std::max(0, line.box.y); y < std::min(pixGetHeight(ink), line.box.bottom()); ++y) {
+        const Word* row = pixGetData(ink) + static_cast<std::size_t>(y) * wpl;
+        for (int i = 0; i < wpl; ++i)
+            rows[static_cast<std::size_t>(i)] |= row[i];
+    }
+    for (int x = std::max(0, from); x < std::min(to, pixGetWidth(ink)); ++x)
+        inked[static_cast<std::size_t>(x - from)] =
+            (rows[static_cast<std::size_t>(x / kBits)] >> (kBits - 1 - x % kBits)) & 1;
     return inked;
 }
 

@@ -1,5 +1,6 @@
 #include "page_strokes.h"
 
+#include "row_runs.h"
 #include "run_components.h"
 #include "stroke_runs.h"
 
@@ -101,8 +102,7 @@ PixPtr dottedLines(PIX* ink, double dpi) {
 int runFrom(PIX* grid, int x, int y, int dx, int dy, int most) {
     int run = 0;
     for (; run <= most; ++run, x += dx, y += dy) {
-        l_uint32 set = 0;
-        if (pixGetPixel(grid, x, y, &set) != 0 || set == 0)
+        if (!setAt(grid, x, y))
             break;
     }
     return run;
@@ -135,11 +135,6 @@ bool thinWalls(PIX* grid, int x, int y, int w, int h, int thickest) {
             return false;
     }
     return true;
-}
-
-bool setAt(PIX* grid, int x, int y) {
-    l_uint32 set = 0;
-    return pixGetPixel(grid, x, y, &set) == 0 && set != 0;
 }
 
 // The side walls of the room end at its corners, as the stems of letters

@@ -24,6 +24,14 @@ inline void setRange(Word* row, int from, int to) {
     }
 }
 
+// Whether the pixel is set; none is past the page's edges.
+inline bool setAt(PIX* pix, int x, int y) {
+    if (x < 0 || y < 0 || x >= pixGetWidth(pix) || y >= pixGetHeight(pix))
+        return false;
+    const Word* row = pixGetData(pix) + static_cast<std::size_t>(y) * pixGetWpl(pix);
+    return (row[x / kBits] >> (kBits - 1 - x % kBits)) & 1;
+}
+
 // Calls `run(from, to)` for each run of set pixels of the row, left to
 // right: from the bits where a pixel differs from the one before it.
 template <class F> void forEachRun(const Word* row, int width, F&& run) {
