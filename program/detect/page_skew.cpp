@@ -65,13 +65,15 @@ public:
             add(c_.counts.data() + static_cast<std::size_t>(s) * c_.rows + from,
                 sums_.data() + shift + from, to - from);
         }
-        double score = 0;
+        // In whole numbers: a chain of integer additions is several times
+        // quicker than one of doubles, and the sum is the same exactly.
+        std::int64_t score = 0;
         for (int y = 1; y < c_.rows; ++y) {
-            const double step =
+            const int step =
                 sums_[static_cast<std::size_t>(y)] - sums_[static_cast<std::size_t>(y - 1)];
-            score += step * step;
+            score += static_cast<std::int64_t>(step) * step;
         }
-        return score;
+        return static_cast<double>(score);
     }
 
 private:
