@@ -66,28 +66,25 @@ void combine(Word* rows, int wpl, int height, int reach, bool both, bool outside
     }
 }
 
-void combineDown(std::vector<Word>& rows, int wpl, int height, int reach, bool both, bool outside) {
-    combine(rows.data(), wpl, height, reach, both, outside, true);
-}
-
 // Rows moved down by `by` (up when negative), `fill` coming in.
-void shiftRows(std::vector<Word>& rows, int wpl, int height, int by, Word fill) {
+void shiftRows(Word* begin, int wpl, int height, int by, Word fill) {
     if (by == 0)
         return;
+    Word* end = begin + static_cast<std::size_t>(wpl) * height;
     const std::size_t n = static_cast<std::size_t>(std::min(std::abs(by), height)) * wpl;
     if (by > 0) {
-        std::copy_backward(rows.begin(), rows.end() - static_cast<std::ptrdiff_t>(n), rows.end());
-        std::fill(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(n), fill);
+        std::copy_backward(begin, end - n, end);
+        std::fill(begin, begin + n, fill);
     } else {
-        std::copy(rows.begin() + static_cast<std::ptrdiff_t>(n), rows.end(), rows.begin());
-        std::fill(rows.end() - static_cast<std::ptrdiff_t>(n), rows.end(), fill);
+        std::copy(begin + n, end, begin);
+        std::fill(end - n, end, fill);
     }
 }
 
 // Each pixel the AND (erosion) or the OR (dilation) of the `size` rows
 // centred on it, rows past the page counting as `outside`.
-void upright(std::vector<Word>& rows, int wpl, int height, int size, bool erode, bool outside) {
-    combineDown(rows, wpl, height, size, erode, outside);
+void upright(Word* rows, int wpl, int height, int size, bool erode, bool outside) {
+    combine(rows, wpl, height, size, erode, outside, true);
     shiftRows(rows, wpl, height, size / 2, outside ? ~Word{0} : 0);
 }
 
@@ -110,12 +107,9 @@ PixPtr runsMoved(PIX* ink, int by) {
 }
 
 PixPtr uprightOf(PIX* ink, int size, bool erode) {
-    const int height = pixGetHeight(ink), wpl = pixGetWpl(ink);
-    const Word* data = pixGetData(ink);
-    std::vector<Word> rows(data, data + static_cast<std::size_t>(wpl) * height);
-    upright(rows, wpl, height, size, erode, false);
-    PixPtr out(pixCreate(pixGetWidth(ink), height, 1));
-    std::copy(rows.begin(), rows.end(), pixGetData(out.get()));
+    PixPtr out(pixCopy(nullptr, ink));
+    upright(pixGetData(out.get()), pixGetWpl(out.get()), pixGetHeight(out.get()), size, erode,
+            false);
     return out;
 }
 
@@ -130,7 +124,14 @@ PixPtr doubled(PIX* half, int width, int height) {
     for (int y = 0; y < height && y / 2 < halfHeight; ++y) {
         const Word* in = from + static_cast<std::size_t>(y / 2) * halfWpl;
         Word* row = to + static_cast<std::size_t>(y) * wpl;
+        // The second of a pair of rows is the first again.
+        if (y & 1) {
+            std::copy(row - wpl, row, row);
+            continue;
+        }
         for (int i = 0; i < wpl && i / 2 < halfWpl; ++i) {
+            if (in[i / 2] == 0)
+                continue; // most of the page
             // Sixteen pixels spread to every other bit, then each doubled.
             Word v = (i & 1) ? (in[i / 2] & 0xffffu) : (in[i / 2] >> 16);
             v = (v | (v << 8)) & 0x00ff00ffu;
