@@ -76,9 +76,11 @@ PixPtr dottedLinesAt(PIX* ink, double dpi) {
     // Only upright runs: the dots of a line, close together, may touch each
     // other, never in height.
     const int longer = (px(kLargestDotMm, dpi) + 1) | 1;
-    PixPtr down = heightened(lowered(ink, longer).get(), longer);
     const int near = 2 * px(kLetterReachMm, dpi) + 1;
-    PixPtr nearRuns = widened(heightened(down.get(), near).get(), near);
+    // The opening's dilation and the reach upright in one: two centred
+    // dilations of odd heights are one of their heights added, less one.
+    PixPtr down = heightened(lowered(ink, longer).get(), longer + near - 1);
+    PixPtr nearRuns = widened(down.get(), near);
     PixPtr dots(pixSubtract(nullptr, ink, nearRuns.get()));
     // As a turned hairline, a turned row of dots runs in steps of a pixel:
     // joined across them, then brought back to its own height.
