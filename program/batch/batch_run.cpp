@@ -30,6 +30,7 @@
 #include "print_job.h"
 #include "progress.h"
 #include "qt_text.h"
+#include "stream_messages.h"
 #include "string_ids.h"
 #include "stringtable.h"
 #include "table_fill.h"
@@ -41,27 +42,6 @@ namespace {
 
 constexpr const char* kPrintDriver = "CUPS";
 constexpr std::size_t kColumnChars = 64;
-
-// Every box becomes a line on the error stream, answered as nobody
-// answers it.
-class StreamMessages final : public platform::MessageSeam {
-public:
-    explicit StreamMessages(std::ostream& err) : err_(err) {
-        previous_ = platform::installMessageSeam(this);
-    }
-    ~StreamMessages() override { platform::installMessageSeam(previous_); }
-    StreamMessages(const StreamMessages&) = delete;
-    StreamMessages& operator=(const StreamMessages&) = delete;
-
-    int showMessageBox(const platform::MessageBoxRequest& request) override {
-        err_ << "zorvan: " << platform::ansiToUtf8(request.text) << '\n' << std::flush;
-        return platform::defaultAnswer(request.buttons);
-    }
-
-private:
-    std::ostream& err_;
-    platform::MessageSeam* previous_ = nullptr;
-};
 
 std::string stem(const std::string& path) {
     return std::filesystem::path(path).stem().string();

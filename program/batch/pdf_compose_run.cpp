@@ -22,6 +22,7 @@
 #include "scan_page_format.h"
 #include "scanimage.h"
 #include "settings.h"
+#include "stream_messages.h"
 #include "string_ids.h"
 #include "system_paths.h"
 #include "util.h"
@@ -29,26 +30,6 @@
 namespace zorvan {
 
 namespace {
-
-// Every box becomes a line on the error stream.
-class StreamMessages final : public platform::MessageSeam {
-public:
-    explicit StreamMessages(std::ostream& err) : err_(err) {
-        previous_ = platform::installMessageSeam(this);
-    }
-    ~StreamMessages() override { platform::installMessageSeam(previous_); }
-    StreamMessages(const StreamMessages&) = delete;
-    StreamMessages& operator=(const StreamMessages&) = delete;
-
-    int showMessageBox(const platform::MessageBoxRequest& request) override {
-        err_ << "zorvan: " << platform::ansiToUtf8(request.text) << '\n' << std::flush;
-        return platform::defaultAnswer(request.buttons);
-    }
-
-private:
-    std::ostream& err_;
-    platform::MessageSeam* previous_ = nullptr;
-};
 
 class ComposeRun {
 public:
